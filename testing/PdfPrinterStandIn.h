@@ -327,8 +327,8 @@ public:
         write(QStringLiteral("cups-files.conf"),
               QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
                              "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-                             "FileDevice Yes\nSandboxing Relaxed\n")
-                  .arg(dir_.path()));
+                             "FileDevice Yes\nSandboxing Relaxed\n%2")
+                  .arg(dir_.path(), installFailingBackend()));
         server_.setProgram(cupsd);
         server_.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), dir_.filePath(QStringLiteral("cupsd.conf")),
                               QStringLiteral("-s"), dir_.filePath(QStringLiteral("cups-files.conf"))});
@@ -375,6 +375,12 @@ public:
         }
         return run(QStringLiteral("lpadmin"), arguments);
     }
+    // The device of a queue whose printer fails every job in its own words: "stop" stops
+    // the printer (the job waits), "cancel" cancels the job, "abort" fails it (a queue with
+    // printer-error-policy=abort-job aborts it). Empty where the server has no such device.
+    QString failingDevice(const QString& how) const {
+        return failingBackend_ ? QStringLiteral("failing:/") + how : QString();
+    }
     // A scheduler's command for a queue (cupsreject, cupsdisable), with the reason the
     // queue then gives, if any.
     bool command(const QString& program, const QString& queue, const QString& reason = {}) {
@@ -385,6 +391,35 @@ public:
     }
 
 private:
+    // The server's programs are the system's, with one backend more: "failing", which
+    // fails as its device says. Returns the setting for the server's files ("" when the
+    // system's programs are not where they are looked for).
+    QString installFailingBackend() {
+        const QDir system(QStringLiteral("/usr/lib/cups"));
+        if (!system.exists(QStringLiteral("backend")))
+            return {};
+        QDir bin(dir_.filePath(QStringLiteral("bin")));
+        bin.mkpath(QStringLiteral("backend"));
+        for (const QString& part : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (part != QLatin1String("backend"))
+                QFile::link(system.filePath(part), bin.filePath(part));
+        const QDir backends(system.filePath(QStringLiteral("backend")));
+        for (const QString& backend : backends.entryList(QDir::Files))
+            QFile::link(backends.filePath(backend), bin.filePath(QStringLiteral("backend/") + backend));
+        QFile script(bin.filePath(QStringLiteral("backend/failing")));
+        if (!script.open(QIODevice::WriteOnly))
+            return {};
+        // Without arguments a backend lists its devices: none.
+        script.write("#!/bin/sh\n[ $# -eq 0 ] && exit 0\ncat > /dev/null\ncase \"$DEVICE_URI\" in\n"
+                     "  failing:/stop) echo 'ERROR: The paper ran out in the test printer' >&2; exit 4;;\n"
+                     "  failing:/cancel) echo 'ERROR: The test printer cancelled the job' >&2; exit 5;;\n"
+                     "  *) echo 'ERROR: The test printer failed' >&2; exit 1;;\nesac\n");
+        script.close();
+        // Only its owner's: the server runs a backend that is nobody else's as itself.
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        failingBackend_ = true;
+        return QStringLiteral("ServerBin %1\n").arg(bin.path());
+    }
     void write(const QString& name, const QString& text) {
         QFile file(dir_.filePath(name));
         if (file.open(QIODevice::WriteOnly))
@@ -399,6 +434,7 @@ private:
     QString socket_, why_;
     QProcess server_;
     bool started_ = false;
+    bool failingBackend_ = false;
 };
 
 // A PPD for a printer that takes plain text only.

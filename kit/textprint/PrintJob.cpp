@@ -146,6 +146,14 @@ void closeJobOutput() {
         output->close();
 }
 
+// The end of a print: the output closed, and what it did not hand on thrown again, though
+// a section closed it (a mark-up error) and the failure was logged there.
+void finishPrint() {
+    closeJobOutput();
+    if (const auto& output = printJobState().OutputFile)
+        output->throwIfNotHandedOn();
+}
+
 SectionSink sinkFor(bool preview) {
     SectionSink sink;
     sink.dataField = [](const QString& caption) { return Get_DBField(caption); };
@@ -175,6 +183,13 @@ void failJob(const QString& procedure, const QString& what) {
         // Told and logged by the output already.
         if (const auto& output = printJobState().OutputFile)
             output->abandon();
+        return;
+    } catch (const TextPrinterRefused& refused) {
+        // The text printer's own account: the printer, why and what to do.
+        runtime::Log_Error(ModuleLabel, procedure, ErrorInfo::current());
+        if (const auto& output = printJobState().OutputFile)
+            output->abandon();
+        Messages::warning(runtime::withoutSecrets(refused.description()));
         return;
     } catch (...) {
     }
@@ -428,7 +443,7 @@ bool Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& d
         paginate(
             formatNo, bodyLines, rowCount, [&](const QString& column) { Print_Page(formatNo, column, size); },
             [&](int rows) { writeBlankRows(formatNo, rows, [](const QString& line) { printLine(line); }); });
-        closeJobOutput();
+        finishPrint();
         return true;
     } catch (...) {
         failJob(QStringLiteral("Make_PrintPreFormat"), QStringLiteral("The document was not printed."));
@@ -533,7 +548,7 @@ void Print_Priview_Page(qint32 formatNo) {
             formatNo, SampleMode::TestPrint, [&](const QString& line) { printLine(line); },
             [] { openPrintOutput(QStringLiteral("Courier New"), 10, QStringLiteral("Test page")); });
         // What was printed before a mark-up error comes out now, not with a later job.
-        closeJobOutput();
+        finishPrint();
     } catch (...) {
         failJob(QStringLiteral("Print_Priview_Page"), QStringLiteral("The test page was not printed."));
     }

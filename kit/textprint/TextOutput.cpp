@@ -40,6 +40,56 @@ TextPrinter TextPrinter::configured() {
     return printer;
 }
 
+namespace {
+
+// Where the text printer's settings are kept, for what the user is asked to do.
+const QString TextPrinterSetting = QStringLiteral("TEXTPRINTER in the [Printer] section of dbconfig.ini");
+
+// The text printer's queue as the user knows it: named by the settings, or the default one
+// (named as the print service names it, where it said).
+QString queueWords(const QString& queue, const QString& serviceName) {
+    if (!queue.isEmpty())
+        return QStringLiteral("The text printer's queue \"%1\"").arg(queue);
+    if (!serviceName.isEmpty())
+        return QStringLiteral("The text printer (the default queue \"%1\")").arg(serviceName);
+    return QStringLiteral("The text printer (the default queue)");
+}
+
+// The window's words for a raw print the queue did not take: why, and what to do. lp's own
+// words, where it said any, stand beside the print service's.
+QString notTakenText(const QString& queue, const report::PrintAnswer& answer, const QString& lpWords) {
+    const QString printer = queueWords(queue, answer.queue);
+    const QString said = lpWords.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lpWords);
+    QString text;
+    if (answer.serverDown) {
+        text = QStringLiteral("%1 cannot be reached: the print server is not running (%2)%3. Start the print server "
+                              "(or ask the administrator to), then print it again.")
+                   .arg(printer, answer.reason, said);
+    } else if (answer.noQueue && queue.isEmpty()) {
+        text = QStringLiteral("The text printer has no queue: this computer has no default printer%1. Make a printer "
+                              "the default printer, or ask the administrator to name the text printer's queue (%2), "
+                              "then print it again.")
+                   .arg(said, TextPrinterSetting);
+    } else if (answer.noQueue) {
+        text = QStringLiteral("%1 is not there%2. Ask the administrator to add it, or to name a queue that is there "
+                              "as the text printer (%3), then print it again.")
+                   .arg(printer, said, TextPrinterSetting);
+    } else if (answer.waiting) {
+        // Printing it again would give two once the printer goes.
+        return QStringLiteral("%1 has the document, but %2. It prints when the printer is started again, or cancel "
+                              "it in the printer's queue. Nothing was printed yet.")
+            .arg(printer, answer.reason);
+    } else {
+        const QString why = !answer.reason.isEmpty() ? answer.reason + said : lpWords;
+        text = QStringLiteral("%1 refused the document: %2. Print it again when the printer is ready, or ask the "
+                              "administrator to look at the queue.")
+                   .arg(printer, why.isEmpty() ? QStringLiteral("no reason given") : why);
+    }
+    return text + QStringLiteral(" Nothing was printed.");
+}
+
+}  // namespace
+
 void TextPrinter::send(const QByteArray& bytes) const {
     if (!device.isEmpty()) {
         // A character device (or a link to one) is written as it is. Anything else named in
@@ -58,31 +108,70 @@ void TextPrinter::send(const QByteArray& bytes) const {
     QStringList arguments{QStringLiteral("-o"), QStringLiteral("raw")};
     if (!queue.isEmpty()) {
         if (!queueName.match(queue).hasMatch())
-            throw AppError(52, QStringLiteral("The text printer \"%1\" is no print queue name").arg(queue));
+            throw TextPrinterRefused(
+                QStringLiteral("The text printer \"%1\" is no print queue name. Ask the administrator to name the text "
+                               "printer's queue (%2). Nothing was printed.")
+                    .arg(queue, TextPrinterSetting));
         arguments << QStringLiteral("-d") << queue;
     }
+    // lp is started as a program with its arguments, never through a shell, and asks the
+    // print server the suite's own calls ask.
     QProcess lp;
+    if (const QString server = report::printServer(); !server.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), server);
+        lp.setProcessEnvironment(environment);
+    }
     lp.start(QStringLiteral("lp"), arguments);
     if (!lp.waitForStarted(10000))
-        throw AppError(57, QStringLiteral("The text printer cannot be reached: lp %1").arg(lp.errorString()));
+        throw TextPrinterRefused(
+            QStringLiteral("%1 cannot be reached: this computer has no lp command to hand the text to the print server "
+                           "(lp: %2). Ask the administrator to install the print system's client (lp). Nothing was "
+                           "printed.")
+                .arg(queueWords(queue, {}), lp.errorString()));
     lp.write(bytes);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(60000)) {
         lp.kill();
         lp.waitForFinished(1000);
-        throw AppError(57, QStringLiteral("The text printer did not take the document in time"));
+        throw TextPrinterRefused(
+            QStringLiteral("%1 did not take the document within a minute. Print it again when the printer is ready, or "
+                           "ask the administrator to look at the print server. Nothing was printed.")
+                .arg(queueWords(queue, {})));
     }
-    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-        throw AppError(57, QStringLiteral("The text printer refused the document: %1")
-                               .arg(QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
-    // lp names the job it handed on; one the queue cancels at once is not printed.
+    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        // lp's words alone do not say whether the server or the queue is missing: the
+        // service is asked, and lp's words are told beside its answer.
+        const QString words = QString::fromLocal8Bit(lp.readAllStandardError()).simplified();
+        report::PrintAnswer why = report::queueAnswer(queue);
+        if (why.accepted)
+            why.reason.clear();
+        why.accepted = false;
+        throw TextPrinterRefused(notTakenText(queue, why, words.isEmpty() ? QStringLiteral("lp gave up") : words));
+    }
+    // lp names the job it handed on; one the queue cancels, aborts or stops with at once
+    // is not printed.
     static const QRegularExpression requestId(QStringLiteral("request id is (\\S+)-(\\d+)"));
     const QRegularExpressionMatch taken = requestId.match(QString::fromLocal8Bit(lp.readAllStandardOutput()));
     if (!taken.hasMatch())
         return;
     const report::PrintAnswer answer = report::followJob(taken.captured(1), taken.captured(2).toInt());
     if (!answer.accepted)
-        throw AppError(57, QStringLiteral("The text printer refused the document: %1").arg(answer.reason));
+        throw TextPrinterRefused(notTakenText(queue, answer, {}));
+}
+
+void TextOutput::handOn(const std::function<void()>& hand) {
+    try {
+        hand();
+    } catch (...) {
+        failed_ = std::current_exception();
+        throw;
+    }
+}
+
+void TextOutput::throwIfNotHandedOn() const {
+    if (failed_)
+        std::rethrow_exception(failed_);
 }
 
 void PortOutput::writeLine(const QString& line, bool, int) {
@@ -96,7 +185,7 @@ void PortOutput::close() {
         return;
     open_ = false;
     if (!bytes_.isEmpty())
-        printer_.send(bytes_);
+        handOn([this] { printer_.send(bytes_); });
 }
 
 QFont fixedPitchFont(const QString& family, int pointSize) {
@@ -183,8 +272,10 @@ void PrinterOutput::close() {
     pdf_.reset();  // ends the file
     request.document = spooled_;
     request.copies = qMax(1, printer_->copyCount());
-    if (!report::tellNotPrinted(report::submitPrintJob(request), title_))
-        throw PrintNotMade();
+    handOn([&] {
+        if (!report::tellNotPrinted(report::submitPrintJob(request), title_))
+            throw PrintNotMade();
+    });
 }
 
 void PrinterOutput::abandon() {

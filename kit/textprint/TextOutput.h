@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QByteArray>
 #include "platform/files/PrivateFile.h"
+#include "runtime/Errors.h"
+
+#include <QByteArray>
 
 #include <QFile>
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -25,6 +29,14 @@ public:
     PrintNotMade() : std::runtime_error("The print service did not take the document") {}
 };
 
+// A text print the text printer did not take, in the window's words: the printer named,
+// why, what to do, and that nothing was printed. Its number is 57 (device I/O), as the
+// error log has always had it.
+class TextPrinterRefused : public runtime::AppError {
+public:
+    explicit TextPrinterRefused(const QString& text) : AppError(57, text) {}
+};
+
 // Where the lines of a text document go. Writing to an output that is closed fails
 // (AppError 52), as writing to a closed port did.
 class TextOutput {
@@ -34,15 +46,24 @@ public:
     // (size 0: the output's own size).
     virtual void writeLine(const QString& line, bool bold = false, int size = 0) = 0;
     // Finishes the output: the port's text goes to the printer, the printer's document
-    // ends, the file is closed. Throws AppError when the printer refuses it.
+    // ends, the file is closed. Throws when the printer does not take it
+    // (TextPrinterRefused, PrintNotMade) or fails (AppError).
     virtual void close() = 0;
     // Closes without handing anything more on (after a failure).
     virtual void abandon() { open_ = false; }
     bool isOpen() const { return open_; }
+    // Throws again what close() threw, wherever close() was called from: a print whose
+    // output was closed inside a section (a mark-up error) is not taken for made.
+    void throwIfNotHandedOn() const;
 
 protected:
     void ensureOpen() const;
+    // Runs the hand-over of close(), keeping what it throws.
+    void handOn(const std::function<void()>& hand);
     bool open_ = true;
+
+private:
+    std::exception_ptr failed_;
 };
 
 // The text printer of this machine: a raw print queue (through lp -o raw) or a device
@@ -55,8 +76,11 @@ struct TextPrinter {
     static TextPrinter configured();
     // The printer as the settings name it, for the job state.
     QString name() const { return device.isEmpty() ? (queue.isEmpty() ? QStringLiteral("lp") : queue) : device; }
-    // Hands the bytes to the printer as they are. Throws AppError when the queue or
-    // device refuses them, with the printer's own words.
+    // Hands the bytes to the printer as they are: to the device, or through lp (run
+    // without a shell, the queue one argument of its own) to the queue, whose job is
+    // followed for a moment. Throws TextPrinterRefused when the queue did not take them
+    // or stopped with them (no such queue, no print server, no lp, lp's refusal, a stopped
+    // printer, a job cancelled at once), and AppError when the device cannot be written.
     void send(const QByteArray& bytes) const;
 };
 

@@ -16,6 +16,7 @@ namespace tervian::report {
 namespace {
 
 PrintAnswer followCupsJob(const QString& queue, int job);
+PrintAnswer followSubscribedJob(const QString& queue, int job, int subscription);
 
 QString lastError() {
     const QString status = QString::fromUtf8(ippErrorString(cupsLastError()));
@@ -149,44 +150,109 @@ bool serverAnswers() {
     return true;
 }
 
-PrintAnswer submitToCups(const PrintRequest& request) {
-    PrintAnswer answer;
-    const QByteArray wanted = request.queue.toUtf8();
+// What the server says of a queue (the default one when empty) before a job goes to it:
+// true, with the queue's name, when it is there and takes jobs; else false and why.
+bool queueTakesJobs(const QString& queue, PrintAnswer& answer, QByteArray& name) {
+    const QByteArray wanted = queue.toUtf8();
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, wanted.isEmpty() ? nullptr : wanted.constData(), nullptr);
     if (!dest) {
         const ipp_status_t status = cupsLastError();
-        answer.queue = request.queue;
+        answer.queue = queue;
         if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || !serverAnswers()) {
             answer.serverDown = true;
             answer.reason = status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
                                 ? lastError()
                                 : QStringLiteral("nothing answers at %1").arg(QString::fromUtf8(cupsServer()));
-            return answer;
+            return false;
         }
         answer.noQueue = true;
-        answer.reason = request.queue.isEmpty() ? QStringLiteral("there is no default printer")
-                                                : QStringLiteral("there is no print queue of that name");
+        answer.reason = queue.isEmpty() ? QStringLiteral("there is no default printer")
+                                        : QStringLiteral("there is no print queue of that name");
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND)
             answer.reason += QStringLiteral(" (%1)").arg(lastError());
-        return answer;
+        return false;
     }
     answer.queue = QString::fromUtf8(dest->name);
-    const QByteArray name = dest->name;
-    QueueState queue = queueState(name, optionOf(*dest, "printer-uri-supported"));
-    if (!queue.known) {
+    name = dest->name;
+    QueueState printer = queueState(name, optionOf(*dest, "printer-uri-supported"));
+    if (!printer.known) {
         // The list of destinations still tells the state, without the queue's words.
-        queue.accepting = optionOf(*dest, "printer-is-accepting-jobs") != QLatin1String("false");
-        queue.state = optionOf(*dest, "printer-state").toInt();
+        printer.accepting = optionOf(*dest, "printer-is-accepting-jobs") != QLatin1String("false");
+        printer.state = optionOf(*dest, "printer-state").toInt();
     }
     cupsFreeDests(1, dest);
-    if (!queue.accepting) {
-        answer.reason = QStringLiteral("the printer is not accepting jobs") + stateWords(queue);
-        return answer;
+    if (!printer.accepting) {
+        answer.reason = QStringLiteral("the printer is not accepting jobs") + stateWords(printer);
+        return false;
     }
-    if (queue.state == IPP_PSTATE_STOPPED) {
-        answer.reason = QStringLiteral("the printer is stopped") + stateWords(queue);
-        return answer;
+    if (printer.state == IPP_PSTATE_STOPPED) {
+        answer.reason = QStringLiteral("the printer is stopped") + stateWords(printer);
+        return false;
     }
+    return true;
+}
+
+PrintAnswer probeCupsQueue(const QString& queue) {
+    PrintAnswer answer;
+    QByteArray name;
+    answer.accepted = queueTakesJobs(queue, answer, name);
+    return answer;
+}
+
+// A request to a queue, as this user.
+ipp_t* queueRequest(ipp_op_t operation, const QByteArray& name) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     name.constData());
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+// The server tells why it stopped or ended a job only in the event of the change ("Stopping
+// job because the scheduler could not open the output file."), not in the job's attributes:
+// the job's changes are kept for the suite to read (0 when the server keeps none).
+int subscribeToJob(const QByteArray& name, int job) {
+    ipp_t* request = queueRequest(IPP_OP_CREATE_JOB_SUBSCRIPTIONS, name);
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "job-state-changed");
+    ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-job-id", job);
+    int subscription = 0;
+    if (ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
+        if (ipp_attribute_t* id = ippFindAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER))
+            subscription = ippGetInteger(id, 0);
+        ippDelete(response);
+    }
+    return subscription;
+}
+
+// The server's words with the job's last change, empty when it gave none.
+QString lastChangeWords(const QByteArray& name, int subscription) {
+    ipp_t* request = queueRequest(IPP_OP_GET_NOTIFICATIONS, name);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription);
+    QString words;
+    if (ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
+        for (ipp_attribute_t* text = ippFindAttribute(response, "notify-text", IPP_TAG_TEXT); text;
+             text = ippFindNextAttribute(response, "notify-text", IPP_TAG_TEXT))
+            if (const char* value = ippGetString(text, 0, nullptr); value && *value)
+                words = QString::fromUtf8(value).trimmed();
+        ippDelete(response);
+    }
+    return words;
+}
+
+void unsubscribe(const QByteArray& name, int subscription) {
+    ipp_t* request = queueRequest(IPP_OP_CANCEL_SUBSCRIPTION, name);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+}
+
+PrintAnswer submitToCups(const PrintRequest& request) {
+    PrintAnswer answer;
+    QByteArray name;
+    if (!queueTakesJobs(request.queue, answer, name))
+        return answer;
 
     int count = 0;
     cups_option_t* options = nullptr;
@@ -202,6 +268,7 @@ PrintAnswer submitToCups(const PrintRequest& request) {
         answer.reason = lastError();
         return answer;
     }
+    const int subscription = subscribeToJob(name, job);
     http_status_t sent =
         cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), request.format.constData(), 1);
     if (sent == HTTP_STATUS_CONTINUE)
@@ -210,14 +277,23 @@ PrintAnswer submitToCups(const PrintRequest& request) {
     if (sent != HTTP_STATUS_CONTINUE || finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
         answer.reason = lastError();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        if (subscription)
+            unsubscribe(name, subscription);
         return answer;
     }
-    return followCupsJob(answer.queue, job);
+    const PrintAnswer followed = followSubscribedJob(answer.queue, job, subscription);
+    if (subscription)
+        unsubscribe(name, subscription);
+    return followed;
 }
 
 // The answer for a job the service took already: cancelled or aborted within a moment,
 // stopped with its printer (it waits in the queue, not printed), or taken.
-PrintAnswer followCupsJob(const QString& queue, int job) {
+PrintAnswer followCupsJob(const QString& queue, int job) { return followSubscribedJob(queue, job, 0); }
+
+// The same, with the server's words for the job's changes where they are kept
+// (subscription, 0: none).
+PrintAnswer followSubscribedJob(const QString& queue, int job, int subscription) {
     PrintAnswer answer;
     answer.queue = queue;
     const QByteArray name = queue.toUtf8();
@@ -241,11 +317,16 @@ PrintAnswer followCupsJob(const QString& queue, int job) {
         if (held || state.state == IPP_JSTATE_PENDING || state.state == IPP_JSTATE_PROCESSING)
             printer = queueState(name, QString());
         if (held || (printer.known && printer.state == IPP_PSTATE_STOPPED)) {
-            // The server's own words for the stop (the device's message, the job's, the
-            // printer's), else its reasons; the server may set its words a moment after
-            // the stop, so they are waited for within the moment the job is followed.
+            // The server's own words for the stop (the device's message, the job's, those
+            // of the job's last change, the printer's), else its reasons; the server may set
+            // its words a moment after the stop, so they are waited for within the moment
+            // the job is followed.
+            const QString changed = subscription && state.message.isEmpty() && state.stateMessage.isEmpty()
+                                        ? lastChangeWords(name, subscription)
+                                        : QString();
             const QString why = !state.message.isEmpty()        ? state.message
                                 : !state.stateMessage.isEmpty() ? state.stateMessage
+                                : !changed.isEmpty()            ? changed
                                 : !printer.message.isEmpty()    ? printer.message
                                 : !state.reasons.isEmpty()      ? state.reasons
                                                                 : printer.reasons;
@@ -272,7 +353,7 @@ void setCupsServer(const QString& server) {
     cupsSetServer(server.isEmpty() ? nullptr : server.toUtf8().constData());
 }
 
-const CupsCalls calls{submitToCups, followCupsJob, setCupsServer};
+const CupsCalls calls{submitToCups, followCupsJob, probeCupsQueue, setCupsServer};
 
 }  // namespace
 

@@ -9,6 +9,7 @@ namespace tervian::report {
 struct CupsCalls {
     PrintAnswer (*submit)(const PrintRequest& request);
     PrintAnswer (*follow)(const QString& queue, int job);
+    PrintAnswer (*probe)(const QString& queue);
     void (*setServer)(const QString& server);
 };
 

@@ -19,6 +19,11 @@ const files::LoadedModule<const CupsCalls*>& cups() {
     return loaded;
 }
 
+QString& serverStore() {
+    static QString server;
+    return server;
+}
+
 PrintAnswer unreachable(const QString& queue) {
     PrintAnswer answer;
     answer.queue = queue;
@@ -32,12 +37,19 @@ PrintAnswer followJob(const QString& queue, int job) {
     return cups().offered ? cups().offered->follow(queue, job) : unreachable(queue);
 }
 
+PrintAnswer queueAnswer(const QString& queue) {
+    return cups().offered ? cups().offered->probe(queue) : unreachable(queue);
+}
+
 void setPrintService(PrintService service) { serviceStore() = std::move(service); }
 
 void setPrintServer(const QString& server) {
+    serverStore() = server;
     if (cups().offered)
         cups().offered->setServer(server);
 }
+
+QString printServer() { return serverStore(); }
 
 PrintAnswer submitPrintJob(const PrintRequest& request) {
     if (serviceStore())

@@ -37,10 +37,17 @@ PrintAnswer submitPrintJob(const PrintRequest& request);
 // within a moment, stopped with its printer (waiting), or taken.
 PrintAnswer followJob(const QString& queue, int job);
 
+// What the print service says of a queue now, without a job: accepted when the queue (the
+// default one when empty) is there and takes jobs, else why not, as submitPrintJob says it.
+PrintAnswer queueAnswer(const QString& queue);
+
 // The print service the suite talks to: by default the system's; tests give a stand-in
 // that refuses, or point the calls at a server of their own (a socket or host:port).
 using PrintService = std::function<PrintAnswer(const PrintRequest&)>;
 void setPrintService(PrintService service);
 void setPrintServer(const QString& server);
+// The server given to setPrintServer; empty while the calls go to the system's own. A
+// print command the suite runs (lp) is pointed at the same server.
+QString printServer();
 
 }  // namespace tervian::report

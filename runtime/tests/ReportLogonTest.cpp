@@ -96,6 +96,15 @@ protected:
             return printer;
         });
     }
+    // The system printer is the print server's queue that `queue` names when a print starts.
+    void printToQueue(const QString& queue) {
+        report::Report::setPrinterProvider([&queue] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFileName(QString());
+            printer->setPrinterName(queue);
+            return printer;
+        });
+    }
     static QString pdfText(const QString& path) {
         QProcess p;
         p.start("pdftotext", {path, "-"});
@@ -319,12 +328,7 @@ TEST_F(ReportLogonTest, APrintTheServiceDidNotTakeIsAFailureForTheCaller) {
     ASSERT_TRUE(cups.addQueue("paused"));
     ASSERT_TRUE(cups.command("cupsdisable", "paused", "Paper jam in tray 2"));
     QString queue;
-    report::Report::setPrinterProvider([&queue] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFileName(QString());
-        printer->setPrinterName(queue);
-        return printer;
-    });
+    printToQueue(queue);
     messages.clear();
     queue = "paused";
     EXPECT_FALSE(runReport(true, run()));
@@ -346,3 +350,63 @@ TEST_F(ReportLogonTest, APrintTheServiceDidNotTakeIsAFailureForTheCaller) {
 }
 
 }  // namespace
+
+// Jobs a real print server took and then did not print, from the document's Print: one
+// that stopped because the server could not open its printer's output file (told in the
+// server's own words, where it used to be told by a job-state keyword, "job-printing"), one
+// whose printer stopped, one the printer cancelled and one it failed. Each is told with its
+// reason and none is recorded as printed.
+TEST_F(ReportLogonTest, AJobTheServerStopsCancelsOrAbortsIsToldAndNotRecorded) {
+    tervian::testing::PrivateCupsServer cups;
+    if (!cups.started())
+        GTEST_SKIP() << cups.why().toStdString();
+    // A printer that takes PDF through one filter, so that the server itself opens the
+    // output file (a raw queue hands its jobs on without opening it).
+    const QString filteredPpd = tervian::testing::textOnlyPpd().replace(
+        "*cupsFilter2: \"text/plain text/plain 0 -\"", "*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 gziptoany\"");
+    ASSERT_TRUE(cups.addQueue("nofolder", filteredPpd, "file://" + dir.filePath("no-such-folder/ward.pdf")));
+    const bool failing = !cups.failingDevice("stop").isEmpty();
+    if (failing) {
+        ASSERT_TRUE(cups.addQueue("jamming", {}, cups.failingDevice("stop")));
+        ASSERT_TRUE(cups.addQueue("cancelling", {}, cups.failingDevice("cancel")));
+        ASSERT_TRUE(cups.addQueue("failing", {}, cups.failingDevice("abort"), {"printer-error-policy=abort-job"}));
+    }
+    loginContext().UserCode = 1;
+    db().exec("DELETE FROM PRINTSETTINGS");
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType) VALUES (?, ?)", {5, 2});
+    const auto actions = [&] { return db().scalar("SELECT COUNT(*) FROM USERACTIONS").toInt(); };
+    QString queue;
+    printToQueue(queue);
+    const struct {
+        const char* queue;
+        QStringList told;
+        bool needsFailing;
+    } cases[] = {
+        {"nofolder",
+         {"\"nofolder\" has it, but the printer stopped: Stopping job because the scheduler could not open the output "
+          "file.",
+          "the job prints when the printer is started again"},
+         false},
+        {"jamming", {"but the printer stopped: The paper ran out in the test printer"}, true},
+        {"cancelling", {"\"cancelling\" refused it: the job was cancelled at once", "The test printer cancelled the job"},
+         true},
+        {"failing", {"\"failing\" refused it: the job was aborted at once", "The test printer failed"}, true},
+    };
+    ReportRun r = run();
+    r.printCode = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        if (c.needsFailing && !failing)
+            continue;
+        queue = c.queue;
+        messages.clear();
+        const int before = actions();
+        EXPECT_TRUE(Print_Document(true, r, std::nullopt));
+        ASSERT_EQ(messages.shown().size(), 1u) << messages.texts().join('|').toStdString();
+        const QString told = messages.last().text;
+        for (const QString& words : c.told)
+            EXPECT_TRUE(told.contains(words)) << told.toStdString();
+        EXPECT_FALSE(told.contains("job-printing")) << told.toStdString();
+        EXPECT_EQ(actions(), before) << "a print not made is not recorded";
+    }
+}

@@ -123,6 +123,21 @@ protected:
                 return preview;
         return nullptr;
     }
+    // The bill's Print as the bill form hands it to the print dispatch (print code 5).
+    static runtime::ReportRun billPrint() {
+        runtime::ReportRun run;
+        run.formName = "frmOPBilling";
+        run.formCaption = "OP Billing";
+        run.printCode = 5;
+        return run;
+    }
+    static runtime::TextPrintRequest billText() {
+        runtime::TextPrintRequest text;
+        text.documentNo = "1";
+        text.documentKind = "OP BILLING";
+        return text;
+    }
+    int printsRecorded() { return db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 6").toInt(); }
     void print(const QString& billNo, int formatNo, qint16& size) {
         Make_PrintPreFormat(billNo, formatNo, "OP BILLING", size, 0, 0, "");
     }
@@ -270,6 +285,16 @@ TEST_F(PrintJobTest, BadFormatsAndRefusingPrintersEndTheJobAndSaySo) {
     EXPECT_EQ(lpFile("job"), (Esc + "@\x12\x12H\r\n").toLatin1());
     EXPECT_EQ(messages.texts(), QStringList({"Error in Codings"}));
     EXPECT_GE(logged("PrintLine"), 1);
+
+    // The same, with the queue refusing what came before the error: the text went to no
+    // printer, and the job says so (it used to answer that it printed).
+    qputenv("LP_FAIL", "1");
+    messages.clear();
+    EXPECT_FALSE(Make_PrintPreFormat("1", 3, "OP BILLING", size, 0, 0, ""));
+    qunsetenv("LP_FAIL");
+    ASSERT_EQ(messages.shown().size(), 2u) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(messages.texts()[0], "Error in Codings");
+    EXPECT_TRUE(messages.last().text.contains("lp: queue is stopped")) << messages.last().text.toStdString();
 }
 
 TEST_F(PrintJobTest, PrintsToADeviceFileOrTheSystemPrinter) {
@@ -338,16 +363,8 @@ TEST_F(PrintJobTest, ATextPrintThatReachesNoPrinterIsToldWithWhatToDoAndNotRecor
     runtime::LoginContext& ctx = runtime::loginContext();
     const int user = ctx.UserCode;
     ctx.UserCode = 1;  // the rights of the first user
-    const auto recorded = [&] {
-        return db().scalar("SELECT COUNT(*) FROM USERACTIONS WHERE UserAction = 6").toInt();
-    };
-    runtime::ReportRun run;
-    run.formName = "frmOPBilling";
-    run.formCaption = "OP Billing";
-    run.printCode = 5;
-    runtime::TextPrintRequest text;
-    text.documentNo = "1";
-    text.documentKind = "OP BILLING";
+    const runtime::ReportRun run = billPrint();
+    const runtime::TextPrintRequest text = billText();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         report::Report::setPrinterProvider(c.provider);
@@ -355,7 +372,7 @@ TEST_F(PrintJobTest, ATextPrintThatReachesNoPrinterIsToldWithWhatToDoAndNotRecor
         requests.clear();
         ScriptedMessages messages;
         const int errors = db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt();
-        const int before = recorded();
+        const int before = printsRecorded();
         EXPECT_TRUE(runtime::Print_Document(true, run, text));
         ASSERT_EQ(requests.size(), 1u) << "the service's default queue is asked";
         EXPECT_TRUE(requests[0].queue.isEmpty());
@@ -366,17 +383,17 @@ TEST_F(PrintJobTest, ATextPrintThatReachesNoPrinterIsToldWithWhatToDoAndNotRecor
         EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
         EXPECT_TRUE(told.contains(c.whatToDo)) << told.toStdString();
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), errors + 1);
-        EXPECT_EQ(recorded(), before) << "a print not made is not recorded";
+        EXPECT_EQ(printsRecorded(), before) << "a print not made is not recorded";
         EXPECT_FALSE(printJobState().OutputFile->isOpen());
     }
 
     // The same print the service takes is made and recorded.
     answer = report::PrintAnswer{true, 7, "office", {}};
     ScriptedMessages messages;
-    const int before = recorded();
+    const int before = printsRecorded();
     EXPECT_TRUE(runtime::Print_Document(true, run, text));
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
-    EXPECT_EQ(recorded(), before + 1);
+    EXPECT_EQ(printsRecorded(), before + 1);
     report::setPrintService({});
     ctx.UserCode = user;
 }
@@ -413,48 +430,103 @@ TEST_F(PrintJobTest, ATextPrintTheServiceRefusesIsToldAndLogged) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), before + 1);
 }
 
-// The raw text of a bill through the real lp to a print server of the test's own: a queue
-// that takes it prints, one that does not (not accepting jobs, no such queue) is told with
-// the server's words.
-TEST_F(PrintJobTest, ARawTextPrintToARealQueueIsToldWhenNotTaken) {
+// The raw text of a bill through the real lp to a print server of the test's own, from the
+// bill's Print: a queue that takes it prints and is recorded; every other outcome (the queue
+// refusing, missing or stopped, its printer failing the job, no default queue, no print
+// server, no lp) is told in the window's words with the queue named and what to do, logged,
+// and never recorded as printed. lp's refusal used to be told in lp's words alone, and a
+// queue missing or a print server down as the same "does not exist".
+TEST_F(PrintJobTest, ARawTextPrintToARealQueueIsToldWithWhatToDoWhenNotTaken) {
     tervian::testing::PrivateCupsServer cups;
     if (!cups.started())
         GTEST_SKIP() << cups.why().toStdString();
     ASSERT_TRUE(cups.addQueue("counter1"));
     ASSERT_TRUE(cups.addQueue("closed"));
-    ASSERT_TRUE(cups.command("cupsreject", "closed"));
+    ASSERT_TRUE(cups.command("cupsreject", "closed", "Out of ribbon"));
+    ASSERT_TRUE(cups.addQueue("paused"));
+    ASSERT_TRUE(cups.command("cupsdisable", "paused", "Paper jam in the text printer"));
+    const bool failing = !cups.failingDevice("stop").isEmpty();
+    if (failing) {
+        ASSERT_TRUE(cups.addQueue("jamming", {}, cups.failingDevice("stop")));
+        ASSERT_TRUE(cups.addQueue("cancelling", {}, cups.failingDevice("cancel")));
+        ASSERT_TRUE(cups.addQueue("failing", {}, cups.failingDevice("abort"), {"printer-error-policy=abort-job"}));
+    }
     qputenv("PATH", oldPath);  // the system's lp, not the stand-in
-    const QByteArray oldServer = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", cups.socket().toLocal8Bit());
     addBill("1", 2);
     addFormat(1, "{HEAD,4,L}<BR>", "[Sno,2,R]<BR>", "", 5);
-    PortMode() = true;
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
+              "VALUES (5, 'OP BILLING', 1, 1, 1)");
+    runtime::LoginContext& ctx = runtime::loginContext();
+    const int user = ctx.UserCode;
+    ctx.UserCode = 1;
+    const runtime::ReportRun run = billPrint();
+    const runtime::TextPrintRequest text = billText();
+    QTemporaryDir noLp;
+    const QString stopped = lpDir.filePath("stopped-server");
     const struct {
+        const char* what;
         const char* queue;
-        const char* told;  // nothing: printed
+        std::function<void()> set, reset;
+        QStringList told;  // nothing: printed
+        bool needsFailing = false;
     } cases[] = {
-        {"counter1", ""},
-        {"closed", "is not accepting jobs"},
-        {"nosuch", "does not exist"},
+        {"a queue that takes it", "counter1", {}, {}, {}},
+        {"not accepting jobs", "closed", {}, {},
+         {"The text printer's queue \"closed\" refused the document: the printer is not accepting jobs (Out of ribbon",
+          "is not accepting jobs", "Print it again when the printer is ready"}},
+        {"no such queue", "nosuch", {}, {},
+         {"The text printer's queue \"nosuch\" is not there", "Ask the administrator to add it",
+          "TEXTPRINTER in the [Printer] section of dbconfig.ini"}},
+        {"a stopped queue", "paused", {}, {},
+         {"The text printer's queue \"paused\" has the document, but the printer stopped: Paper jam in the text printer",
+          "It prints when the printer is started again", "Nothing was printed yet."}},
+        {"a printer that stops with the job", "jamming", {}, {},
+         {"has the document, but the printer stopped: The paper ran out in the test printer"}, true},
+        {"a job the printer cancels", "cancelling", {}, {},
+         {"\"cancelling\" refused the document: the job was cancelled at once", "The test printer cancelled the job"},
+         true},
+        {"a job the printer fails", "failing", {}, {},
+         {"\"failing\" refused the document: the job was aborted at once", "The test printer failed"}, true},
+        {"no default queue", "", {}, {},
+         {"The text printer has no queue: this computer has no default printer",
+          "Make a printer the default printer, or ask the administrator to name the text printer's queue"}},
+        {"no print server", "counter1", [&] { report::setPrintServer(stopped); },
+         [&] { report::setPrintServer(cups.socket()); },
+         {"The text printer's queue \"counter1\" cannot be reached: the print server is not running",
+          "Start the print server"}},
+        {"no lp", "counter1", [&] { qputenv("PATH", noLp.path().toLocal8Bit()); }, [&] { qputenv("PATH", oldPath); },
+         {"The text printer's queue \"counter1\" cannot be reached: this computer has no lp command",
+          "install the print system's client (lp)"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.queue);
+        SCOPED_TRACE(c.what);
+        if (c.needsFailing && !failing)
+            continue;
         setTextPrinter(c.queue);
+        if (c.set)
+            c.set();
         ScriptedMessages messages;
-        qint16 size = 0;
-        print("1", 1, size);
-        if (!*c.told) {
+        const int before = printsRecorded();
+        const int errors = logged("Make_PrintPreFormat");
+        EXPECT_TRUE(runtime::Print_Document(true, run, text));
+        if (c.reset)
+            c.reset();
+        if (c.told.isEmpty()) {
             EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+            EXPECT_EQ(printsRecorded(), before + 1);
             continue;
         }
-        ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_TRUE(messages.last().text.contains("The text printer refused the document")) << messages.last().text.toStdString();
-        EXPECT_TRUE(messages.last().text.contains(c.told)) << messages.last().text.toStdString();
+        ASSERT_EQ(messages.shown().size(), 1u) << messages.texts().join('|').toStdString();
+        const QString told = messages.last().text;
+        for (const QString& words : c.told)
+            EXPECT_TRUE(told.contains(words)) << told.toStdString();
+        EXPECT_TRUE(told.contains("Nothing was printed")) << told.toStdString();
+        EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Warning);
+        EXPECT_EQ(printsRecorded(), before) << "a print not made is not recorded";
+        EXPECT_EQ(logged("Make_PrintPreFormat"), errors + 1);
+        EXPECT_FALSE(printJobState().OutputFile->isOpen());
     }
-    if (oldServer.isEmpty())
-        qunsetenv("CUPS_SERVER");
-    else
-        qputenv("CUPS_SERVER", oldServer);
+    ctx.UserCode = user;
 }
 
 TEST_F(PrintJobTest, CaptionsGiveTheirKindsValues) {

@@ -1,8 +1,10 @@
 // The first day's documents printed where no paper can come: the computer shows no
 // printer and its print server has no default queue, or the print server is stopped.
 // Such a print used to end in the error log alone ("No printer is installed"): the
-// document's Print did nothing visible, and it was recorded as printed. Every document,
-// with the print settings the first start gave it, now tells it.
+// document's Print did nothing visible, and it was recorded as printed; a text print
+// format's told lp's words alone. Every document, with the print settings the first start
+// gave it, text print format or template, now tells why and what to do, and none is
+// recorded as printed.
 #include "FirstStartSteps.h"
 
 #include "kit/textprint/DataSources.h"
@@ -72,12 +74,12 @@ TEST_F(FirstPrintsWithoutPrinterTest, EveryDocumentTellsThatItWasNotPrinted) {
     struct Standing {
         const char* what;
         std::function<void()> set;
-        QString told;  // what a template's print tells
+        QString told, whatToDo;
     };
     const Standing standings[] = {
-        {"no default printer", [] {}, "this computer has no default printer"},
+        {"no default printer", [] {}, "this computer has no default printer", "make a printer the default printer"},
         {"the print server stopped", [&] { report::setPrintServer(dir.filePath("stopped")); },
-         "the print server is not running"},
+         "the print server is not running", "start the print server"},
     };
     for (const Standing& standing : standings) {
         SCOPED_TRACE(standing.what);
@@ -102,20 +104,13 @@ TEST_F(FirstPrintsWithoutPrinterTest, EveryDocumentTellsThatItWasNotPrinted) {
             messages.clear();
             const int recorded = printsRecorded();
             EXPECT_TRUE(runtime::Print_Document(true, run, text));
-            // A template's print not made is not recorded. (The text print formats' job
-            // does not say whether it printed: its print is recorded as tried.)
-            if (settings.printType != 1) {
-                EXPECT_EQ(printsRecorded(), recorded) << "a print not made is not recorded";
-            }
+            EXPECT_EQ(printsRecorded(), recorded) << "a print not made is not recorded";
             ASSERT_EQ(messages.shown().size(), 1u) << "printed with print type " << settings.printType;
+            // A text print format goes to the text printer's queue, a template to the system
+            // printer: both tell why and what to do.
             const QString told = messages.last().text;
-            // A text print format goes to the text printer's queue or to the system printer,
-            // which tell it in their own words.
-            if (settings.printType == 1) {
-                EXPECT_TRUE(told.contains("not printed") || told.contains("No printer is installed")) << told.toStdString();
-            } else {
-                EXPECT_TRUE(told.contains(standing.told)) << told.toStdString();
-            }
+            EXPECT_TRUE(told.contains(standing.told)) << told.toStdString();
+            EXPECT_TRUE(told.contains(standing.whatToDo, Qt::CaseInsensitive)) << told.toStdString();
             EXPECT_FALSE(told.contains("UnHandled")) << told.toStdString();
         }
     }
