@@ -111,7 +111,7 @@ TEST_F(TestDownloadTest, ARateTooLargeIsRefusedInWordsAtItsCell) {
     driver->press(Qt::Key_F10);
     EXPECT_EQ(messages.texts(), QStringList{db::Money::tooLargeMessage()});
     EXPECT_EQ(rates(1), 0);
-    EXPECT_EQ(grid().currentRow(), 2);
+    EXPECT_EQ(grid().text(grid().currentRow(), 1), "UREA");
     EXPECT_EQ(errors(), 0);
 }
 
