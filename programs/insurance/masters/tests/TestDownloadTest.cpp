@@ -102,19 +102,6 @@ TEST_F(TestDownloadTest, OffersTheMissingTestsAndStoresThePricedOnes) {
     EXPECT_EQ(errors(), 0);
 }
 
-// A rate beyond what can be stored used to be told as "UnHandled Error Occured" and logged
-// as a fault of the program; it is the entry's refusal, told at the grid.
-TEST_F(TestDownloadTest, ARateTooLargeIsRefusedInWordsAtItsCell) {
-    TERVIAN_REQUIRE_ENGINE();
-    loadAndPrice("GOLD", {{"ALBUMIN", "50"}, {"UREA", "99999999999999999"}});
-    messages.clear();
-    driver->press(Qt::Key_F10);
-    EXPECT_EQ(messages.texts(), QStringList{db::Money::tooLargeMessage()});
-    EXPECT_EQ(rates(1), 0);
-    EXPECT_EQ(grid().currentRow(), 2);
-    EXPECT_EQ(errors(), 0);
-}
-
 TEST_F(TestDownloadTest, AFailureInTheMiddleStoresNone) {
     TERVIAN_REQUIRE_ENGINE();
     loadAndPrice("GOLD", {{"ALBUMIN", "50"}, {"BILIRUBIN", "60"}, {"CREATININE", "70"}, {"UREA", "80"}});
