@@ -1,6 +1,7 @@
 #include "shared/masters/MasterForm.h"
 
 #include "kit/forms/ColumnLimit.h"
+#include "kit/forms/LookupField.h"
 
 #include "runtime/Conversions.h"
 #include "platform/ui/Layout.h"
@@ -573,6 +574,15 @@ MasterEntry MasterForm::entry() {
     row.today = QDate::currentDate();
     row.rowScope = rowScope(RowUse::Change);
     row.duplicateScope = duplicateScope();
+    // Every pick of another master the window shows is looked at again inside the save
+    // (the masters the windows name; a look-up of anything else is no stored reference).
+    // A code shown without a name, a stored row's whose master was missing when it was
+    // shown, is kept as stored, so that the row can still be corrected.
+    for (const ui::LookupField* lookup : findChildren<ui::LookupField*>())
+        if (lookup->code() > 0 && !lookup->nameBox()->text().trimmed().isEmpty()
+            && !runtime::masterWords(lookup->spec().table).isEmpty() && !lookup->spec().codeColumn.isEmpty())
+            row.links.append({lookup->spec().table, lookup->spec().codeColumn, lookup->code(),
+                              lookup->nameBox()->objectName()});
     return row;
 }
 

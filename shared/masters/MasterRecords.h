@@ -48,6 +48,20 @@ struct MasterTable {
     QList<MasterReference> references;
 };
 
+// A row of another master that an entry names (its area, its city, its test method),
+// looked at under a share lock inside the save: one removed meanwhile refuses the save at
+// the box that shows it, rather than storing a code that names nothing.
+struct MasterLink {
+    QString table;
+    QString codeColumn;
+    qint32 code = 0;
+    QString field;  // the name box of the pick
+};
+
+// What a save refused for a link removed meanwhile tells, by the linked master's table
+// (one runtime::masterWords names).
+QString removedLinkRefusal(const QString& table);
+
 // One row as its window holds it, to be saved.
 struct MasterEntry {
     bool adding = true;
@@ -61,6 +75,7 @@ struct MasterEntry {
     QDate today;
     db::Condition rowScope;        // what names the row beside its code
     db::Condition duplicateScope;  // where another row of the name is sought
+    QList<MasterLink> links;       // the other masters' rows it names
 };
 
 // Why the records refused a save or a delete: the reason of the refusal's outcome, by which
