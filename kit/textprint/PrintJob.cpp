@@ -189,7 +189,7 @@ void failJob(const QString& procedure, const QString& what) {
         runtime::Log_Error(ModuleLabel, procedure, ErrorInfo::current());
         if (const auto& output = printJobState().OutputFile)
             output->abandon();
-        Messages::warning(runtime::withoutSecrets(refused.description()));
+        Messages::warning(runtime::withoutSecrets(refused.text()));
         return;
     } catch (...) {
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/SaveOutcome.h"
+
 #include "platform/files/PrivateFile.h"
 #include "runtime/Errors.h"
 
@@ -30,11 +32,11 @@ public:
 };
 
 // A text print the text printer did not take, in the window's words: the printer named,
-// why, what to do, and that nothing was printed. Its number is 57 (device I/O), as the
-// error log has always had it.
-class TextPrinterRefused : public runtime::AppError {
+// why, what to do, and that nothing was printed. Not a fault of the program: a window's
+// handler tells it as it stands (runtime::Handle tells every db::SaveRefused so).
+class TextPrinterRefused : public db::SaveRefused {
 public:
-    explicit TextPrinterRefused(const QString& text) : AppError(57, text) {}
+    explicit TextPrinterRefused(const QString& text) : SaveRefused(text) {}
 };
 
 // Where the lines of a text document go. Writing to an output that is closed fails

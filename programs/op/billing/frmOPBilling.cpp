@@ -876,6 +876,10 @@ void frmOPBilling::PRINT_REPORT() {
         if (!files::writePrivately(textBillPath(), bytes, &why))
             throw AppError(75, QStringLiteral("Path/File access error: %1").arg(why));
         textprint::TextPrinter::configured().send(bytes);
+    } catch (const textprint::TextPrinterRefused& refused) {
+        // The printer's own account: which printer, why and what to do.
+        QApplication::restoreOverrideCursor();
+        Messages::warning(refused.text());
     } catch (...) {
         const ErrorInfo error = ErrorInfo::current();
         QApplication::restoreOverrideCursor();
