@@ -206,6 +206,17 @@ void frmIPChargesEntry::txtcode_Validate() {
             txtcode->setFocus(Qt::OtherFocusReason);
             return;
         }
+        // A stay is billed by the program its kind belongs to, whose master prices it (the
+        // lists here show no other): a code typed for the other kind is turned away.
+        if (stay->company != insuranceMode()) {
+            Messages::show(stay->company ? QStringLiteral("This patient's stay is a company stay: its charges are "
+                                                          "entered in the insurance program.")
+                                         : QStringLiteral("This patient's stay is not a company stay: its charges "
+                                                          "are entered in the in-patient program."),
+                           loginContext().MsgTitle, Messages::Icon::Information);
+            txtcode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         showStay(*stay);
         sprDetails->setFocus(Qt::OtherFocusReason);
         sprDetails->moveTo(0, ChargeColumn::Service);

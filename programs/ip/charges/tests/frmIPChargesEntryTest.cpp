@@ -9,6 +9,7 @@
 #include "shared/accounts/StayAccount.h"
 #include "testing/FormDriver.h"
 #include "testing/OneColumnSearch.h"
+#include "testing/ScriptedMessages.h"
 #include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
@@ -240,6 +241,19 @@ TEST_F(frmIPChargesEntryTest, TheInsuranceProgramPricesFromTheCompanysCategory) 
     typeInCell(0, grid().currentColumn(), "2");
     driver->press(Qt::Key_Return);
     EXPECT_EQ(driver->text("txtTotalamt"), "160.00");
+}
+
+// A patient code typed for a stay of the other program's kind is turned away at the
+// code, since this program's master does not price it (its lists show no such stay).
+TEST_F(frmIPChargesEntryTest, AStayOfTheOtherProgramsKindIsTurnedAwayAtTheCode) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("UPDATE IP_Admission SET IsCompany = 1, InsCmpCode = 3 WHERE IPNo = ?", {ipNo});
+    tervian::testing::ScriptedMessages messages;
+    choosePatient("21");
+    EXPECT_TRUE(messages.saw("This patient's stay is a company stay: its charges are entered in the insurance "
+                             "program."))
+        << messages.texts().join('|').toStdString();
+    EXPECT_EQ(driver->text("txtIPno"), "");
 }
 
 }  // namespace
