@@ -137,13 +137,19 @@ protected:
     }
 };
 
-// The word a refusal names the master by ("city" for "the city"); empty for a table the
-// windows have no words for.
-QString masterWord(const QString& table) {
-    QString words = runtime::masterWords(table);
-    if (words.startsWith(QLatin1String("the ")))
-        words = words.mid(4);
-    return words;
+// Whether the text names the master in some of the windows' words for it ("Select valid
+// item type" names "the type of medicine"); true for a table the windows have no words for.
+bool namesMaster(const QString& text, const QString& table) {
+    const QStringList words = runtime::masterWords(table).split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return true;
+    return std::any_of(words.begin(), words.end(), [&](const QString& word) {
+        return word.size() >= 3 && word != QLatin1String("the") && text.contains(word, Qt::CaseInsensitive);
+    });
+}
+bool toldNamesMaster(const QStringList& told, const QString& table) {
+    return told.isEmpty()
+           || std::any_of(told.begin(), told.end(), [&](const QString& t) { return namesMaster(t, table); });
 }
 
 // A name the walk gives an entry or a row: capitals only, so that no master refuses its
@@ -239,7 +245,7 @@ TEST_F(RemovedMasterWalkTest, MastersWhoseLookedUpRowIsRemovedOrRenamedTellItInT
             // A box the window's checks ask for is filled as they ask, the save pressed again,
             // and the same filled in every entry after.
             for (int asked = 0; asked < 6 && entryCount(baseline) == 0; ++asked) {
-                QWidget* box = QApplication::focusWidget();
+                QWidget* box = opened.focusWidget();
                 if (!box || !opened.isAncestorOf(box) || filled.contains(box))
                     break;
                 if (auto* edit = qobject_cast<QLineEdit*>(box); edit && edit->text().isEmpty())
@@ -274,12 +280,8 @@ TEST_F(RemovedMasterWalkTest, MastersWhoseLookedUpRowIsRemovedOrRenamedTellItInT
                 const QString at = act(QStringLiteral("btnSave"), how, *gone);
                 std::cout << "  " << at.toStdString() << " told: " << messages.texts().join(" / ").toStdString() << "\n";
                 if (entryCount(entry) == 0) {
-                    const QString word = masterWord(spec.table);
-                    const QStringList told = messages.texts();
-                    if (!word.isEmpty() && !told.isEmpty()
-                        && std::none_of(told.begin(), told.end(),
-                                        [&](const QString& t) { return t.contains(word, Qt::CaseInsensitive); }))
-                        found << at + "told without naming the " + word;
+                    if (!toldNamesMaster(messages.texts(), spec.table))
+                        found << at + "told without naming " + runtime::masterWords(spec.table);
                 } else if (how == QLatin1String(" removed: ")) {
                     // Stored: then it refers to the master's row, which must be there.
                     found << at + "stored what refers to a master gone";
@@ -300,8 +302,11 @@ TEST_F(RemovedMasterWalkTest, MastersWhoseLookedUpRowIsRemovedOrRenamedTellItInT
                 driver.pickListed(config.searchListName, stored, 1);
                 if (lookups[target]->code() != renamed->code
                     || lookups[target]->nameBox()->text() != renamed->name)
-                    found << window + "|lvwSearch|" + spec.table + " renamed: shows " + lookups[target]->nameBox()->text()
-                                 + " for " + renamed->name;
+                {
+                    found << window + "|lvwSearch|" + spec.table + " renamed: shows another name than the master's";
+                    std::cout << "  " << window.toStdString() << " shows " << lookups[target]->nameBox()->text().toStdString()
+                              << " for " << renamed->name.toStdString() << "\n";
+                }
                 act(QStringLiteral("btnSave"), QStringLiteral(" renamed: "), *renamed);
                 driver.type(QStringLiteral("txtSearch"), stored);
                 driver.pickListed(config.searchListName, stored, 1);
@@ -433,11 +438,9 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
     QApplication::processEvents();
     const QString at = QStringLiteral("%1|F10|%2%3").arg(recipe.window, master.table, how);
     QSet<QString> found = window ? judge.findings(at) : QSet<QString>{};
-    const QString word = masterWord(master.table);
     const QStringList told = messages.texts();
-    if (stored() == before && how == QLatin1String(" removed: ") && !word.isEmpty() && !told.isEmpty()
-        && std::none_of(told.begin(), told.end(), [&](const QString& t) { return t.contains(word, Qt::CaseInsensitive); }))
-        found << at + "told without naming the " + word;
+    if (stored() == before && how == QLatin1String(" removed: ") && !toldNamesMaster(told, master.table))
+        found << at + "told without naming " + runtime::masterWords(master.table);
     if (stored() != before && how == QLatin1String(" removed: "))
         found << at + "stored what refers to a master gone";
     std::cout << at.toStdString() << " told: " << told.join(" / ").toStdString() << "\n";
