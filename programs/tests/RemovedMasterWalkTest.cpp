@@ -21,6 +21,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTreeWidget>
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
@@ -382,6 +384,42 @@ const std::vector<Recipe>& recipes() {
           {"Phtr_Stock", "StockCode", 1, "Batch"},
           {"Phma_Tax", "Taxcode", 1, "TaxDescription"},
           {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}}},
+        // A cash purchase of ten packs from the default supplier.
+        {"frmPurchase", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
+             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
+                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
+                     "VALUES (70, 'MEDS', 'Cr.', 0, 1)");
+             db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode, Isdefault) "
+                     "VALUES (1, 'MEDS', 70, 1)");
+         },
+         [](tt::FormDriver& driver) {
+             driver.find<QComboBox>("cboPayment").setCurrentIndex(0);
+             driver.focus("cboPayment");
+             driver.press(Qt::Key_Return);
+             driver.type("txtDrug", "PARA");
+             driver.press(Qt::Key_Return);
+             auto& drugs = driver.find<QTreeWidget>("lvwDrug");
+             if (drugs.topLevelItemCount() > 0)
+                 drugs.setCurrentItem(drugs.topLevelItem(0));
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             const auto put = [&](const char* name, const QString& text) { driver.find<QLineEdit>(name).setText(text); };
+             put("txtBatch", "B1");
+             driver.find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate().addYears(1));
+             put("txtPack", "10");
+             put("txtPRate", "20");
+             put("txtMRP", "30");
+             put("txtRQty", "10");
+             put("txtOVAT", "5");
+             driver.click("cmdAdd");
+             put("txtInvoiceNo", "WALK-1");
+             put("txtInvoiceAmt", driver.find<QLineEdit>("txtNetAmount").text());
+         },
+         Qt::Key_F10, "Phtr_PurchaseMaster",
+         {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"}, {"Phma_Item", "Itemcode", 1, "Itemname"}}},
     };
     return all;
 }
