@@ -13,6 +13,9 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "programs/pharmacy/PharmaForms.h"
+#include "programs/pharmacy/accounts/frmPayment.h"
+#include "programs/pharmacy/accounts/frmReceipt.h"
+#include "kit/forms/EntryGrid.h"
 #include "runtime/Errors.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/FormDriver.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTest>
 #include <QTreeWidget>
 #include <QHash>
 #include <QLineEdit>
@@ -352,11 +356,35 @@ struct Recipe {
     const char* window;
     std::function<void()> registerForms;
     std::function<void(db::Database&)> seed;
-    std::function<void(tt::FormDriver&)> fill;
+    std::function<void(tt::FormDriver&, tt::ScriptedModals&)> fill;
     int saveKey;
     const char* entryTable;
     std::vector<MasterRef> masters;
 };
+
+// The amount typed key by key into the grid's cell, as a user types it, and left with Enter.
+void typeInCell(tt::FormDriver& driver, int row, int column, const QString& amount) {
+    auto& grid = driver.find<ui::EntryGrid>("spDetails");
+    grid.moveTo(row, column);
+    QApplication::processEvents();
+    for (const QChar c : amount)
+        QTest::keyClicks(driver.focused(), QString(c));
+    driver.press(Qt::Key_Return);
+    QApplication::processEvents();
+}
+// The next modal search lists rows in `list`; the row whose first cell is `first` is taken.
+void pickNext(tt::ScriptedModals& modals, const char* list, const QString& first) {
+    modals.setHandler([list, first](QDialog& window) {
+        tt::FormDriver dialog(window);
+        auto& rows = dialog.find<QTreeWidget>(list);
+        for (int i = 0; i < rows.topLevelItemCount(); ++i)
+            if (rows.topLevelItem(i)->text(0) == first)
+                rows.setCurrentItem(rows.topLevelItem(i));
+        rows.setFocus();
+        dialog.press(Qt::Key_Return);
+        return window.result();
+    });
+}
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> all = {
@@ -370,7 +398,7 @@ const std::vector<Recipe>& recipes() {
                      "VALUES (1, 1, 1, 'P1', 100, 10, ?)",
                      {QDate::currentDate().addYears(1)});
          },
-         [](tt::FormDriver& driver) {
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
              driver.type("txtItemName", "para");
              driver.press(Qt::Key_Return);
              driver.press(Qt::Key_Return);
@@ -395,7 +423,7 @@ const std::vector<Recipe>& recipes() {
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode, Isdefault) "
                      "VALUES (1, 'MEDS', 70, 1)");
          },
-         [](tt::FormDriver& driver) {
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
              driver.find<QComboBox>("cboPayment").setCurrentIndex(0);
              driver.focus("cboPayment");
              driver.press(Qt::Key_Return);
@@ -420,6 +448,52 @@ const std::vector<Recipe>& recipes() {
          },
          Qt::Key_F10, "Phtr_PurchaseMaster",
          {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"}, {"Phma_Item", "Itemcode", 1, "Itemname"}}},
+        // A cheque receipt of 60.00 on a credit bill, through the default bank.
+        {"frmReceipt", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, IPno, PatientName, NetAmt, "
+                     "AmountReceived, DueAmt, DueReceived, Active, Billdate, SalesType) VALUES "
+                     "(1, 1, 1, 'General', '', 'ELISE', 130, 0, 130, 0, 1, ?, 'Credit')",
+                     {QDateTime(QDate::currentDate(), {9, 0})});
+             db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode, OP_Type, OP_Balance, Activeflag) "
+                     "VALUES (60, 'STATE BANK A/C', 1, 'Dr.', 0, 1)");
+             db.exec("INSERT INTO Phma_Bank (Bankcode, Bankname, Accountnumber, IsDefault, Ledgercode) VALUES "
+                     "(1, 'STATE BANK', '1234', 1, 60)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             pickNext(modals, "lvwDetails", "1");
+             driver.focus("txtCustomername");
+             driver.press(Qt::Key_Return);
+             modals.setHandler({});
+             driver.find<QComboBox>("cboPaymode").setCurrentIndex(1);
+             driver.type("txtChequeno", "4412");
+             typeInCell(driver, 0, pharma::frmReceipt::Column::PayAmount, "60");
+         },
+         Qt::Key_F10, "Phtr_ReceiptMaster", {{"Phma_Bank", "Bankcode", 1, "Bankname"}}},
+        // A cheque payment of 700.00 on a supplier's credit purchase, through the default bank.
+        {"frmPayment", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode, OP_Type, OP_Balance, Activeflag) VALUES "
+                     "(70, 'MEDS', 26, 'Cr.', 0, 1), (60, 'CANARA BANK', 1, 'Dr.', 0, 1)");
+             db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode) VALUES (1, 'MEDS', 70)");
+             db.exec("INSERT INTO Phma_Bank (Bankcode, Bankname, Accountnumber, IsDefault, Ledgercode) VALUES "
+                     "(1, 'CANARA BANK', '0042', 1, 60)");
+             db.exec("INSERT INTO Phtr_PurchaseMaster (Companycode, Yearcode, Purchaseno, Invoiceno, Invoicedt, "
+                     "Entrydate, Suppliercode, Netamount, Paystatus, Activeflag) VALUES (1, 1, 5, 'D-5', ?, ?, 1, 1000, 1, 1)",
+                     {QDate::currentDate(), QDate::currentDate()});
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             driver.find<QComboBox>("cboPaymode").setCurrentText("Cheque");
+             pickNext(modals, "lstSearch", "1");
+             driver.type("txtSuppliername", "ME");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             modals.setHandler({});
+             driver.type("txtChequeno", "4412");
+             typeInCell(driver, 0, pharma::PaymentColumn::PayAmount, "700");
+         },
+         Qt::Key_F10, "Phtr_Paymentmaster",
+         {{"Phma_Bank", "Bankcode", 1, "Bankname"}, {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}}},
     };
     return all;
 }
@@ -442,6 +516,43 @@ class RemovedMasterDocumentTest : public tt::ProgramWindowsTest, public ::testin
 
 }  // namespace
 
+// The entry each recipe makes is stored as it stands while its masters are all there: what
+// the cases with a master gone refuse is that master and nothing else.
+class RecipeEntryTest : public tt::ProgramWindowsTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(RecipeEntryTest, TheRecipesEntryIsStoredWithItsMastersThere) {
+    const Recipe& recipe = recipes()[GetParam()];
+    recipe.seed(db());
+    ui::FormRegistry::clear();
+    recipe.registerForms();
+    QMainWindow main;
+    main.setObjectName("frmMain");
+    main.show();
+    QPointer<QWidget> window = ui::FormRegistry::create(recipe.window, &main);
+    ASSERT_TRUE(window) << recipe.window;
+    window->setWindowFlag(Qt::Window, true);
+    window->show();
+    QApplication::processEvents();
+    tt::FormDriver driver(*window);
+    recipe.fill(driver, modals);
+    modals.setHandler({});
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable);
+    const int before = db().scalar(count).toInt();
+    driver.press(recipe.saveKey);
+    QApplication::processEvents();
+    EXPECT_EQ(db().scalar(count).toInt(), before + 1) << "told: " << messages.texts().join(" / ").toStdString();
+    if (window) {
+        if (auto* form = qobject_cast<ui::Form*>(window.data()))
+            form->closeWithoutAsking();
+        delete window.data();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecipe, RecipeEntryTest, ::testing::Range(size_t(0), recipes().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(recipes()[info.param].window);
+                         });
+
 TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInTheWindowsWords) {
     const Recipe& recipe = recipes()[GetParam().recipe];
     const MasterRef& master = recipe.masters[GetParam().master];
@@ -457,7 +568,8 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
     window->show();
     QApplication::processEvents();
     tt::FormDriver driver(*window);
-    recipe.fill(driver);
+    recipe.fill(driver, modals);
+    modals.setHandler({});
 
     const auto stored = [&] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable)).toInt(); };
     const int before = stored();
