@@ -12,11 +12,14 @@
 #include "kit/forms/LookupField.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
+#include "programs/op/OpShell.h"
+#include "programs/op/billing/frmOPBilling.h"
 #include "programs/pharmacy/PharmaForms.h"
 #include "programs/pharmacy/accounts/frmPayment.h"
 #include "programs/pharmacy/accounts/frmReceipt.h"
 #include "kit/forms/EntryGrid.h"
 #include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"
@@ -363,8 +366,8 @@ struct Recipe {
 };
 
 // The amount typed key by key into the grid's cell, as a user types it, and left with Enter.
-void typeInCell(tt::FormDriver& driver, int row, int column, const QString& amount) {
-    auto& grid = driver.find<ui::EntryGrid>("spDetails");
+void typeInCell(tt::FormDriver& driver, const char* gridName, int row, int column, const QString& amount) {
+    auto& grid = driver.find<ui::EntryGrid>(gridName);
     grid.moveTo(row, column);
     QApplication::processEvents();
     for (const QChar c : amount)
@@ -467,7 +470,7 @@ const std::vector<Recipe>& recipes() {
              modals.setHandler({});
              driver.find<QComboBox>("cboPaymode").setCurrentIndex(1);
              driver.type("txtChequeno", "4412");
-             typeInCell(driver, 0, pharma::frmReceipt::Column::PayAmount, "60");
+             typeInCell(driver, "spDetails", 0, pharma::frmReceipt::Column::PayAmount, "60");
          },
          Qt::Key_F10, "Phtr_ReceiptMaster", {{"Phma_Bank", "Bankcode", 1, "Bankname"}}},
         // A cheque payment of 700.00 on a supplier's credit purchase, through the default bank.
@@ -490,10 +493,37 @@ const std::vector<Recipe>& recipes() {
              QApplication::processEvents();
              modals.setHandler({});
              driver.type("txtChequeno", "4412");
-             typeInCell(driver, 0, pharma::PaymentColumn::PayAmount, "700");
+             typeInCell(driver, "spDetails", 0, pharma::PaymentColumn::PayAmount, "700");
          },
          Qt::Key_F10, "Phtr_Paymentmaster",
          {{"Phma_Bank", "Bankcode", 1, "Bankname"}, {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}}},
+        // A cash bill of one consultation for a visit of the working date.
+        {"frmOPBilling", op::registerOpForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (3, 'DR. MEENA')");
+             db.exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, "
+                     "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES "
+                     "(11, 'ASHA', '34', 'Female', 1, NULL, NULL, NULL, NULL)");
+             db.exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, Doctorcode) "
+                     "VALUES (1, 1, 1, 11, ?, 3)",
+                     {QDate::fromString(runtime::loginContext().ShiftDate, "dd/MM/yyyy")});
+             db.exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, "
+                     "MinRange, MaxRange) VALUES (1, 'CONSULTATION', 'Fixed', 'OP', 300, 0, 0)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             driver.type("txtcode", "11");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             pickNext(modals, "lstSearch", "1");
+             auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+             grid.moveTo(0, op::BillColumn::Service);
+             driver.press(Qt::Key_Return);
+             modals.setHandler({});
+             typeInCell(driver, "sprDetails", 0, grid.currentColumn(), "1");
+             driver.type("txtAmountRec", "300");
+         },
+         Qt::Key_F10, "OP_Billing",
+         {{"Gen_Doctor", "Doctorcode", 3, "Doctorname"}, {"Gen_Charges", "Chargescode", 1, "ChargesDesc"}}},
     };
     return all;
 }
