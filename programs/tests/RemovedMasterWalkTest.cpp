@@ -12,6 +12,9 @@
 #include "kit/forms/LookupField.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
+#include "programs/ip/IpShell.h"
+#include "programs/ip/charges/frmIPChargesEntry.h"
+#include "programs/ip/wards/StayRecords.h"
 #include "programs/op/OpShell.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/pharmacy/PharmaForms.h"
@@ -20,6 +23,7 @@
 #include "kit/forms/EntryGrid.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"
@@ -524,6 +528,40 @@ const std::vector<Recipe>& recipes() {
          },
          Qt::Key_F10, "OP_Billing",
          {{"Gen_Doctor", "Doctorcode", 3, "Doctorname"}, {"Gen_Charges", "Chargescode", 1, "ChargesDesc"}}},
+        // A charge bill of one dressing for a stay admitted on the working date.
+        {"frmIPChargesEntry", ip::registerIpForms,
+         [](db::Database& db) {
+             runtime::Create_DefaultMasters();
+             db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (4, 'DR. RAO')");
+             db.exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, "
+                     "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES "
+                     "(21, 'ASHA', '34', 'Female', 1, NULL, NULL, NULL, NULL)");
+             db.exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
+             db.exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, Bed_Charge, Dr_Charge, Nursing_Charge, "
+                     "Service_Charge, Amenities_Charge) VALUES (1, 'G1', 1, 500, 100, 50, 0, 0)");
+             db.exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, "
+                     "MinRange, MaxRange) VALUES (1, 'DRESSING', 'Fixed', 'IP', 100, 0, 0)");
+             ip::AdmissionEntry entry;
+             entry.patientCode = 21;
+             entry.patientName = QStringLiteral("ASHA");
+             entry.doctorCode = 4;
+             entry.bedCode = 1;
+             entry.admittedAt = QDateTime(QDate::fromString(runtime::loginContext().ShiftDate, "dd/MM/yyyy"), {9, 0});
+             ip::StayRecords::admit(entry);
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             driver.type("txtcode", "21");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             pickNext(modals, "lstSearch", "1");
+             auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+             grid.moveTo(0, ip::ChargeColumn::Service);
+             driver.press(Qt::Key_Return);
+             modals.setHandler({});
+             typeInCell(driver, "sprDetails", 0, grid.currentColumn(), "2");
+         },
+         Qt::Key_F10, "IP_Charges",
+         {{"Gen_Charges", "Chargescode", 1, "ChargesDesc"}, {"Gen_Doctor", "Doctorcode", 4, "Doctorname"}}},
     };
     return all;
 }
