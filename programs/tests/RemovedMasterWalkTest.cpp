@@ -15,6 +15,7 @@
 #include "programs/ip/IpShell.h"
 #include "programs/ip/charges/frmIPChargesEntry.h"
 #include "programs/ip/wards/StayRecords.h"
+#include "kit/forms/LookupField.h"
 #include "programs/op/OpShell.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/pharmacy/PharmaForms.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QHash>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDialog>
@@ -364,7 +366,7 @@ struct Recipe {
     std::function<void()> registerForms;
     std::function<void(db::Database&)> seed;
     std::function<void(tt::FormDriver&, tt::ScriptedModals&)> fill;
-    int saveKey;
+    int saveKey;  // 0: the Save button is clicked
     const char* entryTable;
     std::vector<MasterRef> masters;
 };
@@ -562,8 +564,46 @@ const std::vector<Recipe>& recipes() {
          },
          Qt::Key_F10, "IP_Charges",
          {{"Gen_Charges", "Chargescode", 1, "ChargesDesc"}, {"Gen_Doctor", "Doctorcode", 4, "Doctorname"}}},
+        // The admission of a patient registered on the working date into a ward's bed.
+        {"FrmIPAdmission", ip::registerIpForms,
+         [](db::Database& db) {
+             runtime::Create_DefaultMasters();
+             db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (4, 'DR. RAO')");
+             db.exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
+             db.exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (1, 'G1', 1)");
+             db.exec("INSERT INTO Gen_Patient (Patientcode, Patientname) VALUES (11, 'PATIENT 11')");
+             db.exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, Doctorcode) "
+                     "VALUES (1, 1, 11, 11, ?, 4)",
+                     {QDate::fromString(runtime::loginContext().ShiftDate, "dd/MM/yyyy")});
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("TxtPatientID", "11");
+             driver.focus("TxtPatientID");
+             driver.press(Qt::Key_Return);
+             for (ui::LookupField* lookup : driver.find<QWidget>("TxtPatientID").window()->findChildren<ui::LookupField*>()) {
+                 if (lookup->spec().field == QLatin1String("txtWard"))
+                     lookup->setValue(1, QStringLiteral("GENERAL"));
+                 if (lookup->spec().field == QLatin1String("txtBed"))
+                     lookup->setValue(1, QStringLiteral("G1"));
+             }
+         },
+         0, "IP_Admission",
+         {{"Gen_Doctor", "Doctorcode", 4, "Doctorname"},
+          {"IP_Wardsetup", "Wardcode", 1, "Wardname"},
+          {"IP_BedSetup", "Bedcode", 1, "Bednumber"}}},
     };
     return all;
+}
+
+void save(tt::FormDriver& driver, const Recipe& recipe) {
+    if (recipe.saveKey)
+        driver.press(recipe.saveKey);
+    else
+        driver.click("btnSave");
+    QApplication::processEvents();
+}
+QString saveName(const Recipe& recipe) {
+    return recipe.saveKey ? QKeySequence(recipe.saveKey).toString() : QStringLiteral("btnSave");
 }
 
 // One case: a recipe with one of its masters gone (or renamed where others refer to it).
@@ -606,8 +646,7 @@ TEST_P(RecipeEntryTest, TheRecipesEntryIsStoredWithItsMastersThere) {
     modals.setHandler({});
     const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable);
     const int before = db().scalar(count).toInt();
-    driver.press(recipe.saveKey);
-    QApplication::processEvents();
+    save(driver, recipe);
     EXPECT_EQ(db().scalar(count).toInt(), before + 1) << "told: " << messages.texts().join(" / ").toStdString();
     if (window) {
         if (auto* form = qobject_cast<ui::Form*>(window.data()))
@@ -652,9 +691,8 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
     }
     tt::ActionJudge judge(db(), messages);
     judge.begin(*window);
-    driver.press(recipe.saveKey);
-    QApplication::processEvents();
-    const QString at = QStringLiteral("%1|F10|%2%3").arg(recipe.window, master.table, how);
+    save(driver, recipe);
+    const QString at = QStringLiteral("%1|%2|%3%4").arg(recipe.window, saveName(recipe), master.table, how);
     QSet<QString> found = window ? judge.findings(at) : QSet<QString>{};
     const QStringList told = messages.texts();
     if (stored() == before && how == QLatin1String(" removed: ") && !toldNamesMaster(told, master.table))
