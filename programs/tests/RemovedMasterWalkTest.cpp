@@ -16,6 +16,8 @@
 #include "programs/ip/charges/frmIPChargesEntry.h"
 #include "programs/ip/wards/StayRecords.h"
 #include "kit/forms/LookupField.h"
+#include "programs/lab/invoice/frmInvoice.h"
+#include "programs/lab/shell/LabShell.h"
 #include "programs/op/OpShell.h"
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/pharmacy/PharmaForms.h"
@@ -23,6 +25,7 @@
 #include "programs/pharmacy/accounts/frmReceipt.h"
 #include "kit/forms/EntryGrid.h"
 #include "runtime/Errors.h"
+#include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "shared/masters/MasterForm.h"
@@ -591,6 +594,42 @@ const std::vector<Recipe>& recipes() {
          {{"Gen_Doctor", "Doctorcode", 4, "Doctorname"},
           {"IP_Wardsetup", "Wardcode", 1, "Wardname"},
           {"IP_BedSetup", "Bedcode", 1, "Bednumber"}}},
+        // A laboratory invoice of one glucose test for a patient typed in full, referred by
+        // the default doctor.
+        {"frmInvoice",
+         [] {
+             lab::labContext().StandAloneLab = true;
+             lab::labContext().CreatedByText = "3";
+             lab::registerLabForms(lab::Edition::StandAlone);
+         },
+         [](db::Database& db) {
+             runtime::Create_DefaultMasters();
+             db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname, Isdefault) VALUES (4, 'DR. RAO', 1)");
+             db.exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)");
+             db.exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+             db.exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, Activeflag) "
+                     "VALUES (10, 'Glucose', 100, 120, 1, 1, 1)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             auto* form = qobject_cast<lab::frmInvoice*>(driver.find<QWidget>("txtage").window());
+             driver.find<QLineEdit>("txtpatientname").setText(QStringLiteral("ANAND"));
+             driver.type("txtage", "30");
+             driver.find<QComboBox>("cbosex").setCurrentText("Male");
+             auto& grid = driver.find<ui::EntryGrid>("fpsInvoiceGrid");
+             using Col = lab::frmInvoice::Column;
+             grid.setText(0, Col::TestName, QStringLiteral("Glucose"));
+             grid.setNumber(0, Col::Dept, 1);
+             grid.setNumber(0, Col::Sample, 1);
+             grid.setNumber(0, Col::Test, 10);
+             grid.setMoney(0, Col::Rate1, db::Money::fromString("100"));
+             grid.setMoney(0, Col::Rate, db::Money::fromString("100"));
+             grid.setNumber(0, Col::Qty, 1);
+             driver.type("txtRecdAmt", "100");
+             if (form)
+                 form->calculateTotalValue();
+         },
+         0, "LABInvoice",
+         {{"LAB_TestMaster", "TestCode", 10, "TestName"}, {"Gen_Doctor", "Doctorcode", 4, "Doctorname"}}},
     };
     return all;
 }
