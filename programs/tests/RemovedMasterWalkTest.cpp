@@ -23,6 +23,7 @@
 #include "programs/pharmacy/PharmaForms.h"
 #include "programs/pharmacy/accounts/frmPayment.h"
 #include "programs/pharmacy/accounts/frmReceipt.h"
+#include "programs/pharmacy/purchases/frmPurchase.h"
 #include "kit/forms/EntryGrid.h"
 #include "runtime/Errors.h"
 #include "shared/lab/LabRoutines.h"
@@ -30,6 +31,7 @@
 #include "runtime/StartUp.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/FormDriver.h"
+#include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
 #include <QAbstractButton>
@@ -372,6 +374,9 @@ struct Recipe {
     int saveKey;  // 0: the Save button is clicked
     const char* entryTable;
     std::vector<MasterRef> masters;
+    // Shows the first entry saved again, ready for its removal; none where the window
+    // removes nothing.
+    std::function<void(tt::FormDriver&, tt::ScriptedModals&)> reopen;
 };
 
 // The amount typed key by key into the grid's cell, as a user types it, and left with Enter.
@@ -396,6 +401,18 @@ void pickNext(tt::ScriptedModals& modals, const char* list, const QString& first
         dialog.press(Qt::Key_Return);
         return window.result();
     });
+}
+
+// A click on the list's row whose first cell is `first`, as a user picks a saved entry.
+void clickListed(tt::FormDriver& driver, const char* list, const QString& first) {
+    auto& rows = driver.find<QTreeWidget>(list);
+    for (int i = 0; i < rows.topLevelItemCount(); ++i)
+        if (rows.topLevelItem(i)->text(0) == first) {
+            rows.scrollToItem(rows.topLevelItem(i));
+            QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, rows.visualItemRect(rows.topLevelItem(i)).center());
+            QApplication::processEvents();
+            return;
+        }
 }
 
 const std::vector<Recipe>& recipes() {
@@ -423,7 +440,8 @@ const std::vector<Recipe>& recipes() {
          {{"Phma_Item", "Itemcode", 1, "Itemname"},
           {"Phtr_Stock", "StockCode", 1, "Batch"},
           {"Phma_Tax", "Taxcode", 1, "TaxDescription"},
-          {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}}},
+          {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}},
+         {}},
         // A cash purchase of ten packs from the default supplier.
         {"frmPurchase", pharma::registerPharmacyForms,
          [](db::Database& db) {
@@ -459,7 +477,11 @@ const std::vector<Recipe>& recipes() {
              put("txtInvoiceAmt", driver.find<QLineEdit>("txtNetAmount").text());
          },
          Qt::Key_F10, "Phtr_PurchaseMaster",
-         {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"}, {"Phma_Item", "Itemcode", 1, "Itemname"}}},
+         {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"}, {"Phma_Item", "Itemcode", 1, "Itemname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* form = qobject_cast<pharma::frmPurchase*>(driver.find<QWidget>("txtDrug").window()))
+                 form->showPurchase(1, 1, runtime::loginContext().YearCode);
+         }},
         // A cheque receipt of 60.00 on a credit bill, through the default bank.
         {"frmReceipt", pharma::registerPharmacyForms,
          [](db::Database& db) {
@@ -481,7 +503,7 @@ const std::vector<Recipe>& recipes() {
              driver.type("txtChequeno", "4412");
              typeInCell(driver, "spDetails", 0, pharma::frmReceipt::Column::PayAmount, "60");
          },
-         Qt::Key_F10, "Phtr_ReceiptMaster", {{"Phma_Bank", "Bankcode", 1, "Bankname"}}},
+         Qt::Key_F10, "Phtr_ReceiptMaster", {{"Phma_Bank", "Bankcode", 1, "Bankname"}}, {}},
         // A cheque payment of 700.00 on a supplier's credit purchase, through the default bank.
         {"frmPayment", pharma::registerPharmacyForms,
          [](db::Database& db) {
@@ -505,7 +527,8 @@ const std::vector<Recipe>& recipes() {
              typeInCell(driver, "spDetails", 0, pharma::PaymentColumn::PayAmount, "700");
          },
          Qt::Key_F10, "Phtr_Paymentmaster",
-         {{"Phma_Bank", "Bankcode", 1, "Bankname"}, {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}}},
+         {{"Phma_Bank", "Bankcode", 1, "Bankname"}, {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}},
+         {}},
         // A cash bill of one consultation for a visit of the working date.
         {"frmOPBilling", op::registerOpForms,
          [](db::Database& db) {
@@ -532,7 +555,8 @@ const std::vector<Recipe>& recipes() {
              driver.type("txtAmountRec", "300");
          },
          Qt::Key_F10, "OP_Billing",
-         {{"Gen_Doctor", "Doctorcode", 3, "Doctorname"}, {"Gen_Charges", "Chargescode", 1, "ChargesDesc"}}},
+         {{"Gen_Doctor", "Doctorcode", 3, "Doctorname"}, {"Gen_Charges", "Chargescode", 1, "ChargesDesc"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) { clickListed(driver, "lvwSearch", "1"); }},
         // A charge bill of one dressing for a stay admitted on the working date.
         {"frmIPChargesEntry", ip::registerIpForms,
          [](db::Database& db) {
@@ -566,7 +590,11 @@ const std::vector<Recipe>& recipes() {
              typeInCell(driver, "sprDetails", 0, grid.currentColumn(), "2");
          },
          Qt::Key_F10, "IP_Charges",
-         {{"Gen_Charges", "Chargescode", 1, "ChargesDesc"}, {"Gen_Doctor", "Doctorcode", 4, "Doctorname"}}},
+         {{"Gen_Charges", "Chargescode", 1, "ChargesDesc"}, {"Gen_Doctor", "Doctorcode", 4, "Doctorname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
         // The admission of a patient registered on the working date into a ward's bed.
         {"FrmIPAdmission", ip::registerIpForms,
          [](db::Database& db) {
@@ -593,7 +621,8 @@ const std::vector<Recipe>& recipes() {
          0, "IP_Admission",
          {{"Gen_Doctor", "Doctorcode", 4, "Doctorname"},
           {"IP_Wardsetup", "Wardcode", 1, "Wardname"},
-          {"IP_BedSetup", "Bedcode", 1, "Bednumber"}}},
+          {"IP_BedSetup", "Bedcode", 1, "Bednumber"}},
+         {}},
         // A laboratory invoice of one glucose test for a patient typed in full, referred by
         // the default doctor.
         {"frmInvoice",
@@ -629,7 +658,11 @@ const std::vector<Recipe>& recipes() {
                  form->calculateTotalValue();
          },
          0, "LABInvoice",
-         {{"LAB_TestMaster", "TestCode", 10, "TestName"}, {"Gen_Doctor", "Doctorcode", 4, "Doctorname"}}},
+         {{"LAB_TestMaster", "TestCode", 10, "TestName"}, {"Gen_Doctor", "Doctorcode", 4, "Doctorname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* form = qobject_cast<lab::frmInvoice*>(driver.find<QWidget>("txtage").window()))
+                 form->showInvoice(1);
+         }},
     };
     return all;
 }
@@ -697,6 +730,77 @@ TEST_P(RecipeEntryTest, TheRecipesEntryIsStoredWithItsMastersThere) {
 INSTANTIATE_TEST_SUITE_P(EveryRecipe, RecipeEntryTest, ::testing::Range(size_t(0), recipes().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(recipes()[info.param].window);
+                         });
+
+namespace {
+
+// A saved entry shown again and removed after one of its masters was renamed at another
+// counter: removed, or the removal told in the window's words.
+std::vector<DocumentCase> removalCases() {
+    std::vector<DocumentCase> cases;
+    for (const DocumentCase& c : documentCases())
+        if (recipes()[c.recipe].reopen)
+            cases.push_back(c);
+    return cases;
+}
+
+class RenamedMasterRemovalTest : public tt::ProgramWindowsTest, public ::testing::WithParamInterface<DocumentCase> {};
+
+}  // namespace
+
+TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheRemovalTold) {
+    const Recipe& recipe = recipes()[GetParam().recipe];
+    const MasterRef& master = recipe.masters[GetParam().master];
+    recipe.seed(db());
+    ui::FormRegistry::clear();
+    recipe.registerForms();
+    QMainWindow main;
+    main.setObjectName("frmMain");
+    main.show();
+    QPointer<QWidget> window = ui::FormRegistry::create(recipe.window, &main);
+    ASSERT_TRUE(window) << recipe.window;
+    window->setWindowFlag(Qt::Window, true);
+    window->show();
+    QApplication::processEvents();
+    tt::FormDriver driver(*window);
+    recipe.fill(driver, modals);
+    modals.setHandler({});
+    const auto stored = [&] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable)).toInt(); };
+    save(driver, recipe);
+    ASSERT_EQ(stored(), 1) << "told: " << messages.texts().join(" / ").toStdString();
+
+    db().exec(QStringLiteral("UPDATE %1 SET %2 = 'WALK RENAMED' WHERE %3 = ?")
+                  .arg(master.table, master.nameColumn, master.codeColumn),
+              {master.code});
+    recipe.reopen(driver, modals);
+    modals.setHandler({});
+    tt::ActionJudge judge(db(), messages);
+    judge.begin(*window);
+    ASSERT_TRUE(driver.find<QAbstractButton>("btnDelete").isEnabled()) << "the saved entry is shown for removal";
+    driver.click("btnDelete");
+    QApplication::processEvents();
+    const QString at = QStringLiteral("%1|btnDelete|%2 renamed: ").arg(recipe.window, master.table);
+    QSet<QString> found = window ? judge.findings(at) : QSet<QString>{};
+    if (stored() == 1 && messages.shown().empty())
+        found << at + "kept the entry, told nothing";
+    std::cout << at.toStdString() << " told: " << messages.texts().join(" / ").toStdString() << "\n";
+    if (window) {
+        if (auto* form = qobject_cast<ui::Form*>(window.data()))
+            form->closeWithoutAsking();
+        delete window.data();
+    }
+    const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
+                                                  [&](const QString& k) { return k.startsWith(at); });
+    const auto [fresh, mended] = tt::compareWithKnown(found, known);
+    EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
+    EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
+                                     << mended.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRemovableRecipeAndMaster, RenamedMasterRemovalTest, ::testing::ValuesIn(removalCases()),
+                         [](const ::testing::TestParamInfo<DocumentCase>& info) {
+                             const Recipe& r = recipes()[info.param.recipe];
+                             return std::string(r.window) + "_" + r.masters[info.param.master].table;
                          });
 
 TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInTheWindowsWords) {
