@@ -663,6 +663,30 @@ const std::vector<Recipe>& recipes() {
              if (auto* form = qobject_cast<lab::frmInvoice*>(driver.find<QWidget>("txtage").window()))
                  form->showInvoice(1);
          }},
+        // 150.00 collected on an out-patient bill that owes 400.00.
+        {"frmOPDue", op::registerOpForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (3, 'DR. MEENA')");
+             db.exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, "
+                     "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES "
+                     "(11, 'ASHA', '34', 'Female', 1, NULL, NULL, NULL, NULL)");
+             db.exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, "
+                     "NetAmount, AmountRecvd, DueRecvd, Activeflag) VALUES (1, 1, 7, ?, 11, 3, 1000, 1000, 600, 0, 1)",
+                     {QDate::currentDate()});
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("7"));
+             driver.focus("txtBillno");
+             driver.press(Qt::Key_F2);
+             modals.setHandler({});
+             driver.type("txtAmtRec", "150");
+         },
+         Qt::Key_F10, "OP_BillDueColl",
+         {{"Gen_Patient", "Patientcode", 11, "Patientname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.press(Qt::Key_F7);
+         }},
     };
     return all;
 }
