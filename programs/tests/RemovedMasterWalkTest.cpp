@@ -415,6 +415,25 @@ void clickListed(tt::FormDriver& driver, const char* list, const QString& first)
         }
 }
 
+// Patient 21 admitted on the working date under doctor 4 into bed G1 of the general ward.
+void seedStay(db::Database& db) {
+    runtime::Create_DefaultMasters();
+    db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (4, 'DR. RAO')");
+    db.exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, "
+            "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES "
+            "(21, 'ASHA', '34', 'Female', 1, NULL, NULL, NULL, NULL)");
+    db.exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
+    db.exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, Bed_Charge, Dr_Charge, Nursing_Charge, "
+            "Service_Charge, Amenities_Charge) VALUES (1, 'G1', 1, 500, 100, 50, 0, 0)");
+    ip::AdmissionEntry entry;
+    entry.patientCode = 21;
+    entry.patientName = QStringLiteral("ASHA");
+    entry.doctorCode = 4;
+    entry.bedCode = 1;
+    entry.admittedAt = QDateTime(QDate::fromString(runtime::loginContext().ShiftDate, "dd/MM/yyyy"), {9, 0});
+    ip::StayRecords::admit(entry);
+}
+
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> all = {
         {"frmSales", pharma::registerPharmacyForms,
@@ -560,23 +579,9 @@ const std::vector<Recipe>& recipes() {
         // A charge bill of one dressing for a stay admitted on the working date.
         {"frmIPChargesEntry", ip::registerIpForms,
          [](db::Database& db) {
-             runtime::Create_DefaultMasters();
-             db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (4, 'DR. RAO')");
-             db.exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, "
-                     "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES "
-                     "(21, 'ASHA', '34', 'Female', 1, NULL, NULL, NULL, NULL)");
-             db.exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
-             db.exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode, Bed_Charge, Dr_Charge, Nursing_Charge, "
-                     "Service_Charge, Amenities_Charge) VALUES (1, 'G1', 1, 500, 100, 50, 0, 0)");
+             seedStay(db);
              db.exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, "
                      "MinRange, MaxRange) VALUES (1, 'DRESSING', 'Fixed', 'IP', 100, 0, 0)");
-             ip::AdmissionEntry entry;
-             entry.patientCode = 21;
-             entry.patientName = QStringLiteral("ASHA");
-             entry.doctorCode = 4;
-             entry.bedCode = 1;
-             entry.admittedAt = QDateTime(QDate::fromString(runtime::loginContext().ShiftDate, "dd/MM/yyyy"), {9, 0});
-             ip::StayRecords::admit(entry);
          },
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
              driver.type("txtcode", "21");
@@ -686,6 +691,20 @@ const std::vector<Recipe>& recipes() {
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
              modals.setHandler(tt::wizardPicking("1"));
              driver.press(Qt::Key_F7);
+         }},
+        // A cash advance of 1000.00 for the stay.
+        {"frmIPReceipt", ip::registerIpForms, seedStay,
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtcode", "21");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             driver.find<QComboBox>("cboPaytype").setCurrentText("Cash");
+             driver.type("txtAmountRec", "1000");
+         },
+         Qt::Key_F10, "IP_Receipt", {{"Gen_Patient", "Patientcode", 21, "Patientname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
          }},
     };
     return all;
