@@ -23,6 +23,7 @@
 #include "programs/pharmacy/PharmaForms.h"
 #include "programs/pharmacy/accounts/frmPayment.h"
 #include "programs/pharmacy/accounts/frmReceipt.h"
+#include "programs/pharmacy/purchases/frmOpeningStock.h"
 #include "programs/pharmacy/purchases/frmPurchase.h"
 #include "kit/forms/EntryGrid.h"
 #include "runtime/Errors.h"
@@ -706,6 +707,36 @@ const std::vector<Recipe>& recipes() {
              modals.setHandler(tt::wizardPicking("1"));
              driver.click("btnSearch");
          }},
+        // A new batch of a drug in the opening stock, from a supplier.
+        {"frmOpeningStock", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
+             db.exec("INSERT INTO Phma_Generic (Genericcode, Genericname) VALUES (1, 'PARACETAMOL')");
+             db.exec("INSERT INTO Phma_Manufacturer (Manufacturercode, Manufacturername) VALUES (1, 'ACME LABS')");
+             db.exec("INSERT INTO Phma_TypeofMedicine (typecode, typename) VALUES (1, 'TABLET')");
+             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Typecode, Genericcode, Manufacturercode, "
+                     "ScheduledLevel, Reorderlevel) VALUES (1, 'PARACETAMOL 500', 1, 1, 1, 1, 2, 10)");
+             db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             pickNext(modals, "lstSearch", "1");
+             driver.type("txtDrugname", "PARA");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             namespace Col = pharma::OpeningColumn;
+             auto& grid = driver.find<ui::EntryGrid>("spDetails");
+             grid.setText(0, Col::Supplier, "ME");
+             grid.moveTo(0, Col::Supplier);
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             modals.setHandler({});
+             grid.setText(0, Col::Batch, "O1");
+             grid.setText(0, Col::Expiry, QDate::currentDate().addYears(1).toString("dd/MM/yyyy"));
+             grid.setText(0, Col::Qty, "5");
+             grid.setText(0, Col::Mrp, "10.00");
+         },
+         Qt::Key_F10, "Phtr_Stock",
+         {{"Phma_Item", "Itemcode", 1, "Itemname"}, {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}}, {}},
     };
     return all;
 }
