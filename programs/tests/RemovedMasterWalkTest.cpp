@@ -24,7 +24,9 @@
 #include "programs/pharmacy/accounts/frmPayment.h"
 #include "programs/pharmacy/accounts/frmReceipt.h"
 #include "programs/pharmacy/purchases/frmOpeningStock.h"
+#include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "programs/pharmacy/purchases/frmPurchase.h"
+#include "programs/pharmacy/purchases/frmPurchaseRet.h"
 #include "kit/forms/EntryGrid.h"
 #include "runtime/Errors.h"
 #include "shared/lab/LabRoutines.h"
@@ -737,6 +739,55 @@ const std::vector<Recipe>& recipes() {
          },
          Qt::Key_F10, "Phtr_Stock",
          {{"Phma_Item", "Itemcode", 1, "Itemname"}, {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}}, {}},
+        // 15 units of a cash purchase's batch sent back to its supplier.
+        {"frmPurchaseRet", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
+             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
+                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
+             pharma::PurchaseLine line;
+             line.itemCode = 1;
+             line.batch = QStringLiteral("B1");
+             line.expiryDate = QDate::currentDate().addYears(2);
+             line.packing = 10;
+             line.receivedQty = 10;
+             line.purchaseRate = db::Money::fromString("20");
+             line.mrp = db::Money::fromString("40");
+             line.inputVat = db::Money::fromString("5");
+             pharma::Purchase purchase;
+             purchase.paymentType = QStringLiteral("Cash");
+             purchase.supplierCode = 1;
+             purchase.invoiceNo = QStringLiteral("INV-9");
+             purchase.invoiceDate = purchase.dueDate = QDate::currentDate();
+             purchase.lines = {line};
+             pharma::Save_NewPurchase(purchase);
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler([](QDialog& window) {
+                 if (window.objectName() != QLatin1String("frmSearchPRet"))
+                     return int(QDialog::Rejected);
+                 tt::FormDriver dialog(window);
+                 dialog.type("txtPurchaseno", "1");
+                 auto& list = dialog.find<QTreeWidget>("lvwDetails");
+                 if (list.topLevelItemCount() > 0)
+                     list.setCurrentItem(list.topLevelItem(0));
+                 dialog.focus("lvwDetails");
+                 dialog.press(Qt::Key_Return);
+                 return window.result();
+             });
+             driver.click("btnNew");
+             modals.setHandler({});
+             typeInCell(driver, "spDetails", 0, pharma::frmPurchaseRet::RetQty, "15");
+         },
+         Qt::Key_F10, "Phtr_PurchaseReturnMaster",
+         {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"},
+          {"Phma_Item", "Itemcode", 1, "Itemname"},
+          {"Phtr_Stock", "StockCode", 1, "Batch"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
     };
     return all;
 }
