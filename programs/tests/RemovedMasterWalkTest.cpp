@@ -788,6 +788,34 @@ const std::vector<Recipe>& recipes() {
              modals.setHandler(tt::wizardPicking("1"));
              driver.click("btnSearch");
          }},
+        // Two units of a batch brought back without a bill.
+        {"frmSalesRet", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES "
+                     "('Patient type', 'IP,OP,General'), ('Default Patient type', 'General')");
+             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
+             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
+                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
+             db.exec("INSERT INTO Phtr_Stock (StockCode, Itemcode, SupplierCode, Batch, Qty, MRP, Expirydate) "
+                     "VALUES (1, 1, 1, 'P1', 20, 10, ?)",
+                     {QDate::currentDate().addYears(1)});
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.click("btnNew");
+             driver.type("txtItemName", "para");
+             driver.press(Qt::Key_Down);
+             auto& list = driver.find<QTreeWidget>("lstDrugs");
+             if (list.topLevelItemCount() > 0)
+                 list.setCurrentItem(list.topLevelItem(0));
+             driver.press(Qt::Key_Return);
+             driver.type("txtQty", "2");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             driver.type("Txt_Pat_Name", "WALK IN");
+         },
+         0, "Phtr_SalesReturnMaster",
+         {{"Phma_Item", "Itemcode", 1, "Itemname"}, {"Phtr_Stock", "StockCode", 1, "Batch"}}, {}},
     };
     return all;
 }
