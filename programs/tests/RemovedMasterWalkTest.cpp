@@ -845,39 +845,68 @@ std::vector<DocumentCase> documentCases() {
     return cases;
 }
 
-class RemovedMasterDocumentTest : public tt::ProgramWindowsTest, public ::testing::WithParamInterface<DocumentCase> {};
+// A recipe's window opened as its program opens it, with the recipe's entry filled.
+class RecipeWindowTest : public tt::ProgramWindowsTest {
+protected:
+    void open(const Recipe& recipe) {
+        recipe.seed(db());
+        ui::FormRegistry::clear();
+        recipe.registerForms();
+        main.setObjectName("frmMain");
+        main.show();
+        window = ui::FormRegistry::create(recipe.window, &main);
+        ASSERT_TRUE(window) << recipe.window;
+        window->setWindowFlag(Qt::Window, true);
+        window->show();
+        QApplication::processEvents();
+        driver = std::make_unique<tt::FormDriver>(*window);
+        recipe.fill(*driver, modals);
+        modals.setHandler({});
+    }
+    void TearDown() override {
+        driver.reset();
+        if (window) {
+            if (auto* form = qobject_cast<ui::Form*>(window.data()))
+                form->closeWithoutAsking();
+            delete window.data();
+        }
+        tt::ProgramWindowsTest::TearDown();
+    }
+    int stored(const Recipe& recipe) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable)).toInt();
+    }
+    // The findings at `at` held against those save-walk-known.txt lists there.
+    void expectKnown(const QSet<QString>& found, const tt::ActionJudge& judge, const QString& at) {
+        const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
+                                                      [&](const QString& k) { return k.startsWith(at); });
+        const auto [fresh, mended] = tt::compareWithKnown(found, known);
+        EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
+        EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
+                                         << mended.join('\n').toStdString();
+    }
+
+    QMainWindow main;
+    QPointer<QWidget> window;
+    std::unique_ptr<tt::FormDriver> driver;
+};
+
+class RemovedMasterDocumentTest : public RecipeWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 }  // namespace
 
 // The entry each recipe makes is stored as it stands while its masters are all there: what
 // the cases with a master gone refuse is that master and nothing else.
-class RecipeEntryTest : public tt::ProgramWindowsTest, public ::testing::WithParamInterface<size_t> {};
+class RecipeEntryTest : public RecipeWindowTest, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(RecipeEntryTest, TheRecipesEntryIsStoredWithItsMastersThere) {
     const Recipe& recipe = recipes()[GetParam()];
-    recipe.seed(db());
-    ui::FormRegistry::clear();
-    recipe.registerForms();
-    QMainWindow main;
-    main.setObjectName("frmMain");
-    main.show();
-    QPointer<QWidget> window = ui::FormRegistry::create(recipe.window, &main);
-    ASSERT_TRUE(window) << recipe.window;
-    window->setWindowFlag(Qt::Window, true);
-    window->show();
-    QApplication::processEvents();
-    tt::FormDriver driver(*window);
-    recipe.fill(driver, modals);
-    modals.setHandler({});
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable);
-    const int before = db().scalar(count).toInt();
+    open(recipe);
+    if (HasFatalFailure())
+        return;
+    tt::FormDriver& driver = *this->driver;
+    const int before = stored(recipe);
     save(driver, recipe);
-    EXPECT_EQ(db().scalar(count).toInt(), before + 1) << "told: " << messages.texts().join(" / ").toStdString();
-    if (window) {
-        if (auto* form = qobject_cast<ui::Form*>(window.data()))
-            form->closeWithoutAsking();
-        delete window.data();
-    }
+    EXPECT_EQ(stored(recipe), before + 1) << "told: " << messages.texts().join(" / ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecipe, RecipeEntryTest, ::testing::Range(size_t(0), recipes().size()),
@@ -897,28 +926,18 @@ std::vector<DocumentCase> removalCases() {
     return cases;
 }
 
-class RenamedMasterRemovalTest : public tt::ProgramWindowsTest, public ::testing::WithParamInterface<DocumentCase> {};
+class RenamedMasterRemovalTest : public RecipeWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 }  // namespace
 
 TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheRemovalTold) {
     const Recipe& recipe = recipes()[GetParam().recipe];
     const MasterRef& master = recipe.masters[GetParam().master];
-    recipe.seed(db());
-    ui::FormRegistry::clear();
-    recipe.registerForms();
-    QMainWindow main;
-    main.setObjectName("frmMain");
-    main.show();
-    QPointer<QWidget> window = ui::FormRegistry::create(recipe.window, &main);
-    ASSERT_TRUE(window) << recipe.window;
-    window->setWindowFlag(Qt::Window, true);
-    window->show();
-    QApplication::processEvents();
-    tt::FormDriver driver(*window);
-    recipe.fill(driver, modals);
-    modals.setHandler({});
-    const auto stored = [&] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable)).toInt(); };
+    open(recipe);
+    if (HasFatalFailure())
+        return;
+    tt::FormDriver& driver = *this->driver;
+    const auto stored = [&] { return RecipeWindowTest::stored(recipe); };
     save(driver, recipe);
     ASSERT_EQ(stored(), 1) << "told: " << messages.texts().join(" / ").toStdString();
 
@@ -937,17 +956,7 @@ TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheR
     if (stored() == 1 && messages.shown().empty())
         found << at + "kept the entry, told nothing";
     std::cout << at.toStdString() << " told: " << messages.texts().join(" / ").toStdString() << "\n";
-    if (window) {
-        if (auto* form = qobject_cast<ui::Form*>(window.data()))
-            form->closeWithoutAsking();
-        delete window.data();
-    }
-    const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
-                                                  [&](const QString& k) { return k.startsWith(at); });
-    const auto [fresh, mended] = tt::compareWithKnown(found, known);
-    EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
-    EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
-                                     << mended.join('\n').toStdString();
+    expectKnown(found, judge, at);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRemovableRecipeAndMaster, RenamedMasterRemovalTest, ::testing::ValuesIn(removalCases()),
@@ -959,22 +968,12 @@ INSTANTIATE_TEST_SUITE_P(EveryRemovableRecipeAndMaster, RenamedMasterRemovalTest
 TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInTheWindowsWords) {
     const Recipe& recipe = recipes()[GetParam().recipe];
     const MasterRef& master = recipe.masters[GetParam().master];
-    recipe.seed(db());
-    ui::FormRegistry::clear();
-    recipe.registerForms();
-    QMainWindow main;
-    main.setObjectName("frmMain");
-    main.show();
-    QPointer<QWidget> window = ui::FormRegistry::create(recipe.window, &main);
-    ASSERT_TRUE(window) << recipe.window;
-    window->setWindowFlag(Qt::Window, true);
-    window->show();
-    QApplication::processEvents();
-    tt::FormDriver driver(*window);
-    recipe.fill(driver, modals);
-    modals.setHandler({});
+    open(recipe);
+    if (HasFatalFailure())
+        return;
+    tt::FormDriver& driver = *this->driver;
 
-    const auto stored = [&] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable)).toInt(); };
+    const auto stored = [&] { return RecipeWindowTest::stored(recipe); };
     const int before = stored();
     QString how = QStringLiteral(" removed: ");
     try {
@@ -997,17 +996,7 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
         found << at + "stored what refers to a master gone";
     std::cout << at.toStdString() << " told: " << told.join(" / ").toStdString() << "\n";
 
-    if (window) {
-        if (auto* form = qobject_cast<ui::Form*>(window.data()))
-            form->closeWithoutAsking();
-        delete window.data();
-    }
-    const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
-                                                  [&](const QString& k) { return k.startsWith(at); });
-    const auto [fresh, mended] = tt::compareWithKnown(found, known);
-    EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
-    EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
-                                     << mended.join('\n').toStdString();
+    expectKnown(found, judge, at);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecipeAndMaster, RemovedMasterDocumentTest, ::testing::ValuesIn(documentCases()),
