@@ -418,6 +418,21 @@ void clickListed(tt::FormDriver& driver, const char* list, const QString& first)
         }
 }
 
+// The patient's bill by its code typed, and service 1 picked on its first line with the
+// number or amount its charge type asks for.
+void billService(tt::FormDriver& driver, tt::ScriptedModals& modals, const QString& patient, int serviceColumn,
+                 const QString& value) {
+    driver.type("txtcode", patient);
+    driver.press(Qt::Key_Return);
+    QApplication::processEvents();
+    pickNext(modals, "lstSearch", "1");
+    auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+    grid.moveTo(0, serviceColumn);
+    driver.press(Qt::Key_Return);
+    modals.setHandler({});
+    typeInCell(driver, "sprDetails", 0, grid.currentColumn(), value);
+}
+
 // Patient 21 admitted on the working date under doctor 4 into bed G1 of the general ward.
 void seedStay(db::Database& db) {
     runtime::Create_DefaultMasters();
@@ -565,15 +580,7 @@ const std::vector<Recipe>& recipes() {
                      "MinRange, MaxRange) VALUES (1, 'CONSULTATION', 'Fixed', 'OP', 300, 0, 0)");
          },
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
-             driver.type("txtcode", "11");
-             driver.press(Qt::Key_Return);
-             QApplication::processEvents();
-             pickNext(modals, "lstSearch", "1");
-             auto& grid = driver.find<ui::EntryGrid>("sprDetails");
-             grid.moveTo(0, op::BillColumn::Service);
-             driver.press(Qt::Key_Return);
-             modals.setHandler({});
-             typeInCell(driver, "sprDetails", 0, grid.currentColumn(), "1");
+             billService(driver, modals, "11", op::BillColumn::Service, "1");
              driver.type("txtAmountRec", "300");
          },
          Qt::Key_F10, "OP_Billing",
@@ -587,15 +594,7 @@ const std::vector<Recipe>& recipes() {
                      "MinRange, MaxRange) VALUES (1, 'DRESSING', 'Fixed', 'IP', 100, 0, 0)");
          },
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
-             driver.type("txtcode", "21");
-             driver.press(Qt::Key_Return);
-             QApplication::processEvents();
-             pickNext(modals, "lstSearch", "1");
-             auto& grid = driver.find<ui::EntryGrid>("sprDetails");
-             grid.moveTo(0, ip::ChargeColumn::Service);
-             driver.press(Qt::Key_Return);
-             modals.setHandler({});
-             typeInCell(driver, "sprDetails", 0, grid.currentColumn(), "2");
+             billService(driver, modals, "21", ip::ChargeColumn::Service, "2");
          },
          Qt::Key_F10, "IP_Charges",
          {{"Gen_Charges", "Chargescode", 1, "ChargesDesc"}, {"Gen_Doctor", "Doctorcode", 4, "Doctorname"}},
