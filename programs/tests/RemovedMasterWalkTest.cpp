@@ -889,6 +889,12 @@ protected:
     std::unique_ptr<tt::FormDriver> driver;
 };
 
+// "<window>_<master table>", the name of a case.
+std::string caseName(const ::testing::TestParamInfo<DocumentCase>& info) {
+    const Recipe& r = recipes()[info.param.recipe];
+    return std::string(r.window) + "_" + r.masters[info.param.master].table;
+}
+
 class RemovedMasterDocumentTest : public RecipeWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 }  // namespace
@@ -959,10 +965,7 @@ TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheR
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRemovableRecipeAndMaster, RenamedMasterRemovalTest, ::testing::ValuesIn(removalCases()),
-                         [](const ::testing::TestParamInfo<DocumentCase>& info) {
-                             const Recipe& r = recipes()[info.param.recipe];
-                             return std::string(r.window) + "_" + r.masters[info.param.master].table;
-                         });
+                         caseName);
 
 TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInTheWindowsWords) {
     const Recipe& recipe = recipes()[GetParam().recipe];
@@ -999,7 +1002,4 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecipeAndMaster, RemovedMasterDocumentTest, ::testing::ValuesIn(documentCases()),
-                         [](const ::testing::TestParamInfo<DocumentCase>& info) {
-                             const Recipe& r = recipes()[info.param.recipe];
-                             return std::string(r.window) + "_" + r.masters[info.param.master].table;
-                         });
+                         caseName);
