@@ -174,7 +174,7 @@ void valueFromBatches(SalesReturn& r) {
     for (ReturnLine& line : r.lines) {
         const auto found = batches.find(line.stockCode);
         if (found == batches.end())
-            refuseDocument(ReturnTexts::NoBill);
+            refuseDocument(ReturnTexts::batchGone(line.itemName, line.batch));
         ReturnLine stored = found->second.first;
         const auto kept = keptPrices.find(line.stockCode);
         if (kept != keptPrices.end())
@@ -362,6 +362,12 @@ qint32 postRefund(const SalesReturn& r, const Refund& refund) {
 
 QString ReturnTexts::pricedAt(const QString& drug, const QString& batch, Money mrp) {
     return QStringLiteral("%1 batch %2 is valued at %3: enter its line again at that price").arg(drug, batch, mrp.toString());
+}
+
+QString ReturnTexts::batchGone(const QString& drug, const QString& batch) {
+    const QString named = drug.trimmed().isEmpty() ? QStringLiteral("Batch %1").arg(batch)
+                                                   : QStringLiteral("%1 batch %2").arg(drug.trimmed(), batch);
+    return named + QStringLiteral(" was removed from the stock meanwhile: take it off the return");
 }
 
 QString ReturnTexts::valueShouldBe(Money value) {

@@ -59,6 +59,9 @@ namespace ReturnTexts {
 inline const QString OverBalance = QStringLiteral(" Return qty should not be greater than sold qty minux already returned qty");
 inline const QString ZeroValue = QStringLiteral("Return value should not be equal to zero");
 inline const QString NoBill = QStringLiteral("Record not found");
+// A batch of a return without a bill that the stock no longer holds: "PARACETAMOL 500
+// batch P1 was removed from the stock meanwhile: take it off the return".
+QString batchGone(const QString& drug, const QString& batch);
 inline const QString BillGone = QStringLiteral("The bill shown was removed or changed meanwhile: pick the bill again");
 inline const QString CountedOn = QStringLiteral(
     "The bill's other returns were settled counting on this one: change or remove the later return first");

@@ -208,6 +208,20 @@ TEST_F(ReturnRecordsTest, WithoutABillTheBatchesGainAndTheDeleteTakesOut) {
     EXPECT_EQ(stock(c1), 8);
 }
 
+// A batch removed from the stock at another counter after it was put on a return without
+// a bill: the save names the batch and stores nothing.
+TEST_F(ReturnRecordsTest, WithoutABillABatchRemovedMeanwhileIsNamedAndNothingIsStored) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 gone = batch(Paracetamol, "P9", 5);
+    SalesReturn r = withoutBill({{gone, 2}}, "20.00");
+    db().exec("DELETE FROM Phtr_Stock WHERE StockCode = ?", {gone});
+    EXPECT_EQ(refusalOf([&] { Save_NewReturn(r); }), "Batch P9 was removed from the stock meanwhile: take it off the return");
+    r.lines[0].itemName = QStringLiteral("PARACETAMOL 500");
+    EXPECT_EQ(refusalOf([&] { Save_NewReturn(r); }),
+              "PARACETAMOL 500 batch P9 was removed from the stock meanwhile: take it off the return");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_SalesReturnMaster"), 0);
+}
+
 TEST_F(ReturnRecordsTest, AFailedLineLeavesNothingBehind) {
     TERVIAN_REQUIRE_ENGINE();
     tervian::testing::refuseWrites(db(), "INSERT", "Phtr_SalesReturnDetail", "NEW.Sno = 2");
