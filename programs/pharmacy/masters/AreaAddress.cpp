@@ -4,7 +4,6 @@
 #include "kit/forms/LookupField.h"
 #include "platform/ui/Layout.h"
 #include "runtime/Conversions.h"
-#include "runtime/LoginContext.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/masters/OnecolSearch.h"
 
@@ -72,17 +71,6 @@ void AreaAddress::clear() {
 }
 
 qint32 AreaAddress::code() const { return area->code(); }
-
-masters::SaveResult AreaAddress::stillThere(qint32 entryCode) const {
-    const qint32 held = code();
-    if (held == 0
-        || runtime::dbConn().readValue(QStringLiteral("SELECT COUNT(*) FROM Gen_Area WHERE Areacode = ?"), {held}).toInt() > 0)
-        return masters::SaveResult::saved(entryCode);
-    return masters::SaveResult::refused(
-        {QStringLiteral("The area of this entry was removed at another counter meanwhile, and nothing was saved.\r\n"
-                        "Choose the area again, or leave it empty, and save.")},
-        area->nameBox());
-}
 
 void AreaAddress::hideSearchButton() { area->searchButton()->hide(); }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shared/masters/SaveResult.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,10 +38,6 @@ public:
     // Empties the boxes and holds area code 0.
     void clear();
     qint32 code() const;
-    // Inside the save's transaction: refused, at the area, when the area held was removed
-    // at another counter meanwhile (the row would name an area no longer there); the
-    // entry's code saved otherwise, also without an area.
-    masters::SaveResult stillThere(qint32 entryCode) const;
     void hideSearchButton();
 
     ui::LookupField* area = nullptr;

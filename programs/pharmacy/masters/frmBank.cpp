@@ -229,10 +229,8 @@ QList<masters::ColumnValue> frmBank::ownValues() const {
 // The bank's creator and changer columns hold the user's code.
 QVariant frmBank::creator() const { return runtime::loginContext().UserCode; }
 
-// Inside the save's transaction: the area still there, and the shift the one the bank was created in.
+// The shift is the one the bank was created in.
 masters::SaveResult frmBank::saveOwnRows(qint32 code) {
-    if (SaveResult area = address_->stillThere(code); !area.isSaved())
-        return area;
     if (adding())
         keepBankShift(code);
     return SaveResult::saved(code);

@@ -252,8 +252,6 @@ QList<masters::ColumnValue> frmSupplier::ownValues() const {
 // its account; a changed one has its account renamed. The account is the one the row
 // names, not the one the box showed.
 masters::SaveResult frmSupplier::saveOwnRows(qint32 code) {
-    if (SaveResult area = address_->stillThere(code); !area.isSaved())
-        return area;
     const qint32 opened = keepSupplierLedger(
         code, txtname->text(),
         supplierLedgerRemarks(txtContactperson->text(), txtPhoneno1->text(), txtMobileno->text(), txtEmail->text()));
