@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace tervian::db {
+class Transaction;
+}
+
+namespace tervian::runtime {
+
+// What a save refused because a master row its entry names was removed meanwhile tells:
+// the master in the windows' words (runtime::masterWords of its table), the name the
+// window showed when there is one, and what to do.
+QString removedMasterText(const QString& table, const QString& shownName = {});
+
+// Holds the row of the master `table` whose `codeColumn` is `code` until the save's commit
+// (a share lock: the row cannot go meanwhile, while other saves naming it go on), and
+// throws db::SaveRefused with removedMasterText at `field` when there is none. The table
+// and column come from code; the code is bound.
+void requireMasterRow(db::Transaction& unit, const QString& table, const QString& codeColumn, const QVariant& code,
+                      const QString& field = {}, const QString& shownName = {});
+
+}  // namespace tervian::runtime
