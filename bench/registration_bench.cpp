@@ -1,11 +1,11 @@
 // Saving a registration: a new patient with the day's visit, one transaction each, as
 // the counter's Save does it. Both sides run the same statements on the same tables:
-// the patient's number from the top of Gen_Patient's key under its lock, the patient,
-// the visit's bill number and day count from the top of their keys under the lock of
-// Gtr_Registration, and the visit (a patient just written has no visit, stay or removal
-// to check). The suite goes
-// through PatientRecords, the bare side through the same statement texts with the same
-// values bound, in the same round trips, prepared once. The sides take 15 turns of 300 registrations; the ratio,
+// the masters' check, the patient's number from the top of Gen_Patient's key under its
+// lock, the patient, the visit's bill number and day count from the top of their keys
+// under the lock of Gtr_Registration, and the visit (a patient just written has no visit,
+// stay or removal to check); on PostgreSQL the numbers are kept by the server with the
+// rows and the commit. The suite goes through PatientRecords, the bare side through the
+// same statement texts with the same values bound, in the same round trips. The sides take 15 turns of 300 registrations; the ratio,
 // the median of the turns' ratios, is the records code's own cost and its goal is 0.95 or
 // more on PostgreSQL, 0.9 on SQLite.
 //
@@ -21,6 +21,7 @@
 #include "runtime/StartUp.h"
 #include "shared/registration/PatientRecords.h"
 #include "bench/BenchSupport.h"
+#include "bench/hospital_day/BareRegistration.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -81,69 +82,21 @@ double recordsRate(int registrations) {
     return bench::perSecond(registrations, timer);
 }
 
-// The same unit of work written straight against the engine: the locked numbering and
-// the two inserts, in the round trips the records code sends them (both tables' locks with
-// the largest code, the masters' check, the bill number and the day's count; the patient
-// and the visit with the commit), each text prepared once on the connection.
+// The same unit of work written straight against the engine, in the statements and round
+// trips the records code sends (bench/hospital_day/BareRegistration.h).
 double bareRate(db::Database& db, int registrations) {
-    const QString maxPatient = bench::largestNumberSql(db, "Gen_Patient", "Patientcode", false);
-    // The suite's own statement texts with the values it binds: the suite binds every value
-    // of a row, so a bare side that wrote two thirds of them into its text as constants did
-    // less work per statement than the suite is allowed to.
-    const QString insertPatient = QStringLiteral(
-        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, MaritalStatus, DOB, "
-        "Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, Mobileno, Email, Doctorcode, DrDeptcode, "
-        "IsFree, RegnFees, BloodGroupCode, Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, "
-        "Activeflag, Pat_Category, Createdby, Createddt, AgeType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
-    const QString maxBill = bench::largestNumberSql(db, "Gtr_Registration", "Billno", true);
-    const QString maxDay =
-        QStringLiteral("SELECT RegnDayCount FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? AND "
-                       "Regndate = ? AND RegnDayCount IS NOT NULL ORDER BY RegnDayCount DESC")
-        + db.dialect().limit(1);
-    const QString insertVisit = QStringLiteral(
-        "INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, RegnDayCount, "
-        "Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, InsCmpCode, IsFollowup, Createdby, "
-        "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QVariant off = qint16(0);  // the flags, as the suite binds them
-    const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
-    const QString lockVisit = db.dialect().lockTable(QStringLiteral("Gtr_Registration"));
-    const auto first = [](QSqlQuery& read) { return read.next() ? read.value(0).toInt() : 0; };
+    bench::BareRegistration bare(db);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < registrations; ++i) {
         const PatientParticulars p = particulars(i);
-        const QDate today = QDate::currentDate();  // a save's day is read as it saves, as the suite's is
-        db::Transaction unit(db);
-        std::vector<db::Database::Statement> batch;
-        if (!lockPatient.isEmpty())
-            batch.push_back({lockPatient, {}});
-        const size_t patientRead = batch.size();
-        batch.push_back({maxPatient, {}});
-        batch.push_back({QString::fromLatin1(bench::PickedMastersSql),
-                         {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode}});
-        if (!lockVisit.isEmpty())
-            batch.push_back({lockVisit, {}});
-        batch.push_back({maxBill, {1, 1}});
-        batch.push_back({maxDay, {1, 1, today}});
-        std::vector<QSqlQuery> read = db.execTogether(batch);
-        if (!bench::mastersThere(read[patientRead + 1]))
-            throw std::runtime_error("a picked master is not there");
-        const int code = first(read[patientRead]) + 1;
-        const int bill = first(read[read.size() - 2]) + 1;
-        const int dayCount = first(read.back()) + 1;
-        // The reads let go before the writes, as the suite's numbering lets go of its own:
-        // on SQLite a read still open at the commit keeps the log from being written back,
-        // which then falls to a later commit (the other side's).
-        read.clear();
-        db.sendWithNext({{insertPatient,
-                          {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
-                           p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile,
-                           p.email, p.doctorCode, p.drDeptCode, off, p.fee.toVariant(), p.bloodGroupCode,
-                           p.fatherOccupationCode, 1, today, off, 0, p.category, 1, today, p.ageType}},
-                         {insertVisit, {1, 1, code, bill, today, dayCount, p.doctorCode, p.drDeptCode, off,
-                                        p.fee.toVariant(), 1, today, off, 0, off, 1, today}}});
-        unit.commit();
+        bench::BareVisitValues v;
+        v.today = v.shiftDate = QDate::currentDate();  // a save's day is read as it saves, as the suite's is
+        v.doctor = p.doctorCode;
+        v.dept = p.drDeptCode;
+        v.fee = p.fee;
+        if (bare.saveNew(p, v) <= 0)
+            throw std::runtime_error("the registration saved nothing");
     }
     return bench::perSecond(registrations, timer);
 }

@@ -143,6 +143,12 @@ QString checkedLargestQuery(db::Database& db, const QString& table, const QStrin
 
 }  // namespace
 
+db::Transaction::TableLock numberingLock(const QString& table) {
+    return table.compare(QLatin1String("Gen_Patient"), Qt::CaseInsensitive) == 0
+               ? db::Transaction::TableLock::SharingRows
+               : db::Transaction::TableLock::Whole;
+}
+
 qint32 Get_MaxNo(const QString& table, const QString& column, qint16 wholeTableFlag) {
     db::Database& db = dbConn();
     if (db.transactionDepth() > 0)
@@ -168,7 +174,7 @@ qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& tab
     // and the read travel together, the lock first: the server takes them in order.
     db::Transaction unit(db);
     std::vector<db::Database::Statement> batch = std::move(before);
-    unit.addTableLock(batch, table);
+    unit.addTableLock(batch, table, numberingLock(table));
     QVariant largest;
     afterResults.clear();
     if (batch.empty() && after.empty()) {
@@ -199,7 +205,7 @@ std::vector<db::Database::Statement> maxNoTaking(const QString& table, const QSt
     const QString sql = checkedLargestQuery(db, table, column, wholeTableFlag, values);
     db::Transaction unit(db);
     std::vector<db::Database::Statement> taking;
-    unit.addTableLock(taking, table);
+    unit.addTableLock(taking, table, numberingLock(table));
     taking.push_back({sql, values});
     unit.commit();
     return taking;
@@ -222,17 +228,21 @@ std::vector<db::Database::Statement> maxNoKeeping(const QString& table, const QS
     if (db.engine() != db::Engine::Postgres || db.transactionDepth() == 0)
         // A fault of the program.
         throw AppError(AppError::InvalidCall, QStringLiteral("A number is kept by the server inside a save."));
-    QVariantList values{keptAs};
+    QVariantList values;
     const QString largest = checkedLargestQuery(db, table, column, wholeTableFlag, values);
     db::Transaction unit(db);
     std::vector<db::Database::Statement> keeping;
-    unit.addTableLock(keeping, table);
-    // Past the largest whole number the cast fails, and the save with it.
-    keeping.push_back({QStringLiteral("SELECT set_config(?, (COALESCE((%1), 0)::bigint + 1)::integer::text, true)")
-                           .arg(largest),
-                       values});
+    unit.addTableLock(keeping, table, numberingLock(table));
+    keeping.push_back(keepingNext({largest, values}, keptAs));
     unit.commit();
     return keeping;
+}
+
+db::Database::Statement keepingNext(const db::Database::Statement& largest, const QString& keptAs) {
+    checkKeptName(keptAs);
+    // Past the largest whole number the cast fails, and the save with it.
+    return {QStringLiteral("SELECT set_config(?, (COALESCE((%1), 0)::bigint + 1)::integer::text, true)").arg(largest.sql),
+            QVariantList{keptAs} + largest.values};
 }
 
 QString keptNumber(const QString& keptAs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -32,6 +33,12 @@ qint32 Get_MaxNo(std::vector<db::Database::Statement> before, const QString& tab
                  qint16 wholeTableFlag, const std::vector<db::Database::Statement>& after,
                  std::vector<QSqlQuery>& afterResults);
 
+// The lock a series' numbering takes on its table: the whole table, but for the patient
+// series, whose savers only add patients and wait for no patient's row, so that a visit
+// of an earlier patient (its row shared, its reference checked) is not kept waiting
+// while a new patient is numbered.
+db::Transaction::TableLock numberingLock(const QString& table);
+
 // A second table numbered in the round trip of another's Get_MaxNo (statements for its
 // `after`), inside the caller's saving transaction: the table's lock, then the read of
 // its largest number, always the last statement of the list. maxNoTaken reads the next
@@ -47,6 +54,10 @@ qint32 maxNoTaken(QSqlQuery& read);
 // list answers the number, as text. Refused on SQLite and outside a save.
 std::vector<db::Database::Statement> maxNoKeeping(const QString& table, const QString& column, qint16 wholeTableFlag,
                                                  const QString& keptAs);
+// A further number kept the same way, worked out from a read under a series' lock that
+// the statements before it in the round trip took (a visit's count of the day): its one
+// value plus one, 1 for no row or a Null. The statement answers the number, as text.
+db::Database::Statement keepingNext(const db::Database::Statement& largest, const QString& keptAs);
 // The SQL that reads a number maxNoKeeping kept, in place of a bound value.
 QString keptNumber(const QString& keptAs);
 qint32 keptNumberOf(const QVariant& answer);

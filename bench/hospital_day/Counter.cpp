@@ -2,6 +2,7 @@
 // its steps through the records code, or the same statements on the bare engine.
 
 #include "bench/BenchSupport.h"
+#include "bench/hospital_day/BareRegistration.h"
 #include "bench/hospital_day/Day.h"
 
 #include "platform/db/Database.h"
@@ -321,8 +322,8 @@ public:
         for (const pharma::SaleLine& line : s.lines)
             if (pharma::HoldRecords::tmpStockUpdation(reservation, line.stockCode, line.itemCode, line.qty) != line.qty)
                 throw std::runtime_error("a pharmacy batch ran out");
+        // The save drops the bill's holds with its stock taken: nothing is left to cancel.
         pharma::Save_NewSale(s, reservation);
-        pharma::HoldRecords::tmpStockCancel(reservation);
     }
 };
 
@@ -335,60 +336,34 @@ class BareSaver : public Saver {
 public:
     explicit BareSaver(db::Database& db) : db_(db) {
         const auto& d = db.dialect();
-        for (const char* t : {"Gen_Patient", "Gtr_Registration", "OP_Billing", "IP_Admission",
+        for (const char* t : {"Gtr_Registration", "OP_Billing", "IP_Admission",
                               "Acc_Ledger", "IP_BedTransfer", "IP_Charges", "IP_Receipt",
                               "IP_FinalBill", "IP_FinalBillDueColl", "Phma_Serialkey", "Phtr_Sales", "Phtr_SalesDtl"})
             locks_[QString::fromLatin1(t)] = d.lockTable(QString::fromLatin1(t));
+        // The patient series' numbering lets the patients' rows be shared meanwhile.
+        locks_[QStringLiteral("Gen_Patient")] = d.lockTableSharingRows(QStringLiteral("Gen_Patient"));
     }
 
     void registerNew(int counter, int index) override {
         const registration::PatientParticulars p = newPatient(counter, index);
-        db::Transaction unit(db_);
-        // The patient's number with the check of the masters picked and the visit's
-        // numbers in one round trip, then the two rows with the commit, as the records
-        // send them.
-        std::vector<db::Database::Statement> numbered;
-        if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
-            numbered.push_back({sql, {}});
-        const size_t patientRead = numbered.size();
-        numbered.push_back({maxPatient_, {}});
-        numbered.push_back({QString::fromLatin1(bench::PickedMastersSql),
-                            {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode}});
-        if (const QString& sql = locks_[QStringLiteral("Gtr_Registration")]; !sql.isEmpty())
-            numbered.push_back({sql, {}});
-        numbered.push_back({maxVisit_, {year()}});
-        numbered.push_back({MaxDay, {year(), today()}});
-        std::vector<QSqlQuery> read = db_.execTogether(numbered);
-        if (!bench::mastersThere(read[patientRead + 1]))
-            throw std::runtime_error("a picked master is not there");
-        QSqlQuery& largest = read[patientRead];
-        const int code = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        VisitNumbers numbers;
-        QSqlQuery& bill = read[read.size() - 2];
-        numbers.bill = (bill.next() ? bill.value(0).toInt() : 0) + 1;
-        numbers.dayCount = (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
-        read.clear();  // let go before the writes, as the records' numbering lets go of its reads
-        writeVisit(code, false, p.fee, false, numbers,
-                   db::Database::Statement{
-                       InsertPatient,
-                       {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, p.dob,
-                        p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email,
-                        p.doctorCode, p.drDeptCode, Off, p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode,
-                        loginContext().ShiftCode, shiftDate(), Off, 0, p.category, user(), today(), p.ageType}});
-        unit.commit();
+        bench::BareVisitValues v;
+        v.company = 1;
+        v.year = year();
+        v.shift = loginContext().ShiftCode;
+        v.user = user();
+        v.shiftDate = shiftDate();
+        v.today = today();
+        v.fee = p.fee;
+        registration_.saveNew(p, v);
     }
     void followUp(int patient) override {
         db::Transaction unit(db_);
-        // The locks, the numbers and the patient's two tests in one round trip, as the
-        // records send them.
-        std::vector<db::Database::Statement> before;
-        if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
-            before.push_back({sql, {}});
-        VisitNumbers numbers = numberVisit(std::move(before), {{PatientExists, {patient}},
-                                                               {VisitOrStay, {year(), patient, today(), year(), patient}},
-                                                               {DischargedStay, {patient}}});
-        if (numbers.tests[0].next() && !numbers.tests[1].next())
-            writeVisit(patient, true, Money::fromPaise(5000), numbers.tests[2].next(), numbers);
+        // The patient's row shared, the visits' lock, the numbers and the patient's tests in
+        // one round trip, as the records send them.
+        VisitNumbers numbers = numberVisit({{SharePatient, {patient}}}, {{VisitOrStay, {year(), patient, today(), year(), patient}},
+                                                                         {DischargedStay, {patient}}});
+        if (numbers.before[0].next() && !numbers.tests[0].next())
+            writeVisit(patient, true, Money::fromPaise(5000), numbers.tests[1].next(), numbers);
         unit.commit();  // a visit today already: nothing written
     }
     void opBill(int patient) override {
@@ -806,12 +781,13 @@ private:
         return (read.back().next() ? read.back().value(0).toInt() : 0) + 1;
     }
 
-    // A follow-up's numbers as the records code reads them: `before` (the lock of
-    // Gen_Patient), the lock of Gtr_Registration, the largest bill number, `tests` and the
-    // day's largest count, in one batch.
+    // A follow-up's numbers as the records code reads them: `before` (its patient's row
+    // shared), the lock of Gtr_Registration, the largest bill number, `tests` and the day's
+    // largest count, in one batch.
     struct VisitNumbers {
         int bill = 0;
         int dayCount = 0;
+        std::vector<QSqlQuery> before;
         std::vector<QSqlQuery> tests;
     };
     VisitNumbers numberVisit(std::vector<db::Database::Statement> before,
@@ -826,18 +802,16 @@ private:
         VisitNumbers numbers;
         numbers.bill = (results[read].next() ? results[read].value(0).toInt() : 0) + 1;
         numbers.dayCount = (results.back().next() ? results.back().value(0).toInt() : 0) + 1;
-        for (size_t i = read + 1; i + 1 < results.size(); ++i)
-            numbers.tests.push_back(std::move(results[i]));
+        for (size_t i = 0; i < results.size(); ++i)
+            (i < read ? numbers.before : numbers.tests).push_back(std::move(results[i]));
+        numbers.tests.erase(numbers.tests.begin());
+        numbers.tests.pop_back();
         return numbers;
     }
-    // The visit (after a new patient's row) and, for a patient with a discharged stay, the
-    // admissions' discharged mark: the save's last writes, sent with its commit as the
-    // records code sends them.
-    void writeVisit(int patient, bool followUp, Money fee, bool readmit, const VisitNumbers& numbers,
-                    std::optional<db::Database::Statement> patientRow = std::nullopt) {
+    // The visit and, for a patient with a discharged stay, the admissions' discharged
+    // mark: the save's last writes, sent with its commit as the records code sends them.
+    void writeVisit(int patient, bool followUp, Money fee, bool readmit, const VisitNumbers& numbers) {
         std::vector<db::Database::Statement> writes;
-        if (patientRow)
-            writes.push_back(std::move(*patientRow));
         writes.push_back(
             {InsertVisit,
              {qint16(1), year(), patient, numbers.bill, today(), numbers.dayCount, 1, 1, Off, fee.toVariant(),
@@ -876,16 +850,11 @@ private:
     // The rows the suite writes in its own statement texts, every value bound as it binds
     // them: constants written into a bare text would do less work than the suite may.
     static inline const QVariant Off = qint16(0);  // the flags, as the suite binds them
-    // A new patient's row rides with the visit's numbering, as the records code sends it.
-    static inline const QString InsertPatient = QStringLiteral(
-        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
-        "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
-        "Mobileno, Email, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
-        "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, "
-        "Pat_Category, Createdby, Createddt, AgeType) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
-        "?, ?, ?, ?)");
-    static inline const QString PatientExists = QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
+    bench::BareRegistration registration_{db_};
+    // The follow-up's patient row, shared (SQLite, one writer at a time, only reads it).
+    const QString SharePatient = db_.engine() == db::Engine::Postgres
+                                     ? QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ? FOR SHARE")
+                                     : QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?");
     static inline const QString VisitOrStay = QStringLiteral(
         "SELECT Billno FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = ? AND Patientcode = ? AND "
         "Regndate = ? UNION ALL SELECT Admission_no FROM IP_Admission WHERE CompanyCode = 1 AND Yearcode = ? AND "

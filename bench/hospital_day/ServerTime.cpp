@@ -147,14 +147,16 @@ void ServerAccount::add(const ServerAccount& other) {
 
 void sampleLocks(ServerAccount& into) {
     // One read of the lock view: a session waiting for a row waits on the transaction
-    // that holds it, with the row's tuple lock taken (or awaited) on its table.
+    // that holds it, with the row's tuple lock taken (or awaited) on its table. A table
+    // is held whole in either of the numbering's modes (the patient series' lets its
+    // rows be shared).
     QSqlQuery q = dbConn().exec(QStringLiteral(
         "WITH l AS MATERIALIZED (SELECT pid, locktype, relation, mode, granted FROM pg_locks), "
         "w AS (SELECT COALESCE(w.relation, (SELECT t.relation FROM l t WHERE t.pid = w.pid AND t.locktype = 'tuple' "
         "LIMIT 1)) AS rel, w.locktype FROM l w WHERE NOT w.granted) "
         "SELECT COALESCE(c.relname, w.locktype), COUNT(*), 0 FROM w LEFT JOIN pg_class c ON c.oid = w.rel GROUP BY 1 "
         "UNION ALL SELECT c.relname, 0, COUNT(*) FROM l JOIN pg_class c ON c.oid = l.relation WHERE l.granted AND "
-        "l.locktype = 'relation' AND l.mode = 'ExclusiveLock' GROUP BY 1"));
+        "l.locktype = 'relation' AND l.mode IN ('ExclusiveLock', 'ShareRowExclusiveLock') GROUP BY 1"));
     while (q.next()) {
         LockFigures& f = into.locks[q.value(0).toString().toLower()];
         f.waiting += q.value(1).toDouble();

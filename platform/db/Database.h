@@ -141,6 +141,10 @@ public:
     // The round trips this connection has made to the PostgreSQL server since it was
     // opened (0 on SQLite): what a save's locked stretch is measured in.
     qint64 roundTrips() const;
+    // The round trips of this connection's last finished transaction from the one that
+    // took its first table lock to its end, both counted (0 without a table lock, and on
+    // SQLite): how many times a save held its tables while it waited for its client.
+    qint64 lockedTrips() const { return lockedTrips_; }
 
     // Runs one insert and returns the key the database generated for that row: the
     // row this connection inserted, never the table's largest key. The key column is a
@@ -220,6 +224,16 @@ private:
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
     QSet<QString> lockedTables_;  // taken by the open transaction, in lower case
+    qint64 firstLockTrip_ = 0;    // the round trip that takes the open transaction's first table lock
+    qint64 lockedTrips_ = 0;
+    void noteTableLock() {
+        if (firstLockTrip_ == 0)
+            firstLockTrip_ = roundTrips() + 1;  // the next one sends it
+    }
+    void noteTransactionEnd() {
+        lockedTrips_ = firstLockTrip_ > 0 ? roundTrips() - firstLockTrip_ + 1 : 0;
+        firstLockTrip_ = 0;
+    }
     mutable std::vector<Statement> waiting_;  // sendWithNext()'s, not yet sent
     // The answers asked of waiting_ statements: their places in it and where they go.
     mutable std::vector<std::pair<size_t, std::shared_ptr<Answer::Slot>>> waitingAnswers_;

@@ -25,6 +25,14 @@ QString Dialect::lockTable(const QString& table) const {
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
 }
 
+QString Dialect::lockTableSharingRows(const QString& table) const {
+    if (engine_ == Engine::Sqlite)
+        return {};
+    // Kept out by itself and by every write of the table, not by row locks (FOR SHARE,
+    // FOR KEY SHARE) nor the check of a reference to a row.
+    return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+}
+
 QString Dialect::caseKey(const QString& expression) { return QStringLiteral("unicode_upper(%1)").arg(expression); }
 
 Condition Dialect::startsWith(const QString& expression, const QString& prefix) const {

@@ -32,6 +32,10 @@ public:
     // The statement that locks a table against other writers until the transaction
     // ends; empty where beginWrite() already holds such a lock.
     QString lockTable(const QString& table) const;
+    // The same lock for a series whose savers only add rows and wait for no row of the
+    // table: writers and other such savers still wait, but a saver may share or refer to
+    // one of its rows meanwhile (a visit naming its patient). Empty where lockTable() is.
+    QString lockTableSharingRows(const QString& table) const;
 
     // The expression in capitals for case-blind matching, in every script that has
     // case ("é" is "É" on both engines, not only a to z). Name indexes are built on it.

@@ -8,6 +8,7 @@ Transaction::Transaction(Database& db) : db_(db) {
     if (db_.transactionDepth_ == 0) {
         db_.rollbackOnly_ = false;
         db_.lockedTables_.clear();
+        db_.firstLockTrip_ = 0;
         db_.dropWaiting();
         db_.exec(db_.dialect().beginWrite());
         try {
@@ -47,17 +48,22 @@ void Transaction::lockTable(const QString& table) {
     }
 }
 
-void Transaction::addTableLock(std::vector<Database::Statement>& batch, const QString& table) {
+void Transaction::addTableLock(std::vector<Database::Statement>& batch, const QString& table, TableLock mode) {
     if (!Dialect::isIdentifier(table))
         throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
     // A table the transaction holds already is not asked for again (a save that took the
-    // vouchers first, then numbers its voucher).
-    const QString key = table.toLower();
-    if (db_.lockedTables_.contains(key))
+    // vouchers first, then numbers its voucher); one held sharing its rows is taken whole
+    // when asked so.
+    const QString whole = table.toLower();
+    const QString key = mode == TableLock::Whole ? whole : whole + QStringLiteral(" sharing rows");
+    if (db_.lockedTables_.contains(whole) || db_.lockedTables_.contains(key))
         return;
-    const QString sql = db_.dialect().lockTable(table);
-    if (!sql.isEmpty())
+    const QString sql =
+        mode == TableLock::Whole ? db_.dialect().lockTable(table) : db_.dialect().lockTableSharingRows(table);
+    if (!sql.isEmpty()) {
         batch.push_back({sql, {}});
+        db_.noteTableLock();
+    }
     db_.lockedTables_.insert(key);
 }
 
@@ -91,6 +97,7 @@ void Transaction::commit() {
         db_.sendWaiting({{QStringLiteral("COMMIT"), {}}});
         finished_ = true;
         --db_.transactionDepth_;
+        db_.noteTransactionEnd();
         return;
     }
     finished_ = true;
@@ -101,9 +108,11 @@ void Transaction::commit() {
         db_.rollbackOnly_ = false;
         db_.dropWaiting();
         db_.exec(QStringLiteral("ROLLBACK"));
+        db_.noteTransactionEnd();
         throw DbError(DbError::Kind::Other, QStringLiteral("Part of the work failed; nothing was saved."));
     }
     db_.exec(QStringLiteral("COMMIT"));
+    db_.noteTransactionEnd();
 }
 
 void Transaction::rollback() {
@@ -121,6 +130,7 @@ void Transaction::rollback() {
     // A connection the server dropped took its transaction with it.
     if (db_.isOpen() && !db_.reopenPending_)
         db_.exec(QStringLiteral("ROLLBACK"));
+    db_.noteTransactionEnd();
 }
 
 }  // namespace tervian::db

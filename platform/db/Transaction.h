@@ -23,7 +23,11 @@ public:
     // largest number): the server takes it there, in order, in the same round trip.
     // Nothing is added where lockTable() would send nothing. The table counts as held
     // from here on, so a batch that fails must take the whole transaction back with it.
-    void addTableLock(std::vector<Database::Statement>& batch, const QString& table);
+    // `SharingRows` takes Dialect::lockTableSharingRows() instead, for a series whose
+    // savers only add rows; a table the transaction holds whole needs no such lock.
+    enum class TableLock { Whole, SharingRows };
+    void addTableLock(std::vector<Database::Statement>& batch, const QString& table,
+                      TableLock mode = TableLock::Whole);
     // Locks the rows of the table that the condition finds until the transaction ends and
     // tells whether there were any: Share lets other savers share them (two counters
     // posting on one stay) while keeping out a writer that takes them for Update (the

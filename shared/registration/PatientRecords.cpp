@@ -77,28 +77,15 @@ QVariantList visitOrAdmissionOn(qint32 patientCode, const QDate& day) {
     return {patientCode, day, ctx.CompanyCode, ctx.YearCode, patientCode, ctx.CompanyCode, ctx.YearCode};
 }
 
-// Whose visit a save registers: a patient it has just written (no visit, stay or removal
-// can touch that one yet) or one of the earlier patients, checked under the locks first,
-// with a stay whose discharged mark the visit clears or none.
-enum class VisitOf { NewPatient, EarlierPatient, DischargedPatient };
-
 // Whether any stay of the patient bears a discharged mark for the visit to clear. Read
 // with the visit's numbers: the update is sent only where it changes a row, as even one
 // that finds none would wait for the admissions' table while a stay's writer holds it,
-// and the save holds the patient table meanwhile.
+// and the save holds the visits' table meanwhile.
 db::Database::Statement dischargedStay(qint32 patientCode, db::Database& db) {
     return {QStringLiteral("SELECT 1 FROM IP_Admission WHERE PatientCode = ? AND COALESCE(IsDischarge, 1) <> 0")
                 + db.dialect().limit(1),
             {patientCode}};
 }
-
-// A visit's bill number and count of the day, read under the lock of Gtr_Registration,
-// with the answers to the save's tests read under it too.
-struct VisitNumbers {
-    qint32 billNo = 0;
-    qint32 dayCount = 0;
-    std::vector<QSqlQuery> tests;
-};
 
 // The read of the day's largest count of visits, sent last with a visit's numbering; the
 // first row from the top of the day's key, whatever statistics the engine holds.
@@ -115,45 +102,89 @@ qint32 dayCountFrom(QSqlQuery& largest) {
     return (largest.next() && !largest.value(0).isNull() ? largest.value(0).toInt() : 0) + 1;
 }
 
-// One round trip for an earlier patient's visit: the lock of Gen_Patient, the lock of
-// Gtr_Registration and the largest bill number, then the tests and the day's largest count.
-VisitNumbers numberVisit(db::Database& db, std::vector<db::Database::Statement> before,
-                         std::vector<db::Database::Statement> tests, const QDate& today) {
-    tests.push_back(dayCountRead(db, today));
-    VisitNumbers numbers;
-    numbers.billNo = Get_MaxNo(std::move(before), QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0,
-                               tests, numbers.tests);
-    numbers.dayCount = dayCountFrom(numbers.tests.back());
-    numbers.tests.pop_back();
-    return numbers;
+// Where a row's number comes from: a value bound with it, or (PostgreSQL) the number the
+// server keeps under `kept` in the save's last round trip.
+struct RowNumber {
+    qint32 bound = 0;
+    QString kept;
+
+    QString sql() const { return kept.isEmpty() ? QStringLiteral("?") : runtime::keptNumber(kept); }
+    QVariantList values() const { return kept.isEmpty() ? QVariantList{bound} : QVariantList{}; }
+};
+
+// The settings under which the server keeps a new patient's numbers.
+const QString KeptPatientCode = QStringLiteral("tervian.patientcode");
+const QString KeptBillNo = QStringLiteral("tervian.regnbillno");
+const QString KeptDayCount = QStringLiteral("tervian.regndaycount");
+
+db::Database::Statement patientRow(const PatientParticulars& p, bool insurance, const SaveDay& day,
+                                   const RowNumber& code) {
+    const runtime::LoginContext& ctx = loginContext();
+    return {QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
+                           "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
+                           "Mobileno, Email, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
+                           "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, "
+                           "Pat_Category, Createdby, Createddt, AgeType) "
+                           "VALUES (%1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
+                           "?, ?, ?, ?)")
+                .arg(code.sql()),
+            code.values()
+                + QVariantList{p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus,
+                               dateValue(p.dob), p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode,
+                               p.phone, p.mobile, p.email, p.doctorCode, p.drDeptCode, flag(p.isFree),
+                               p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, ctx.ShiftCode,
+                               day.shiftDate, flag(insurance), insurance ? p.insCmpCode : 0, p.category, ctx.UserCode,
+                               day.today, p.ageType}};
 }
 
-// The visit's row (after `first`, a new patient's own row), and for an earlier patient the
-// discharge mark cleared: the save's last writes, which travel with its commit.
-SaveOutcome writeVisit(db::Database& db, qint32 patientCode, const VisitDetails& visit, const SaveDay& day,
-                       VisitOf whose, const VisitNumbers& numbers, std::vector<db::Database::Statement> first = {}) {
+// The visit's numbers as its row takes them.
+struct VisitRowNumbers {
+    RowNumber patient, billNo, dayCount;
+};
+
+db::Database::Statement visitRow(const VisitDetails& visit, const SaveDay& day, const VisitRowNumbers& n) {
     const runtime::LoginContext& ctx = loginContext();
-    const QDate& today = day.today;
+    return {QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
+                           "RegnDayCount, Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, "
+                           "InsCmpCode, IsFollowup, Createdby, Createddt) "
+                           "VALUES (?, ?, %1, %2, ?, %3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(n.patient.sql(), n.billNo.sql(), n.dayCount.sql()),
+            QVariantList{ctx.CompanyCode, ctx.YearCode} + n.patient.values() + n.billNo.values()
+                + QVariantList{day.today} + n.dayCount.values()
+                + QVariantList{visit.doctorCode, visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(),
+                               ctx.ShiftCode, day.shiftDate, flag(visit.isCompany),
+                               visit.isCompany ? visit.insCmpCode : 0, flag(visit.isFollowup), ctx.UserCode,
+                               day.today}};
+}
+
+// A new patient's save on PostgreSQL once its masters are checked: the patient table's
+// lock and the code, for a visit the visits' table's lock, the bill number and the day's
+// count, all kept by the server, then the patient's row and the visit's, which read them,
+// go with the commit. The tables are held for the server's own work alone, however many
+// counters queue for them; the numbers are read once the commit is done.
+SaveOutcome keepNewPatient(db::Database& db, db::Transaction& unit, const PatientParticulars& p, bool insurance,
+                           const std::optional<VisitDetails>& visit, const SaveDay& day) {
+    std::vector<db::Database::Statement> numbering =
+        runtime::maxNoKeeping(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable,
+                              KeptPatientCode);
+    const db::Database::Answer code = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+    std::optional<db::Database::Answer> billNo, dayCount;
+    std::vector<db::Database::Statement> rows{patientRow(p, insurance, day, {0, KeptPatientCode})};
+    if (visit) {
+        numbering = runtime::maxNoKeeping(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0, KeptBillNo);
+        billNo = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+        dayCount = db.sendWithNextAnswering({runtime::keepingNext(dayCountRead(db, day.today), KeptDayCount)}, 0);
+        rows.push_back(visitRow(*visit, day, {{0, KeptPatientCode}, {0, KeptBillNo}, {0, KeptDayCount}}));
+    }
+    db.sendWithNext(rows);
+    unit.commit();
     SaveOutcome outcome;
-    outcome.patientCode = patientCode;
-    outcome.billNo = numbers.billNo;
-    outcome.dayCount = numbers.dayCount;
-    std::vector<db::Database::Statement> writes = std::move(first);
-    writes.push_back(
-        {QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
-                        "RegnDayCount, Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, "
-                        "InsCmpCode, IsFollowup, Createdby, Createddt) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {ctx.CompanyCode, ctx.YearCode, patientCode, outcome.billNo, today, outcome.dayCount, visit.doctorCode,
-          visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode, day.shiftDate,
-          flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0, flag(visit.isFollowup), ctx.UserCode,
-          today}});
-    // A new visit makes a discharged patient admissible again, in every company and year
-    // (a new patient has no stay; an earlier one's marks were read under the locks).
-    if (whose == VisitOf::DischargedPatient)
-        writes.push_back({QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode}});
-    db.sendWithNext(writes);
-    outcome.visit = VisitOutcome::Registered;
+    outcome.patientCode = runtime::keptNumberOf(code.value());
+    if (visit) {
+        outcome.visit = VisitOutcome::Registered;
+        outcome.billNo = runtime::keptNumberOf(billNo->value());
+        outcome.dayCount = runtime::keptNumberOf(dayCount->value());
+    }
     return outcome;
 }
 
@@ -225,13 +256,23 @@ bool PatientRecords::hasVisitOrAdmission(qint32 patientCode) {
 SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool insurance,
                                            const std::optional<VisitDetails>& visit) {
     db::Database& db = dbConn();
-    const runtime::LoginContext& ctx = loginContext();
     const SaveDay day;
     db::Transaction unit(db);
+    SaveOutcome outcome;
+    if (db.keepsForNextTrip()) {
+        // The masters first, under no lock: nothing under the tables' locks then waits
+        // for this client (a master removed meanwhile is refused by the patient's row).
+        const db::Database::Statement check = mastersThere(p);
+        QSqlQuery there = db.exec(check.sql, check.values);
+        outcome.missing = firstMissing(there);
+        there.finish();
+        if (outcome.missing != PickedMaster::None)
+            return outcome;
+        return keepNewPatient(db, unit, p, insurance, visit, day);
+    }
     // One round trip numbers the patient and reads the masters under its lock, then, for
-    // a visit, takes Gtr_Registration (after Gen_Patient, as a follow-up's save takes them)
-    // with the visit's numbers: from the patient table's lock to the commit the save waits
-    // for its own client once, however many counters queue for that lock.
+    // a visit, takes Gtr_Registration (after Gen_Patient, as a follow-up's save takes its
+    // patient's row first) with the visit's numbers; the rows go with the commit.
     std::vector<db::Database::Statement> after{mastersThere(p)};
     size_t billRead = 0;
     if (visit) {
@@ -244,33 +285,18 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     std::vector<QSqlQuery> there;
     const qint32 code = Get_MaxNo({}, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
                                   runtime::WholeTable, after, there);
-    SaveOutcome outcome;
     outcome.missing = firstMissing(there.front());
     if (outcome.missing != PickedMaster::None)
         return outcome;
-    // The patient's row goes with the visit's row and the commit.
-    db::Database::Statement patientRow{
-        QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Lastname, Age, Gender, "
-                       "MaritalStatus, DOB, Occupationcode, Father_Spouse, Doorno, Street, Areacode, Phoneno, "
-                       "Mobileno, Email, Doctorcode, DrDeptcode, IsFree, RegnFees, BloodGroupCode, "
-                       "Father_SpouseOccupation, Shift, Shiftdate, IsCompany, InsCmpCode, Activeflag, "
-                       "Pat_Category, Createdby, Createddt, AgeType) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
-                       "?, ?, ?, ?)"),
-        {code, p.titleCode, p.firstName, p.lastName, p.age, p.gender, p.maritalStatus, dateValue(p.dob),
-         p.occupationCode, p.fatherSpouse, p.doorNo, p.street, p.areaCode, p.phone, p.mobile, p.email, p.doctorCode,
-         p.drDeptCode, flag(p.isFree), p.fee.toVariant(), p.bloodGroupCode, p.fatherOccupationCode, ctx.ShiftCode,
-         day.shiftDate, flag(insurance), insurance ? p.insCmpCode : 0, p.category, ctx.UserCode, day.today,
-         p.ageType}};
     outcome.patientCode = code;
+    std::vector<db::Database::Statement> rows{patientRow(p, insurance, day, {code, {}})};
     if (visit) {
-        VisitNumbers numbers;
-        numbers.billNo = runtime::maxNoTaken(there[billRead]);
-        numbers.dayCount = dayCountFrom(there.back());
-        outcome = writeVisit(db, code, *visit, day, VisitOf::NewPatient, numbers, {std::move(patientRow)});
-    } else {
-        db.sendWithNext({patientRow});
+        outcome.visit = VisitOutcome::Registered;
+        outcome.billNo = runtime::maxNoTaken(there[billRead]);
+        outcome.dayCount = dayCountFrom(there.back());
+        rows.push_back(visitRow(*visit, day, {{code, {}}, {outcome.billNo, {}}, {outcome.dayCount, {}}}));
     }
+    db.sendWithNext(rows);
     unit.commit();
     return outcome;
 }
@@ -278,31 +304,46 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
 SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails& visit) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    // The locks first, so the test for today's visit and the numbers see every counter's
-    // rows; Gen_Patient before Gtr_Registration as a new patient's save takes them, since
-    // the visit's reference to its patient waits for a counter holding Gen_Patient. The
-    // locks, the visit's numbers, the two tests and the read of a discharged stay travel
-    // in one round trip: a patient removed at another counter gets no visit (the table's
-    // reference to Gen_Patient refuses it too), nor one with a visit today or a stay in
-    // force.
+    // The patient's own row is shared, not the patient table taken: the visit numbers no
+    // patient, and a new patient's numbering lets the rows of the others be shared (and
+    // the visit's reference to its patient be checked) meanwhile; a removal, which takes
+    // the table whole, waits for the visit or the visit for it. Then the visits' table,
+    // so that the test for today's visit and the numbers see every counter's rows. The
+    // row, the lock, the visit's numbers, the tests and the read of a discharged stay
+    // travel in one round trip: a patient removed at another counter gets no visit (the
+    // table's reference to Gen_Patient refuses it too), nor one with a visit today or a
+    // stay in force.
     const SaveDay day;
-    std::vector<db::Database::Statement> before;
-    unit.addTableLock(before, QStringLiteral("Gen_Patient"));
-    VisitNumbers numbers = numberVisit(
-        db, std::move(before),
-        {{QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?"), {patientCode}},
-         {visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)},
-         dischargedStay(patientCode, db)},
-        day.today);
+    std::vector<db::Database::Statement> batch{unit.rowLock(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"),
+                                                            {patientCode}, db::Transaction::RowLock::Share)};
+    const std::vector<db::Database::Statement> numbering =
+        runtime::maxNoTaking(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
+    batch.insert(batch.end(), numbering.begin(), numbering.end());
+    const size_t billRead = batch.size() - 1;
+    batch.push_back({visitOrAdmissionStatement(), visitOrAdmissionOn(patientCode, day.today)});
+    batch.push_back(dischargedStay(patientCode, db));
+    batch.push_back(dayCountRead(db, day.today));
+    std::vector<QSqlQuery> read = db.execTogether(batch);
     SaveOutcome outcome;
     outcome.patientCode = patientCode;
-    if (!numbers.tests[0].next())
+    if (!read.front().next()) {
         outcome.visit = VisitOutcome::NoSuchPatient;
-    else if (numbers.tests[1].next())
+    } else if (read[billRead + 1].next()) {
         outcome.visit = VisitOutcome::AlreadyRegistered;
-    else
-        outcome = writeVisit(db, patientCode, visit, day,
-                             numbers.tests[2].next() ? VisitOf::DischargedPatient : VisitOf::EarlierPatient, numbers);
+    } else {
+        outcome.visit = VisitOutcome::Registered;
+        outcome.billNo = runtime::maxNoTaken(read[billRead]);
+        outcome.dayCount = dayCountFrom(read.back());
+        std::vector<db::Database::Statement> writes{
+            visitRow(visit, day, {{patientCode, {}}, {outcome.billNo, {}}, {outcome.dayCount, {}}})};
+        // A new visit makes a discharged patient admissible again, in every company and
+        // year (the marks were read under the locks).
+        if (read[billRead + 2].next())
+            writes.push_back(
+                {QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ?"), {patientCode}});
+        db.sendWithNext(writes);
+    }
+    read.clear();
     unit.commit();
     return outcome;
 }

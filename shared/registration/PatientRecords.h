@@ -112,13 +112,16 @@ public:
 
     // Inserts a new patient under the next code and, when a visit is given, registers
     // it in the same transaction. A failure anywhere rolls both back and reaches the
-    // caller; nothing is left half saved. A picked master that is not there, checked
-    // under the lock of Gen_Patient, writes nothing (the outcome's `missing`, code 0).
+    // caller; nothing is left half saved. A picked master that is not there writes
+    // nothing (the outcome's `missing`, code 0). On PostgreSQL the server works out the
+    // code and the visit's numbers in the commit's round trip; the outcome holds them
+    // once the save is committed.
     static SaveOutcome saveNewPatient(const PatientParticulars& patient, bool insurance,
                                       const std::optional<VisitDetails>& visit);
 
-    // Registers today's visit of a known patient in a transaction of its own; a code
-    // that no patient has (any more) writes nothing.
+    // Registers today's visit of a known patient in a transaction of its own, sharing
+    // the patient's row (not the patient table); a code that no patient has (any more)
+    // writes nothing.
     static SaveOutcome registerVisit(qint32 patientCode, const VisitDetails& visit);
 
     // The particulars of a stored patient, as saveNewPatient takes them; none when no

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SchemaUpgrade.h"
 #include "schema/Schema.h"
+#include "runtime/Numbering.h"
 #include "testing/OtherDesk.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QSqlRecord>
 #include <QSqlQuery>
+#include <functional>
 #include <iostream>
 
 using namespace tervian;
@@ -198,6 +200,80 @@ TEST_F(PatientRecordsTest, AFollowUpWithoutADischargedStayNeverWaitsForTheAdmiss
     PatientRecords::setClock({});
 }
 
+// Used to wait for a counter numbering a new patient: the follow-up took the patient table
+// whole, and its visit's reference to its patient waited for the table's lock too.
+TEST_F(PatientRecordsTest, AFollowUpDoesNotWaitForACounterNumberingAPatient) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "SQLite takes one writer at a time";
+    PatientRecords::setClock([] { return day(0); });
+    const PatientParticulars p = patient(QStringLiteral("RETURNING"));
+    const qint32 code = PatientRecords::saveNewPatient(p, false, std::nullopt).patientCode;
+    tervian::testing::OtherDesk numbering(
+        database(), {},
+        [](db::Database& d) {
+            // The patient table's lock as a new patient's numbering takes it.
+            db::Transaction unit(d);
+            std::vector<db::Database::Statement> lock;
+            unit.addTableLock(lock, QStringLiteral("Gen_Patient"), runtime::numberingLock(QStringLiteral("Gen_Patient")));
+            d.execTogether(lock);
+            unit.commit();
+        },
+        400,
+        [code](db::Database& d) {
+            if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?"), {code}).toInt()
+                != 1)
+                throw std::runtime_error("the follow-up waited for the patient table");
+        });
+    EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::Registered);
+    EXPECT_EQ(numbering.finish(), "");
+    PatientRecords::setClock({});
+}
+
+// The tables a registration numbers are held from the round trip that takes their locks
+// to the commit: a new patient's for the server's own work in the commit's round trip
+// (they used to be held over a second one, waiting for the client); a follow-up's visits'
+// table over the round trip of its tests and then the commit's.
+TEST_F(PatientRecordsTest, ANewPatientsTablesAreHeldForNoClientRoundTrip) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    const struct {
+        const char* what;
+        std::function<void(int)> save;
+        qint64 locked;
+    } saves[] = {
+        {"a new patient with a visit",
+         [this](int round) {
+             const PatientParticulars p = patient(QStringLiteral("WITH VISIT %1").arg(round));
+             EXPECT_GT(PatientRecords::saveNewPatient(p, false, visitOf(p)).billNo, 0);
+         },
+         1},
+        {"a new patient alone",
+         [this](int round) {
+             EXPECT_GT(PatientRecords::saveNewPatient(patient(QStringLiteral("ALONE %1").arg(round)), false, std::nullopt)
+                           .patientCode,
+                       0);
+         },
+         1},
+        {"a follow-up",
+         [this](int round) {
+             PatientRecords::setClock([round] { return day(10 + round); });
+             EXPECT_EQ(PatientRecords::registerVisit(1, visitOf(patient("ALONE 0"))).visit, VisitOutcome::Registered);
+             PatientRecords::setClock({});
+         },
+         2},
+    };
+    for (const auto& s : saves) {
+        for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+            s.save(round);
+            if (round == 1) {
+                EXPECT_EQ(db().lockedTrips(), s.locked) << s.what;
+            }
+        }
+    }
+}
+
 // Every registration checks the patient's visits of the day: the check must read that
 // patient's rows through the index that starts with the patient, not the whole day's
 // visits of the company and year.
@@ -376,9 +452,17 @@ TEST(RegistrationCounter, SavesRegistrations) {
         if (firstFollowUp > 0)
             ASSERT_EQ(PatientRecords::registerVisit(firstFollowUp + i, VisitDetails::of(p, false, true)).visit,
                       VisitOutcome::Registered);
-        else
-            ASSERT_EQ(PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false)).visit,
-                      VisitOutcome::Registered);
+        else {
+            const SaveOutcome saved = PatientRecords::saveNewPatient(p, false, VisitDetails::of(p, false, false));
+            ASSERT_EQ(saved.visit, VisitOutcome::Registered);
+            // The numbers told are the ones the rows hold, the server's own on PostgreSQL.
+            QSqlQuery visit = ctx.DbConn->exec(QStringLiteral("SELECT Patientcode, RegnDayCount FROM Gtr_Registration "
+                                                              "WHERE Companycode = 1 AND Yearcode = 1 AND Billno = ?"),
+                                               {saved.billNo});
+            ASSERT_TRUE(visit.next());
+            ASSERT_EQ(visit.value(0).toInt(), saved.patientCode);
+            ASSERT_EQ(visit.value(1).toInt(), saved.dayCount);
+        }
     }
     ctx.DbConn.reset();
 }
@@ -434,6 +518,8 @@ TEST_F(PatientRecordsTest, TwoCountersAtOnceTakeDistinctNumbers) {
     EXPECT_EQ(count("SELECT COUNT(DISTINCT RegnDayCount) FROM Gtr_Registration"), 2 * PerCounter);
     EXPECT_EQ(count("SELECT MAX(RegnDayCount) FROM Gtr_Registration"), 2 * PerCounter);
     EXPECT_EQ(count("SELECT MAX(Patientcode) FROM Gen_Patient"), 2 * PerCounter);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Billno) FROM Gtr_Registration"), 2 * PerCounter);
+    EXPECT_EQ(count("SELECT MAX(Billno) FROM Gtr_Registration"), 2 * PerCounter);
 }
 
 }  // namespace
