@@ -14,6 +14,7 @@
 #include "programs/op/OpMenu.h"
 #include "programs/op/OpShell.h"
 #include "programs/pharmacy/PharmaForms.h"
+#include "runtime/ProgramShell.h"
 #include "programs/pharmacy/shell/PharmaMenu.h"
 #include "programs/setup/SetupMenu.h"
 #include "programs/setup/SetupShell.h"
@@ -631,6 +632,9 @@ TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
     db().exec("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, IPno, Patientcode, Bedcode, OccupiedStatus, "
               "AdmissionStatus, Tr_FromDate) VALUES (1, 1, 1, '1/2026-27', 1, 1, 1, 1, ?)",
               {QDateTime(QDate(2026, 3, 9), QTime(9, 30))});
+    // The in-patient program's own windows, as its menu opens them (an earlier test may
+    // have opened the insurance program's, which bill company stays only).
+    runtime::programState().InsuranceMode = false;
     QStringList faults;
     const struct {
         const char* window;
