@@ -379,6 +379,12 @@ TEST_F(LabHostileCallerTest, AnInvoiceTakesItsRatesDoctorAndPatientFromTheDataba
          InvoiceMessages::doctorChanged("DR RAJ")},
         {"a doctor's code that is gone", {}, [](Invoice& inv, InvoiceLine&) { inv.DoctorID = 9; },
          InvoiceMessages::doctorRemoved("DR RAO")},
+        {"a doctor's code that is gone, for a patient registered with the invoice",
+         [](Invoice& inv) {
+             inv.PatientID = 0;
+             inv.SavePatient = true;
+         },
+         [](Invoice& inv, InvoiceLine&) { inv.DoctorID = 9; }, InvoiceMessages::doctorRemoved("DR RAO")},
         {"the patient's name", {}, [](Invoice& inv, InvoiceLine&) { inv.PatientName = QStringLiteral("ASHA K"); }, {},
          "PatientName", "ASHA"},
         {"the patient's age", {}, [](Invoice& inv, InvoiceLine&) { inv.PatientAGE = QStringLiteral("35"); }, {},

@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/AmountText.h"
@@ -335,6 +336,12 @@ PostedVoucher saveBill(OPBill& bill, qint32 billNo) {
 
 qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
+    // The visit's doctor is held to the commit: one removed at another counter is refused
+    // rather than stored as a code no doctor has. A change keeps the stored doctor (its
+    // update does not write it), so only a new bill asks.
+    if (bill.doctorCode > 0)
+        requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), bill.doctorCode,
+                         OPBillFields::Doctor, bill.doctorName);
     // The lines' services are read under their lock in the round trip of the number.
     std::vector<QSqlQuery> read;
     const std::vector<db::Database::Statement> services = serviceReads(unit, servicesOf(bill));

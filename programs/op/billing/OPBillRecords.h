@@ -31,6 +31,7 @@ struct OPBillLine {
 // The entry a bill's refusal goes back to, by its control's name.
 namespace OPBillFields {
 inline const QString Lines = QStringLiteral("sprDetails");
+inline const QString Doctor = QStringLiteral("txtDoctor");
 }  // namespace OPBillFields
 
 // What a bill's save tells of a line whose service is no longer what the window showed,

@@ -5,6 +5,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 
@@ -55,6 +56,11 @@ qint32 Save_NewOPDue(OPDueEntry& entry) {
                                                                    : Ledger::Cash;
     // Numbered first, as every collection and removal takes the entries before the bill's row.
     const qint32 entryNo = Get_MaxNo(QStringLiteral("OP_BillDueColl"), QStringLiteral("Entryno"), WholeTable);
+    // The bill's patient is held to the commit: one removed at another counter is refused
+    // rather than stored as a code no patient has.
+    if (entry.patientCode > 0)
+        requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), entry.patientCode,
+                         OPDueFields::Patient, entry.patientName);
     // The due is read where it is changed: one statement adds the amount only while the
     // bill still owes it, so two counters cannot together collect more than the due.
     const int added = db.execute(

@@ -41,6 +41,7 @@ std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32
 // The entry a due collection's refusal goes back to, by its control's name.
 namespace OPDueFields {
 inline const QString Amount = QStringLiteral("txtAmtRec");
+inline const QString Patient = QStringLiteral("txtPatientname");
 }  // namespace OPDueFields
 
 // The one save of a new due entry (the window's, the tests' and the benchmarks'): in a

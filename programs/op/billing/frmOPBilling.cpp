@@ -526,6 +526,7 @@ OPBill frmOPBilling::billOnForm() const {
                         : QDate::fromString(txtBilldate->text(), QStringLiteral("dd/MM/yyyy"));
     bill.patientCode = txtcode->text().trimmed().toInt();
     bill.doctorCode = doctor->code();
+    bill.doctorName = txtDoctor->text().trimmed();
     bill.discountPercent = amountOfText(txtDiscount->text());
     bill.discountAmount = amountOfText(txtDiscountAmt->text());
     bill.amountRecvd = amountOfText(txtAmountRec->text());

@@ -321,6 +321,7 @@ masters::SaveResult frmOPDue::saveDocument() {
     entry.billNo = txtBillno->text().trimmed().toInt();
     entry.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
     entry.patientCode = txtPatientcode->text().trimmed().toInt();
+    entry.patientName = txtPatientname->text().trimmed();
     entry.recvAmount = masters::requireAmount(txtAmtRec->text());
     entry.paymode = cboPaymode->currentText();
     entry.chequeNo = txtChqno->text();

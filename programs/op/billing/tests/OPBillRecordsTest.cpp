@@ -158,7 +158,7 @@ TEST_F(BillRecordsTest, TwoCountersSavingAtOnceGetDistinctBillsAndVouchers) {
 // Under the bills' numbering lock a bill costs three round trips, its commit included: the
 // lock with the read of the number and of the lines' services under their lock, the bill and its lines with the voucher table's lock
 // and the read of the voucher's number, then the voucher with the number in the bill and
-// the commit. A voucher line refused in the middle of the last of them takes the whole
+// the commit. The hold of the bill's doctor goes before the numbering lock, one more. A voucher line refused in the middle of the last of them takes the whole
 // bill back.
 TEST_F(BillRecordsTest, UnderItsNumberingLockABillTakesThreeRoundTripsAndFailsWhole) {
     TERVIAN_REQUIRE_ENGINE();
@@ -171,7 +171,7 @@ TEST_F(BillRecordsTest, UnderItsNumberingLockABillTakesThreeRoundTripsAndFailsWh
         Save_NewOPBill(bill);
         save.commit();
         if (round == 1) {
-            EXPECT_EQ(db().roundTrips() - before, 3);
+            EXPECT_EQ(db().roundTrips() - before, 4);
         }
     }
     // The next voucher's second line is taken already: the voucher's lines fail, after

@@ -19,12 +19,12 @@ namespace {
 Money rupees(const char* text) { return Money::fromString(text); }
 
 // Runs a call that must be refused in the words given; the refusal goes on to the table.
-void refusedAs(const QString& words, const std::function<void()>& call) {
+void refusedAs(const QString& words, const std::function<void()>& call, const QString& field = OPBillFields::Lines) {
     try {
         call();
     } catch (const db::SaveRefused& refused) {
         EXPECT_EQ(refused.text(), words);
-        EXPECT_EQ(refused.field(), OPBillFields::Lines);
+        EXPECT_EQ(refused.field(), field);
         throw;
     }
 }
@@ -186,6 +186,25 @@ TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
              });
          },
          .stored = [&] { ADD_FAILURE() << "saved a service the window does not offer"; }},
+        {.entryPoint = "Save_NewOPBill", .field = "doctorCode of a doctor removed",
+         .call = [&] {
+             const int bills = db().scalar("SELECT COUNT(*) FROM OP_Billing").toInt();
+             try {
+                 refusedAs("The doctor DR. GONE was removed at another counter meanwhile: pick it again. Nothing was "
+                           "saved.",
+                           [&] {
+                               bill([](OPBill& b) {
+                                   b.doctorCode = 9;
+                                   b.doctorName = "DR. GONE";
+                               });
+                           },
+                           OPBillFields::Doctor);
+             } catch (const db::SaveRefused&) {
+                 EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Billing").toInt(), bills) << "nothing stored";
+                 throw;
+             }
+         },
+         .stored = [&] { ADD_FAILURE() << "stored a doctor's code no doctor has"; }},
         {.entryPoint = "Save_NewOPBill", .field = "receiptLedger of a card bill without a bank ledger",
          .call = [&] { bill([](OPBill& b) { b.payType = PayCard; b.receiptLedger = 9999; }); },
          .stored = [&] {
@@ -222,6 +241,32 @@ TEST_F(OpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
              });
          },
          .stored = [&] { EXPECT_EQ(debited(entryValue("Vchno").toInt()), QList<int>{60}); }},
+        // A bill whose patient was removed since: the collection names no patient that is gone.
+        {.entryPoint = "Save_NewOPDue", .field = "patientCode of a patient removed",
+         .call = [&] {
+             db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, "
+                       "TotalAmt, NetAmount, AmountRecvd, DueRecvd, Activeflag) VALUES (1, 1, 50, ?, 20, 3, 100, 100, "
+                       "0, 0, 1)",
+                       {today});
+             const int entries = db().scalar("SELECT COUNT(*) FROM OP_BillDueColl").toInt();
+             try {
+                 refusedAs("The patient GONE was removed at another counter meanwhile: pick it again. Nothing was "
+                           "saved.",
+                           [&] {
+                               collect([](OPDueEntry& e) {
+                                   e.billNo = 50;
+                                   e.patientCode = 20;
+                                   e.patientName = "GONE";
+                               });
+                           },
+                           OPDueFields::Patient);
+             } catch (const db::SaveRefused&) {
+                 EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_BillDueColl").toInt(), entries) << "nothing stored";
+                 EXPECT_EQ(Money::fromVariant(billValue("DueRecvd", 50)), Money()) << "nothing collected";
+                 throw;
+             }
+         },
+         .stored = [&] { ADD_FAILURE() << "stored a patient's code no patient has"; }},
         {.entryPoint = "Save_NewOPDue", .field = "billDate",
          .call = [&] { collect([&](OPDueEntry& e) { e.billDate = today.addDays(-3); }); },
          .stored = [&] { ADD_FAILURE() << "collected on a bill of another date"; }},
