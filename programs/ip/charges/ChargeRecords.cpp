@@ -4,6 +4,7 @@
 #include "shared/accounts/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
@@ -249,6 +250,11 @@ qint32 Save_NewIPCharge(IPCharge& bill, const std::function<void()>& afterLines)
     db::Transaction unit(dbConn());
     bill.ipNo = bill.ipNo.trimmed();
     const StayAccounts::StayParties stay = StayAccounts::postableStay(bill.ipNo);
+    // The bill's doctor is held until the commit: one removed meanwhile at another counter
+    // is refused, not stored. A changed bill keeps the doctor it was saved with.
+    if (bill.doctorCode > 0)
+        requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), bill.doctorCode,
+                         ChargeFields::Doctor, bill.doctorName);
     priceLines(unit, bill, isCompanyStay(bill.ipNo));
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
     const PostedVoucher voucher = saveCharge(bill, number, stay, afterLines);

@@ -73,6 +73,11 @@ QString changed(const QString& service);
 QString removed(const QString& service);
 }  // namespace ChargeRefusals
 
+// The window's entries a refusal of a bill's save names.
+namespace ChargeFields {
+inline const QString Doctor = QStringLiteral("txtDoctor");
+}  // namespace ChargeFields
+
 // The one save of a new bill (the window's, the tests' and the benchmarks'): in a
 // transaction of its own it takes the next number under the numbering lock of IP_Charges
 // and writes the header, the lines and, last, the journal voucher (the stay's ledger
@@ -81,8 +86,9 @@ QString removed(const QString& service);
 // (Ins_Charges for a company stay, else Gen_Charges) under a share lock of its row, and
 // a FIXED or HOURLY line is priced by count. A line showing another type, rate or range
 // than the master's is refused (ChargeRefusals::changed), as is a service gone from the
-// master (ChargeRefusals::removed) and a RANGE amount outside its bounds. The total is
-// worked out from the lines. A stay without a ledger or with a live final bill is refused
+// master (ChargeRefusals::removed) and a RANGE amount outside its bounds; so is a doctor
+// gone from its master (at ChargeFields::Doctor). The total is worked out from the
+// lines. A stay without a ledger or with a live final bill is refused
 // (db::SaveRefused). `afterLines` runs inside the transaction once the lines and the
 // voucher are written. Returns the number.
 qint32 Save_NewIPCharge(IPCharge& bill, const std::function<void()>& afterLines = {});

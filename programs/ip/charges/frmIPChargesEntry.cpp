@@ -380,6 +380,7 @@ IPCharge frmIPChargesEntry::billOnForm() const {
     bill.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
     bill.patientCode = txtcode->text().trimmed().toInt();
     bill.doctorCode = txtDoctor->property("tag").toInt();
+    bill.doctorName = txtDoctor->text().trimmed();
     bill.ipNo = txtIPno->text().trimmed();
     bill.remarks = txtRemarks->text();
     for (int row = 0; row < sprDetails->rowCount(); ++row) {

@@ -6,6 +6,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
@@ -114,6 +115,12 @@ qint32 Save_NewIPReceipt(IPReceipt& receipt) {
     db::Transaction unit(dbConn());
     receipt.ipNo = receipt.ipNo.trimmed();
     const StayAccounts::StayParties stay = StayAccounts::postableStay(receipt.ipNo);
+    // The receipt is the stay's patient's: a patient removed meanwhile at another counter
+    // is refused, not stored under a code that names no one. A changed receipt keeps the
+    // patient it was saved with.
+    if (stay.patientCode > 0)
+        requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), stay.patientCode,
+                         ReceiptFields::Patient, receipt.patientName);
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
     const PostedVoucher voucher = saveReceipt(receipt, number, stay);
     unit.commit();

@@ -11,6 +11,11 @@
 
 namespace tervian::ip {
 
+// The window's entries a refusal of a receipt's save names.
+namespace ReceiptFields {
+inline const QString Patient = QStringLiteral("txtcode");
+}  // namespace ReceiptFields
+
 // The pay types of a receipt, in the order of the list.
 inline const QStringList ReceiptPayTypes{QStringLiteral("Cash"), QStringLiteral("Cheque/DD"),
                                          QStringLiteral("Credit Card")};

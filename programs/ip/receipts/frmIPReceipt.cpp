@@ -307,6 +307,7 @@ IPReceipt frmIPReceipt::receiptOnForm() const {
     r.yearCode = shownYear_;
     r.receiptDate = QDate::fromString(txtReceiptdate->text().trimmed(), DateFormat);
     r.patientCode = txtcode->text().trimmed().toInt();
+    r.patientName = txtName->text().trimmed();
     r.payType = cboPaytype->currentText();
     r.amount = billing::amountOfText(txtAmountRec->text());
     r.ipNo = adding() ? txtIPno->text().trimmed() : shownIPNo_;

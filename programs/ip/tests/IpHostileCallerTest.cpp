@@ -693,4 +693,74 @@ TEST_F(IpHostileCallerTest, AnAdmissionsInsuranceCompanyIsTheRegistrations) {
     });
 }
 
+// A master row the document names, removed at another counter after the window showed
+// it: the save refuses in the master's words and stores nothing.
+TEST_F(IpHostileCallerTest, AMasterRowRemovedMeanwhileIsRefusedInWordsAndNothingIsStored) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (9, 'DR. GONE')");
+    db().exec("DELETE FROM Gen_Doctor WHERE Doctorcode = 9");
+    db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (9, 'G9', 1)");
+    db().exec("DELETE FROM IP_BedSetup WHERE Bedcode = 9");
+    // Patient 23's stay in the bed G1 left free, and then the patient's row goes.
+    const QString goneStay = admit(23, 1).ipNo;
+    db().exec("DELETE FROM Gen_Patient WHERE Patientcode = 23");
+    const auto documents = [&] {
+        return QList<int>{count("SELECT COUNT(*) FROM IP_Charges"), count("SELECT COUNT(*) FROM IP_Admission"),
+                          count("SELECT COUNT(*) FROM IP_Receipt"), count("SELECT COUNT(*) FROM Acc_Voucher"),
+                          count("SELECT COUNT(*) FROM Acc_Ledger")};
+    };
+    const QList<int> before = documents();
+    const auto admitted = [&](qint32 doctor, qint32 bed) {
+        AdmissionEntry e;
+        e.patientCode = 22;
+        e.doctorCode = doctor;
+        e.wardCode = 1;
+        e.bedCode = bed;
+        e.admittedAt = QDateTime({2024, 6, 6}, {9, 0});
+        StayRecords::admit(e);
+    };
+    const auto refused = [&] { ADD_FAILURE() << "saved, not refused"; };
+    run({
+        {.entryPoint = "Save_NewIPCharge", .field = "doctorCode of a doctor removed",
+         .call = [&] {
+             refusedWith("The doctor DR. GONE was removed at another counter meanwhile: pick it again. Nothing was saved.",
+                         [&] {
+                             IPCharge bill = serviceBill("150");
+                             bill.doctorCode = 9;
+                             bill.doctorName = "DR. GONE";
+                             Save_NewIPCharge(bill);
+                         });
+         },
+         .stored = refused},
+        {.entryPoint = "StayRecords::admit", .field = "doctorCode of a doctor removed",
+         .call = [&] {
+             refusedWith("The doctor was removed at another counter meanwhile: pick it again. Nothing was saved.",
+                         [&] { admitted(9, 2); });
+         },
+         .stored = refused},
+        {.entryPoint = "StayRecords::admit", .field = "bedCode of a bed removed",
+         .call = [&] {
+             refusedWith("The bed was removed at another counter meanwhile: pick it again. Nothing was saved.",
+                         [&] { admitted(4, 9); });
+         },
+         .stored = refused},
+        {.entryPoint = "Save_NewIPReceipt", .field = "a stay whose patient was removed",
+         .call = [&] {
+             refusedWith("The patient DEVDAS was removed at another counter meanwhile: pick it again. Nothing was saved.",
+                         [&] {
+                             IPReceipt r;
+                             r.receiptDate = QDate(2024, 6, 7);
+                             r.patientCode = 23;
+                             r.patientName = "DEVDAS";
+                             r.amount = rupees("75");
+                             r.ipNo = goneStay;
+                             Save_NewIPReceipt(r);
+                         });
+         },
+         .stored = refused},
+    });
+    EXPECT_EQ(documents(), before);
+    EXPECT_EQ(count("SELECT OccupiedStatus FROM IP_BedSetup WHERE Bedcode = 2"), 0) << "the bed G2 stays free";
+}
+
 }  // namespace

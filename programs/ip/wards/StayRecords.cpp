@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 
@@ -94,6 +95,11 @@ std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, con
     const QString fault = placeFault(wardCode, bedCode);
     if (fault.isEmpty())
         return std::nullopt;
+    // A bed that is no longer in the master at all is told as removed, not as a place
+    // that does not hold.
+    if (fault == StayFields::Bed && bedCode > 0
+        && dbConn().scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ?"), {bedCode}).toInt() == 0)
+        return db::SaveRefused(runtime::removedMasterText(QStringLiteral("IP_BedSetup")), fault);
     return db::SaveRefused(fault == StayFields::Ward ? wardText : bedText, fault);
 }
 
@@ -134,6 +140,14 @@ AdmissionSaved admit(const AdmissionEntry& chosen, const std::function<void()>& 
         entry.patientName = runtime::textOf(patient.value(0));
     patient.finish();
     entry.insuranceCompany = entry.company ? registeredCompany(unit, chosen) : 0;
+    // The doctor and the bed the stay names are held until the commit; one removed at
+    // another counter meanwhile is told by name, not as a place that does not hold.
+    if (entry.doctorCode > 0)
+        runtime::requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), entry.doctorCode,
+                                  StayFields::Doctor);
+    if (entry.bedCode > 0)
+        runtime::requireMasterRow(unit, QStringLiteral("IP_BedSetup"), QStringLiteral("Bedcode"), entry.bedCode,
+                                  StayFields::Bed);
     requirePlace(entry.wardCode, entry.bedCode, InvalidAdmissionPlace, InvalidAdmissionPlace);
 
     AdmissionSaved saved;

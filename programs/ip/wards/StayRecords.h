@@ -20,6 +20,7 @@ namespace StayFields {
 inline const QString Patient = QStringLiteral("TxtPatientID");
 inline const QString Ward = QStringLiteral("txtWard");
 inline const QString Bed = QStringLiteral("txtBed");
+inline const QString Doctor = QStringLiteral("TxtDoctor");
 inline const QString Date = QStringLiteral("dtpTrDate");
 }  // namespace StayFields
 
@@ -81,7 +82,7 @@ bool hasVacantBed(qint32 wardCode);
 // bed is not one of its beds: StayFields::Ward or Bed; empty when both hold.
 QString placeFault(qint32 wardCode, qint32 bedCode);
 // The same as the refusal a document tells (its texts for a ward and for a bed that do not
-// hold); empty when the place holds.
+// hold; a bed gone from the bed master is told as removed); empty when the place holds.
 std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, const QString& wardText,
                                         const QString& bedText);
 
@@ -89,7 +90,8 @@ std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, con
 // the bed taken and the first history row. The patient's current stay and the bed's
 // vacancy are tested again under the lock; a loser gets db::SaveRefused and nothing is
 // written; so are a ward that left the master and a bed not of the ward picked
-// (InvalidAdmissionPlace). A company admission takes its insurance company from the
+// (InvalidAdmissionPlace). A doctor or bed removed from its master meanwhile is refused
+// in the master's words (runtime::requireMasterRow, held until the commit). A company admission takes its insurance company from the
 // patient's company registration of the working day, refused when the caller showed
 // another (InsuranceCompanyChanged). `afterLedger` runs inside the transaction once the
 // ledger exists.

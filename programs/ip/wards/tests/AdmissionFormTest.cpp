@@ -25,6 +25,7 @@ protected:
         WardsDatabaseTest::SetUp();
         if (IsSkipped())
             return;
+        seedDoctor();
         db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL')");
         db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (1, 'G1', 1), (2, 'G2', 1)");
         for (int patient : {11, 12}) {

@@ -23,6 +23,7 @@ protected:
         WardsDatabaseTest::SetUp();
         if (IsSkipped())
             return;
+        seedDoctor();
         db().exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (1, 'GENERAL'), (2, 'ICU')");
         db().exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (1, 'G1', 1), (2, 'G2', 1), "
                   "(3, 'I1', 2)");

@@ -18,7 +18,14 @@ namespace tt = tervian::testing;
 
 namespace {
 
-class BedStatusTest : public ip::testing::WardsDatabaseTest {};
+class BedStatusTest : public ip::testing::WardsDatabaseTest {
+protected:
+    void SetUp() override {
+        WardsDatabaseTest::SetUp();
+        if (!IsSkipped())
+            seedDoctor();
+    }
+};
 
 TEST_F(BedStatusTest, TwentyBedsMakeTwentyButtonsEightARowOccupiedFirst) {
     TERVIAN_REQUIRE_ENGINE();

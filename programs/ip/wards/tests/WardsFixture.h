@@ -31,6 +31,8 @@ protected:
         registerWardForms();
     }
     int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
+    // Doctor 4, whom the stays the fixtures admit name.
+    void seedDoctor() { db().exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (4, 'DR. RAO')"); }
 
     // A patient with a visit on the working day, optionally for an insurance company.
     void registeredToday(int patient, const QString& name, int insuranceCompany = 0) {

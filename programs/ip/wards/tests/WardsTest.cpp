@@ -26,6 +26,11 @@ namespace {
 
 class WardsTest : public ip::testing::WardsDatabaseTest {
 protected:
+    void SetUp() override {
+        WardsDatabaseTest::SetUp();
+        if (!IsSkipped())
+            seedDoctor();
+    }
 
     std::unique_ptr<QWidget> open(const char* window) {
         return std::unique_ptr<QWidget>(ui::FormRegistry::create(QString::fromLatin1(window)));
