@@ -96,6 +96,19 @@ std::vector<IPChargeLine> storedLines(const QVariantList& key) {
     return lines;
 }
 
+// A service row of ChargesCode, ChargesDesc, Chargestype, Chargesamount, MinRange and
+// MaxRange; an amount that cannot be read is refused in words, never taken as 0.
+StayService serviceFrom(const QSqlQuery& row) {
+    StayService service;
+    service.code = row.value(0).toInt();
+    service.description = textOf(row.value(1));
+    service.type = textOf(row.value(2));
+    service.amount = Money::fromStored(row.value(3), QStringLiteral("Chargesamount"));
+    service.minimum = Money::fromStored(row.value(4), QStringLiteral("MinRange"));
+    service.maximum = Money::fromStored(row.value(5), QStringLiteral("MaxRange"));
+    return service;
+}
+
 // A line as the master prices it: its type and rate (the upper bound of a RANGE service,
 // with the lower one), the amount by count for FIXED and HOURLY, the typed amount for
 // the others, a RANGE one within its bounds. A caller that showed the service's type
@@ -137,9 +150,20 @@ void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::ve
             codes << line.chargesCode;
             marks << QStringLiteral("?");
         }
-    if (!codes.isEmpty())
-        unit.lockRows(master, QStringLiteral("ChargesCode IN (%1) ORDER BY ChargesCode").arg(marks.join(QLatin1Char(','))),
-                      codes, db::Transaction::RowLock::Share);
+    std::map<qint32, StayService> services;
+    if (!codes.isEmpty()) {
+        const QString ofCodes = QStringLiteral("ChargesCode IN (%1)").arg(marks.join(QLatin1Char(',')));
+        unit.lockRows(master, ofCodes + QStringLiteral(" ORDER BY ChargesCode"), codes, db::Transaction::RowLock::Share);
+        // The lines' services in one read, not one a line.
+        QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
+                                                      "MinRange, MaxRange FROM ") +
+                                           master + QStringLiteral(" WHERE ") + ofCodes,
+                                       codes);
+        while (rows.next()) {
+            const StayService service = serviceFrom(rows);
+            services.emplace(service.code, service);
+        }
+    }
     for (const IPChargeLine& line : bill.lines) {
         if (line.chargesCode <= 0)
             continue;
@@ -156,11 +180,11 @@ void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::ve
             kept.erase(same);
             continue;
         }
-        const std::optional<StayService> service = Load_StayService(companyStay, line.chargesCode);
-        if (!service)
+        const auto service = services.find(line.chargesCode);
+        if (service == services.end())
             throw db::SaveRefused(ChargeRefusals::removed(
                 line.chargesDesc.trimmed().isEmpty() ? QString::number(line.chargesCode) : line.chargesDesc.trimmed()));
-        priced.push_back(pricedLine(line, *service));
+        priced.push_back(pricedLine(line, service->second));
     }
     bill.lines = std::move(priced);
 }
@@ -403,14 +427,7 @@ std::optional<StayService> Load_StayService(bool insurance, qint32 code) {
                                   {code});
     if (!row.next())
         return std::nullopt;
-    StayService service;
-    service.code = row.value(0).toInt();
-    service.description = textOf(row.value(1));
-    service.type = textOf(row.value(2));
-    service.amount = Money::fromVariant(row.value(3));
-    service.minimum = Money::fromVariant(row.value(4));
-    service.maximum = Money::fromVariant(row.value(5));
-    return service;
+    return serviceFrom(row);
 }
 
 }  // namespace tervian::ip
