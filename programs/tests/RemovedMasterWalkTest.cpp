@@ -14,12 +14,19 @@
 #include "platform/ui/FormRegistry.h"
 #include "programs/ip/IpShell.h"
 #include "programs/ip/charges/frmIPChargesEntry.h"
+#include "programs/ip/billstatus/ChargeGathering.h"
+#include "programs/ip/finalbill/FinalBillRecords.h"
+#include "programs/ip/finalbill/frmIPFinalBill.h"
 #include "programs/ip/wards/StayRecords.h"
 #include "kit/forms/LookupField.h"
 #include "programs/lab/invoice/frmInvoice.h"
+#include "programs/lab/results/frmResultEntry.h"
+#include "programs/lab/search/LabPicks.h"
 #include "programs/lab/shell/LabShell.h"
 #include "programs/op/OpShell.h"
 #include "programs/op/billing/frmOPBilling.h"
+#include "programs/op/consultation/frmPrescription.h"
+#include "programs/op/consultation/frmPrescriptionProfile.h"
 #include "programs/pharmacy/PharmaForms.h"
 #include "programs/pharmacy/accounts/frmPayment.h"
 #include "programs/pharmacy/accounts/frmReceipt.h"
@@ -33,6 +40,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "shared/masters/MasterForm.h"
+#include "shared/registration/Registration.h"
 #include "testing/FormDriver.h"
 #include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
@@ -41,7 +49,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTreeWidget>
 #include <QHash>
 #include <QKeySequence>
@@ -452,6 +462,20 @@ void seedStay(db::Database& db) {
     ip::StayRecords::admit(entry);
 }
 
+// The stay of seedStay billed finally with what it gathers, its bank's ledger 60 in the
+// bank group.
+void seedFinalBill(db::Database& db) {
+    seedStay(db);
+    db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode, OP_Type, OP_Balance, Activeflag) "
+            "VALUES (60, 'CANARA BANK', 1, 'Dr.', 0, 1)");
+    ip::FinalBill bill;
+    bill.patientCode = 21;
+    bill.bedCode = 1;
+    bill.ipNo = db.scalar("SELECT IPNo FROM IP_Admission WHERE PatientCode = 21").toString();
+    bill.lines = ip::gatherStay(bill.ipNo, true, ip::GatheringHost::FinalBill);
+    ip::Save_NewFinalBill(bill);
+}
+
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> all = {
         {"frmSales", pharma::registerPharmacyForms,
@@ -815,6 +839,278 @@ const std::vector<Recipe>& recipes() {
          },
          0, "Phtr_SalesReturnMaster",
          {{"Phma_Item", "Itemcode", 1, "Itemname"}, {"Phtr_Stock", "StockCode", 1, "Batch"}}, {}},
+        // A new patient registered with the default title, area, doctor, department,
+        // occupation and blood group.
+        {"FrmRegistration", op::registerOpForms,
+         [](db::Database& db) {
+             runtime::Get_RegConfig();
+             runtime::Create_DefaultMasters();
+             registration::setRegistrationMode(false, false, false);
+             for (const char* sql : {
+                      "INSERT INTO Gen_Title (Titlecode, Titledesc, IsDefault) VALUES (1, 'Mrs.', 0), (2, 'Mr.', 1)",
+                      "INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'KERALA')",
+                      "INSERT INTO Gen_City (Citycode, Cityname, Telephonecode, Statecode) VALUES (1, 'PALAKKAD', "
+                      "'0491', 1)",
+                      "INSERT INTO Gen_Area (Areacode, Areaname, Pincode, Citycode, IsDefault) VALUES (1, "
+                      "'OLAVAKKODE', '678002', 1, 1)",
+                      "INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc, IsDefault) VALUES (1, 'O+', 1)",
+                      "INSERT INTO Gen_Occupation (Occupationcode, Occupation, IsDefault) VALUES (1, 'FARMER', 1)",
+                      "INSERT INTO Gen_Doctor (Doctorcode, Doctorname, IsDefault) VALUES (1, 'DR. MENON', 1)",
+                      "INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'GENERAL MEDICINE')",
+                      "INSERT INTO Gen_Doctor_Dept (Doctorcode, DrDeptcode, Activeflag) VALUES (1, 1, 1)",
+                  })
+                 db.exec(QString::fromLatin1(sql));
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("TxtFirstName", "LAKSHMI");
+             driver.type("TxtAge", "30");
+             driver.focus("CboMarital");
+         },
+         Qt::Key_F10, "Gen_Patient",
+         {{"Gen_Title", "Titlecode", 2, "Titledesc"},
+          {"Gen_Area", "Areacode", 1, "Areaname"},
+          {"Gen_Doctor", "Doctorcode", 1, "Doctorname"},
+          {"Gen_DrDept", "DrDeptcode", 1, "DrDeptname"},
+          {"Gen_Occupation", "Occupationcode", 1, "Occupation"},
+          {"Gen_BloodGroup", "BloodGroupcode", 1, "BloodGroupDesc"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.press(Qt::Key_F7);
+         }},
+        // A prescription of one drug for a patient's visit of the working date, under the
+        // visit's doctor.
+        {"frmPrescription", op::registerOpForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Phma_Generic (Genericcode, Genericname) VALUES (1, 'PARACETAMOL')");
+             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Genericcode) VALUES (1, 'PCM 500', 1)");
+             db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (4, 'DR. RAO')");
+             db.exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Activeflag, Areacode, "
+                     "Occupationcode, Father_SpouseOccupation, BloodGroupCode) VALUES "
+                     "(11, 'ASHA', '34', 'Female', 1, NULL, NULL, NULL, NULL)");
+             db.exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, Doctorcode) "
+                     "VALUES (1, 1, 1, 11, ?, 4)",
+                     {QDate::fromString(runtime::loginContext().ShiftDate, "dd/MM/yyyy")});
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             pickNext(modals, "lstSearch", "11");
+             driver.focus("txtPatientname");
+             driver.press(Qt::Key_Return);
+             modals.setHandler({});
+             namespace Col = op::DrugColumn;
+             auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+             grid.setText(0, Col::GenericCode, "1");
+             grid.setText(0, Col::Generic, "PARACETAMOL");
+             grid.setText(0, Col::ItemCode, "1");
+             grid.setText(0, Col::Item, "PCM 500");
+             grid.setText(0, Col::Qty, "5");
+             grid.setText(0, Col::Days, "3");
+         },
+         Qt::Key_F10, "Phma_Prescription",
+         {{"Gen_Patient", "Patientcode", 11, "Patientname"},
+          {"Gen_Doctor", "Doctorcode", 4, "Doctorname"},
+          {"Phma_Item", "Itemcode", 1, "Itemname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* form = qobject_cast<op::frmPrescription*>(driver.find<QWidget>("txtPatientname").window()))
+                 form->fnDisplayDetails(1);
+         }},
+        // The final bill of a stay admitted on the working date, with one service typed
+        // below the lines the stay gathers.
+        {"frmIPFinalBill", ip::registerIpForms,
+         [](db::Database& db) {
+             seedStay(db);
+             db.exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, "
+                     "MinRange, MaxRange) VALUES (7, 'PHYSIOTHERAPY', 'Fixed', 'IP', 200, 0, 0)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             driver.type("txtcode", "21");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+             int blank = 0;
+             while (blank < grid.rowCount() && !grid.text(blank, ip::BillColumn::Description).isEmpty())
+                 ++blank;
+             pickNext(modals, "lstSearch", "7");
+             grid.moveTo(blank, ip::BillColumn::Description);
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             modals.setHandler({});
+         },
+         Qt::Key_F10, "IP_FinalBill",
+         {{"Gen_Charges", "Chargescode", 7, "ChargesDesc"},
+          {"IP_BedSetup", "Bedcode", 1, "Bednumber"},
+          {"Gen_Patient", "Patientcode", 21, "Patientname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
+        // The stay moved from the general ward's G1 to the ICU's I1 the day after its
+        // admission.
+        {"frmIPBedTransfer", ip::registerIpForms,
+         [](db::Database& db) {
+             seedStay(db);
+             db.exec("INSERT INTO IP_Wardsetup (Wardcode, Wardname) VALUES (2, 'ICU')");
+             db.exec("INSERT INTO IP_BedSetup (Bedcode, Bednumber, Wardcode) VALUES (2, 'I1', 2)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtcode", "21");
+             driver.focus("txtcode");
+             driver.press(Qt::Key_Return);
+             for (ui::LookupField* lookup : driver.find<QWidget>("txtcode").window()->findChildren<ui::LookupField*>()) {
+                 if (lookup->spec().field == QLatin1String("txtWardnew"))
+                     lookup->setValue(2, QStringLiteral("ICU"));
+                 if (lookup->spec().field == QLatin1String("txtBednew"))
+                     lookup->setValue(2, QStringLiteral("I1"));
+             }
+             driver.find<QDateEdit>("dtpTrDate")
+                 .setDate(QDate::fromString(runtime::loginContext().ShiftDate, "dd/MM/yyyy").addDays(1));
+             driver.find<QTimeEdit>("dtpTrTime").setTime(QTime(10, 0));
+         },
+         0, "IP_BedTransfer",
+         {{"IP_Wardsetup", "Wardcode", 2, "Wardname"}, {"IP_BedSetup", "Bedcode", 2, "Bednumber"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtcode", "21");
+             driver.focus("txtcode");
+             driver.press(Qt::Key_Return);
+         }},
+        // The one slot of a doctor's visiting hours two days ahead.
+        {"frmGenerateApp", op::registerOpForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Gen_Doctor (Doctorcode, Doctorname, Slottime) VALUES (7, 'DR. ANITA', '30 Mins')");
+             for (int day = 1; day <= 7; ++day)
+                 db.exec("INSERT INTO Gen_DrVisitingdays (Doctorcode, Sno, Visitingdays, VisitFrom, VisitTo) VALUES "
+                         "(7, ?, ?, '10:00:00', '10:30:00')",
+                         {day, day});
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* doctor = driver.find<QWidget>("dtpFrom").window()->findChild<ui::LookupField*>())
+                 doctor->setValue(7, QStringLiteral("DR. ANITA"));
+             const QDate day = QDate::currentDate().addDays(2);
+             driver.find<QDateEdit>("dtpFrom").setDate(day);
+             driver.find<QDateEdit>("dtpTo").setDate(day);
+         },
+         Qt::Key_F5, "Gen_Appointment", {{"Gen_Doctor", "Doctorcode", 7, "Doctorname"}}, {}},
+        // A cheque of 100.00 collected on the stay's final bill, through the bank's ledger.
+        {"frmIPFinalBillCollection", ip::registerIpForms, seedFinalBill,
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("cmdPatientcode");
+             modals.setHandler({});
+             driver.find<QComboBox>("cboPaytype").setCurrentIndex(1);
+             driver.type("txtCard_Chqno", "4412");
+             driver.type("txtOtherinfo", "CANARA BANK");
+             driver.type("txtAmountRec", "100");
+         },
+         Qt::Key_F10, "Acc_Voucher", {{"Acc_Ledger", "Ledgercode", 60, "Ledgername"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
+        // A cheque of 50.00 taken later on what the collection of the final bill left due.
+        {"frmIPFinalBillDue", ip::registerIpForms,
+         [](db::Database& db) {
+             seedFinalBill(db);
+             ip::FinalBillCollection collection;
+             collection.billNo = 1;
+             collection.ipNo = db.scalar("SELECT IPNo FROM IP_Admission WHERE PatientCode = 21").toString();
+             collection.amountReceived = db::Money::fromString("100");
+             ip::Save_Collection(collection);
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("cmdPatientcode");
+             modals.setHandler({});
+             driver.find<QComboBox>("cboPaymode").setCurrentIndex(1);
+             driver.type("txtBank", "CANARA BANK");
+             driver.type("txtChqdate", QDate::currentDate().toString("dd/MM/yyyy"));
+             driver.type("txtChqno", "4412");
+             driver.type("txtAmtRec", "50");
+         },
+         Qt::Key_F10, "IP_FinalBillDueColl", {{"Acc_Ledger", "Ledgercode", 60, "Ledgername"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
+        // The glucose result of a laboratory invoice of the year, entered as a number.
+        {"frmResultEntry",
+         [] {
+             lab::labContext().StandAloneLab = true;
+             lab::labContext().CreatedByText = "3";
+             lab::registerLabForms(lab::Edition::StandAlone);
+         },
+         [](db::Database& db) {
+             runtime::Create_DefaultMasters();
+             db.exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)");
+             db.exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+             db.exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, Activeflag, "
+                     "InputType, MinValue, MaxValue, Fldlength, normalvalue) VALUES (10, 'Glucose', 100, 120, 1, 1, 1, "
+                     "'Only Numbers', 10, 20, 10, '10 - 20 mg/dl')");
+             db.exec("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, PatientID, "
+                     "Salutation1, PatientName, PatientAGE, PatientSex, DoctorName, MobileNo, LabCode, Activeflag) "
+                     "VALUES (1, 1, 7, 7, ?, 5, 'Mr.', 'ANAND RAO', '40', 'Male', 'DR RAO', '9876543210', 0, 1)",
+                     {QDate::currentDate()});
+             db.exec("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, SampleNo, DeptNo, "
+                     "Activeflag, IsResultEntered, Invoice_line_no, remarks) VALUES (1, 1, 7, 10, 1, 1, 1, 0, 1, '')");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler([](QDialog& window) {
+                 if (window.objectName() != QLatin1String("frmResultEnt"))
+                     return int(QDialog::Rejected);
+                 lab::LabPick& pick = lab::labPick();
+                 pick.InvoiceNo = QStringLiteral("7");
+                 pick.YearCode = 1;
+                 pick.PatientName = QStringLiteral("ANAND RAO");
+                 pick.InvoiceDate = QDate::currentDate();
+                 pick.PatientAge = QStringLiteral("40");
+                 pick.PatientSex = QStringLiteral("Male");
+                 pick.DoctorName = QStringLiteral("DR RAO");
+                 pick.MobileNo = QStringLiteral("9876543210");
+                 return int(QDialog::Accepted);
+             });
+             driver.click("btnNew");
+             modals.setHandler({});
+             auto& tests = driver.find<QTableWidget>("FpsTest");
+             driver.focus("FpsTest");
+             tests.setCurrentCell(0, lab::frmResultEntry::TTestName);
+             driver.press(Qt::Key_Return);
+             driver.type("TxtResult", "12");
+             driver.press(Qt::Key_Return);
+         },
+         Qt::Key_F10, "lab_ResultEntry", {{"LAB_TestMaster", "TestCode", 10, "TestName"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler([](QDialog&) {
+                 lab::LabPick& pick = lab::labPick();
+                 pick.EntryNo = QStringLiteral("1");
+                 pick.EntryDate = QDate::currentDate().toString("dd/MM/yyyy");
+                 pick.YearCode = 1;
+                 pick.RefInvoiceYearCode = 1;
+                 return int(QDialog::Accepted);
+             });
+             driver.click("btnSearch");
+         }},
+        // An order of ten packs of a drug from the default supplier.
+        {"frmPurchaseOrder", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
+             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
+                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, IsDefault) VALUES (1, 'MEDS', 1)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             pickNext(modals, "lstSearch", "1");
+             driver.type("txtDrug", "PA");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             modals.setHandler({});
+             driver.type("txtOrderQty", "10");
+             driver.type("txtOrderRate", "2.50");
+             driver.click("cmdAdd");
+         },
+         Qt::Key_F10, "Phtr_PurchaseOrder",
+         {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"}, {"Phma_Item", "Itemcode", 1, "Itemname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.press(Qt::Key_F7);
+         }},
     };
     return all;
 }
@@ -943,8 +1239,10 @@ TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheR
         return;
     tt::FormDriver& driver = *this->driver;
     const auto stored = [&] { return RecipeWindowTest::stored(recipe); };
+    // The seed may hold rows of the entry's table already (an admission's first bed).
+    const int seeded = stored();
     save(driver, recipe);
-    ASSERT_EQ(stored(), 1) << "told: " << messages.texts().join(" / ").toStdString();
+    ASSERT_EQ(stored(), seeded + 1) << "told: " << messages.texts().join(" / ").toStdString();
 
     db().exec(QStringLiteral("UPDATE %1 SET %2 = 'WALK RENAMED' WHERE %3 = ?")
                   .arg(master.table, master.nameColumn, master.codeColumn),
@@ -958,7 +1256,7 @@ TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheR
     QApplication::processEvents();
     const QString at = QStringLiteral("%1|btnDelete|%2 renamed: ").arg(recipe.window, master.table);
     QSet<QString> found = window ? judge.findings(at) : QSet<QString>{};
-    if (stored() == 1 && messages.shown().empty())
+    if (stored() == seeded + 1 && messages.shown().empty())
         found << at + "kept the entry, told nothing";
     std::cout << at.toStdString() << " told: " << messages.texts().join(" / ").toStdString() << "\n";
     expectKnown(found, judge, at);
