@@ -4,6 +4,7 @@
 #include "platform/db/SaveOutcome.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 
 #include <QDate>
@@ -65,6 +66,14 @@ void takeRegisteredPatient(db::Transaction& unit, Prescription& prescription) {
     prescription.age = textOf(row.value(2));
 }
 
+// The doctor the prescription names, held until the commit; one removed meanwhile refuses
+// it in words rather than storing a code that names nobody.
+void holdDoctor(db::Transaction& unit, const Prescription& prescription) {
+    if (prescription.doctorCode > 0)
+        runtime::requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"),
+                                  prescription.doctorCode, QStringLiteral("txtDoctorname"), prescription.doctorName);
+}
+
 }  // namespace
 
 qint32 nextPrescriptionNo() {
@@ -95,6 +104,7 @@ qint32 Save_NewPrescription(Prescription& prescription) {
     db::Transaction unit(dbConn());
     const qint32 number = nextPrescriptionNo();
     takeRegisteredPatient(unit, prescription);
+    holdDoctor(unit, prescription);
     insertPrescription(prescription, number);
     unit.commit();
     return number;
