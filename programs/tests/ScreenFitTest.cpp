@@ -314,10 +314,13 @@ QList<QWidget*> hiddenPanels(QWidget& window) {
 }
 
 // A window manager places and exposes a window in its own time: a button it has not yet
-// drawn has no visible region. What stays wrong after a short while is a fault.
+// drawn has no visible region, and a window not yet grown to its size shows a smaller
+// viewport. What stays wrong after a while is a fault; the while is long enough for a
+// machine running every test at once (five seconds), and a window that is right at once
+// costs nothing.
 QStringList settledPlacementFaults(QWidget& window, const QRect& screen, const QString& when) {
     QStringList faults = placementFaults(window, screen, when);
-    for (int tries = 0; !faults.isEmpty() && tries < 20; ++tries) {
+    for (int tries = 0; !faults.isEmpty() && tries < 100; ++tries) {
         QTest::qWait(50);
         settle(window);
         faults = placementFaults(window, screen, when);
