@@ -1,5 +1,6 @@
 #include "programs/pharmacy/documents/StockRecords.h"
 
+#include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
@@ -55,8 +56,9 @@ qint64 secondsOf(QSqlQuery& clockRead) {
     QDateTime read = QDateTime::fromString(now.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     read.setTimeZone(QTimeZone::utc());
     if (!read.isValid())
-        // A fault of the program: the server's clock is read in its own form.
-        throw runtime::AppError(runtime::AppError::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw db::SaveRefused(QStringLiteral("The database server's clock could not be read, and nothing was saved. "
+                                             "Save again; if this comes back, ask the administrator to look at the "
+                                             "database server."));
     return read.toSecsSinceEpoch();
 }
 
