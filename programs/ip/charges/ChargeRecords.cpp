@@ -76,6 +76,18 @@ bool sameLine(const IPChargeLine& a, const IPChargeLine& b) {
            a.lineAmount == b.lineAmount;
 }
 
+// A line row of Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount and MinAmount.
+IPChargeLine storedLineFrom(const QSqlQuery& row) {
+    IPChargeLine line;
+    line.chargesCode = row.value(0).toInt();
+    line.chargesType = textOf(row.value(1));
+    line.chargesAmt = Money::fromVariant(row.value(2));
+    line.noOfTimes = Money::fromVariant(row.value(3));
+    line.lineAmount = Money::fromVariant(row.value(4));
+    line.minAmount = Money::fromVariant(row.value(5));
+    return line;
+}
+
 // The lines of a saved bill as they are stored, in line order.
 std::vector<IPChargeLine> storedLines(const QVariantList& key) {
     QSqlQuery q = dbConn().exec(QStringLiteral("SELECT Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, "
@@ -83,16 +95,8 @@ std::vector<IPChargeLine> storedLines(const QVariantList& key) {
                                                "Yearcode = ? ORDER BY Sno"),
                                 key);
     std::vector<IPChargeLine> lines;
-    while (q.next()) {
-        IPChargeLine line;
-        line.chargesCode = q.value(0).toInt();
-        line.chargesType = textOf(q.value(1));
-        line.chargesAmt = Money::fromVariant(q.value(2));
-        line.noOfTimes = Money::fromVariant(q.value(3));
-        line.lineAmount = Money::fromVariant(q.value(4));
-        line.minAmount = Money::fromVariant(q.value(5));
-        lines.push_back(line);
-    }
+    while (q.next())
+        lines.push_back(storedLineFrom(q));
     return lines;
 }
 
@@ -406,13 +410,7 @@ std::optional<IPCharge> Load_IPCharge(qint32 billNo, qint16 yearCode) {
                            "l.Yearcode = ? ORDER BY l.Sno"),
         {billNo, ctx.CompanyCode, yearCode});
     while (lines.next()) {
-        IPChargeLine line;
-        line.chargesCode = lines.value(0).toInt();
-        line.chargesType = textOf(lines.value(1));
-        line.chargesAmt = Money::fromVariant(lines.value(2));
-        line.noOfTimes = Money::fromVariant(lines.value(3));
-        line.lineAmount = Money::fromVariant(lines.value(4));
-        line.minAmount = Money::fromVariant(lines.value(5));
+        IPChargeLine line = storedLineFrom(lines);
         line.chargesDesc = textOf(lines.value(6));
         bill.lines.push_back(line);
     }
