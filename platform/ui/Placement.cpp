@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 
 namespace tervian::ui {
 
@@ -55,10 +56,15 @@ void scrollWhenLarger(QWidget& window, const QSize& room) {
     outer->activate();
 }
 
-bool frameIsKnown(const QWidget& window) {
+// The frame the window system reports, once it is a frame (isWindowFrame).
+std::optional<QMargins> reportedFrame(const QWidget& window) {
     const QWindow* handle = window.windowHandle();
-    return handle && !handle->frameMargins().isNull();
+    if (!handle || !isWindowFrame(handle->frameMargins()))
+        return std::nullopt;
+    return handle->frameMargins();
 }
+
+bool frameIsKnown(const QWidget& window) { return reportedFrame(window).has_value(); }
 
 // Before the window system has mapped and framed a window, its frame is a guess. Once
 // the window is shown and framed (the frame may be taller than guessed), it is placed
@@ -121,6 +127,13 @@ private:
 
 }  // namespace
 
+bool isWindowFrame(const QMargins& frame) {
+    constexpr int thickest = 100;
+    return !frame.isNull() && frame.left() >= 0 && frame.right() >= 0 && frame.bottom() >= 0
+           && frame.top() >= frame.bottom() && frame.left() <= thickest && frame.right() <= thickest
+           && frame.top() <= thickest;
+}
+
 QScreen* screenFor(const QWidget& window, const QWidget* parent) {
     if (!parent)
         parent = window.parentWidget();
@@ -134,8 +147,8 @@ QScreen* screenFor(const QWidget& window, const QWidget* parent) {
 }
 
 QMargins frameMarginsOf(const QWidget& window) {
-    if (const QWindow* handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
-        return handle->frameMargins();
+    if (const std::optional<QMargins> frame = reportedFrame(window))
+        return *frame;
     // Before the window is first mapped the window system has not said: allow a title bar.
     const int border = 4;
     const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + border;

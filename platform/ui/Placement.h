@@ -12,6 +12,13 @@ namespace tervian::ui {
 // that shows the active window, else the one under the mouse, else the primary screen.
 QScreen* screenFor(const QWidget& window, const QWidget* parent = nullptr);
 
+// Whether margins the window system reports are a window manager's frame: its title at
+// the top, no side as thick as a window. While the window manager reparents a window the
+// window system may answer the frame's size less the window's stale one (0,0,652,464 for
+// a window still taken as 100x30, or negative sides); placed by such a frame the window
+// would shrink and take its contents into a scroll area for good, so it is waited out.
+bool isWindowFrame(const QMargins& frame);
+
 // The frame the window system draws around the window (the title bar above all); an
 // estimate while the window system has not told it yet.
 QMargins frameMarginsOf(const QWidget& window);
