@@ -17,14 +17,17 @@ void returnsFilter(reports::ReportStatement& s, ReturnsBy by) {
 }
 
 // A credit purchase of one kind with its supplier, returns and payments, of the filter:
-// the bills and settlements the supplier payment lists.
+// the bills and settlements the supplier payment lists. A return settles what its
+// voucher took off the supplier (less the purchase's discount share), as the payment
+// counts it; a return stored before that was kept settles its whole value.
 void payableBills(reports::ReportStatement& s, PayablesBy by, bool direct) {
     const QString kind = direct ? QStringLiteral("Direct") : QStringLiteral("PO");
     const QString number = direct ? QStringLiteral("m.Purchaseno") : QStringLiteral("m.POPurchaseno");
     s.text(
         QStringLiteral("SELECT '%1' AS Ptype, m.Companycode, m.Yearcode, %2 AS Purchaseno, m.Entrydate, m.Invoiceno, "
                        "m.Invoicedt, m.Suppliercode, sp.Suppliername, COALESCE(m.Netamount, 0) AS Netamount, "
-                       "COALESCE((SELECT SUM(r.Returnvalue) FROM Phtr_PurchaseReturnMaster r WHERE r.Purchaseno = %2 "
+                       "COALESCE((SELECT SUM(COALESCE(r.Settledvalue, r.Returnvalue)) FROM Phtr_PurchaseReturnMaster r "
+                       "WHERE r.Purchaseno = %2 "
                        "AND r.RefPurchaseYearCode = m.Yearcode AND r.Companycode = m.Companycode AND "
                        "COALESCE(r.Activeflag, 1) = 1 AND %3), 0) AS Returned, "
                        "COALESCE((SELECT SUM(p.Amountpaid) FROM Phtr_PaymentDetail p INNER JOIN "

@@ -69,7 +69,7 @@ void addPharmacy(db::Database& db) {
         "Batchno, Packing, ReceivedQty) VALUES (1, 1, 1, 1, 1, 2, 'C1', 1, 20)");
     db.exec(
         "INSERT INTO Phtr_PurchaseReturnMaster (Companycode, Yearcode, Returnno, Returndate, Purchaseno, "
-        "RefPurchaseYearCode, Suppliercode, Returnvalue) VALUES (1, 1, 1, ?, 1, 1, 1, 100)",
+        "RefPurchaseYearCode, Suppliercode, Returnvalue, Settledvalue) VALUES (1, 1, 1, ?, 1, 1, 1, 100, 90)",
         {March1.addDays(3)});
     db.exec(
         "INSERT INTO Phtr_PurchaseReturnDetail (Companycode, Yearcode, Returnno, Sno, Itemcode, Batchno, "
@@ -195,17 +195,18 @@ TEST_F(PharmaReportsFrom21Test, EachTypeReceivesItsValuesByExactNameAndPreviewsI
          QStringList{"{?@Companycode}=[1]"} + blankLetters,
          {"MEDI AGENCIES", "PARACETAMOL", "70", "65"},
          {"COUGH"}},
-        // The direct bill owes 1000 less its return of 100 and payment of 300; the one
-        // against an order owes its 500; the cash purchase owes nothing.
+        // The direct bill owes 1000 less what its return of 100 settled (90, the rest the
+        // bill's discount) and its payment of 300, as the supplier payment counts it; the
+        // one against an order owes its 500; the cash purchase owes nothing.
         {27,
          {.to = QDate(2024, 3, 2)},
          {"{?@Companycode}=[1]", "{?@Fromdate}=[2024-03-01]", "{?@Todate}=[2024-03-02]"},
-         {"Outstanding Payables Report - Datewise", "INV-7", "600.00", "PO-INV", "500.00", "1,100.00"},
+         {"Outstanding Payables Report - Datewise", "INV-7", "610.00", "PO-INV", "500.00", "1,110.00"},
          {"CASH-1"}},
         {28,
          {.start = "MEDI", .end = "M"},
          {"{?@Companycode}=[1]", "{?@StartLetter}=[MEDI]", "{?@EndLetter}=[M]"},
-         {"MEDI AGENCIES", "600.00"},
+         {"MEDI AGENCIES", "610.00"},
          {"PO-INV", "ÉLAN"}},
         // The Devanagari name is not drawn as text the preview can read back; its figures are.
         {29,
