@@ -11,32 +11,41 @@
 //     template picked in the combo box cboHeader — walked here.
 //   frmIPDischargeSmrySetup: a template itself, of no other master — not walked.
 //   FrmIPDicharge: closes a stay, stores no master's code — not walked.
-//   frmMedicalCertificate: the stay's patient only, read again under the stay's lock by
-//     StayRecords::patientOfStay — not walked (the patient cannot go while a stay
-//     names him: IP_Admission holds him).
-//   frmAppointment: books a slot the doctor's hours made; the doctor is the slot's —
-//     not walked.
-//   frmPrescriptionProfile: generics and drugs, held by the engine's keys and told in
-//     words by the records layer's mapping — not walked.
-//   frmIPBillStatus, the report windows, the administration program's menu windows,
-//     the gateway and the first start: read or hand over, store no master's code.
-//   The masters of the master kit, the combo boxes among them, are walked generically
-//     (RemovedMasterWalkTest.cpp).
+//   frmMedicalCertificate (ClinicalRecords::saveNewCertificate): the stay's patient —
+//     walked here.
+//   frmAppointment: books or frees a slot the doctor's hours made, storing a name and a
+//     number typed; the doctor is the slot's — not walked (frmGenerateApp is).
+//   frmPrescriptionProfile (Save_NewProfile): generics and drugs, held by the engine's
+//     keys and told in words by the records layer's mapping — walked here.
+//   frmIPBillStatus, the report windows, the administration program's own windows (its
+//     menu, login and settings windows hand over to the kit's and administration
+//     windows), the gateway and the first start: read or hand over, store no master's
+//     code — not walked.
+//   The masters of the master kit are walked generically by their look-ups
+//     (RemovedMasterWalkTest.cpp); those that pick a master in a combo box (a city's
+//     state, a doctor's blood group, an insurance company's category) here. The
+//     doctor's departments, picked in a grid, are not: the generic walk owns every
+//     finding of the doctor master.
 #include "programs/tests/WalkRecipes.h"
 
 #include "kit/forms/EntryGrid.h"
 #include "programs/ip/IpShell.h"
 #include "programs/ip/clinical/DiagnosisForm.h"
+#include "programs/ip/clinical/frmMedicalCertificate.h"
+#include "programs/ip/discharge/DischargeRecords.h"
 #include "programs/ip/discharge/frmIPDischargeSmry.h"
 #include "programs/op/OpShell.h"
 #include "programs/op/consultation/frmOPCasesheet.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
+#include "programs/op/consultation/frmPrescriptionProfile.h"
 #include "runtime/LoginContext.h"
+#include "runtime/StartUp.h"
 #include "shared/clinical/DiagnosisGrid.h"
 #include "testing/SearchWizard.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 
 namespace tt = tervian::testing;
 
@@ -78,6 +87,18 @@ void diagnose(tt::FormDriver& driver, const char* patient) {
     auto& grid = driver.find<ui::EntryGrid>("sprDetails");
     grid.setText(0, clinical::DiagColumn::Code, QStringLiteral("1"));
     grid.setText(0, clinical::DiagColumn::Name, QStringLiteral("TYPHOID"));
+}
+
+// A master of the kit shown again by its name searched and clicked in its list.
+void reopenMaster(tt::FormDriver& driver, const QString& name, const char* list = "lvwSearch") {
+    driver.type("txtSearch", name);
+    driver.pickListed(list, name, 1);
+}
+
+// The combo box's item of the text picked.
+void choose(tt::FormDriver& driver, const char* combo, const QString& text) {
+    auto& box = driver.find<QComboBox>(combo);
+    box.setCurrentIndex(box.findText(text));
 }
 
 template <typename Form>
@@ -150,6 +171,89 @@ std::vector<Recipe> clinicalRecipes() {
              if (auto* form = formOf<ip::frmIPDischargeSmry>(driver))
                  form->fnDisplay(1, runtime::loginContext().YearCode);
          }},
+        // The medical certificate of the stay, finally billed and discharged the day after
+        // its admission.
+        {"frmMedicalCertificate", ip::registerIpForms,
+         [](db::Database& db) {
+             seedStay(db);
+             const QString ipNo = db.scalar("SELECT IPNo FROM IP_Admission WHERE PatientCode = 21").toString();
+             db.exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 1, 1, ?, 1)",
+                     {ipNo});
+             ip::DischargeRecords::discharge(ipNo, 21, QDateTime(workingDate().addDays(1), {11, 0}));
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtcode", "21");
+             driver.press(Qt::Key_Return);
+             QApplication::processEvents();
+             driver.find<QPlainTextEdit>("txtDetails1").setPlainText("fever");
+             driver.find<QPlainTextEdit>("txtDetails2").setPlainText("treatment");
+             driver.click("cmdGenerate");
+         },
+         0, "IP_MedicalCertificate", {{"Gen_Patient", "Patientcode", 21, "Patientname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* form = formOf<ip::frmMedicalCertificate>(driver))
+                 form->fnDisplayDetails(1);
+         }},
+        // A prescription profile of one drug.
+        {"frmPrescriptionProfile", op::registerOpForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Phma_Generic (Genericcode, Genericname) VALUES (1, 'PARACETAMOL')");
+             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Genericcode) VALUES (1, 'PCM 500', 1)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtname", "FEVER");
+             namespace Col = op::DrugColumn;
+             auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+             grid.setText(0, Col::GenericCode, "1");
+             grid.setText(0, Col::Generic, "PARACETAMOL");
+             grid.setText(0, Col::ItemCode, "1");
+             grid.setText(0, Col::Item, "PCM 500");
+             grid.setText(0, Col::Qty, "6");
+             grid.setText(0, Col::Days, "3");
+         },
+         Qt::Key_F10, "Phma_PrescriptionProfile",
+         {{"Phma_Generic", "Genericcode", 1, "Genericname"}, {"Phma_Item", "Itemcode", 1, "Itemname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* form = qobject_cast<op::frmPrescriptionProfile*>(driver.find<QWidget>("txtname").window()))
+                 form->fnLoadDetail(1);
+         }},
+        // The masters of the kit that pick another master in a combo box: a city in its
+        // state, a doctor of a blood group, an insurance company of a category.
+        {"frmCity", op::registerOpForms,
+         [](db::Database& db) {
+             runtime::Create_DefaultMasters();
+             db.exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'KERALA')");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.click("btnNew");
+             choose(driver, "cboState", "KERALA");
+             driver.type("txtname", "PALAKKAD");
+         },
+         0, "Gen_City", {{"Gen_State", "Statecode", 1, "Statename"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) { reopenMaster(driver, "PALAKKAD"); }},
+        {"frmdoctor", op::registerOpForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Gen_BloodGroup (BloodGroupcode, BloodGroupDesc, IsDefault) VALUES (1, 'A+', 0)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.click("btnNew");
+             driver.type("txtname", "DR. ANITA");
+             choose(driver, "cboBloodGrp", "A+");
+         },
+         0, "Gen_Doctor", {{"Gen_BloodGroup", "BloodGroupcode", 1, "BloodGroupDesc"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) { reopenMaster(driver, "DR. ANITA"); }},
+        {"frmInsCompany", op::registerOpForms,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (1, 'CORPORATE')");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.click("btnNew");
+             driver.type("txtname", "SAFE CARE");
+             choose(driver, "cboCategory", "CORPORATE");
+             driver.type("txtContactperson", "MR. NAIR");
+         },
+         0, "Ins_Company", {{"Ins_CmpCategory", "Categorycode", 1, "CategoryDesc"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) { reopenMaster(driver, "SAFE CARE", "flgSearch"); }},
     };
 }
 

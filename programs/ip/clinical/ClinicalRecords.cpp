@@ -287,6 +287,8 @@ qint32 saveNewCertificate(Certificate& c) {
     // saved for the patient at another desk sees what that desk committed.
     c.entryNo = runtime::Get_MaxNo(QStringLiteral("IP_MedicalCertificate"), QStringLiteral("Entryno"), 0);
     c.patientCode = StayRecords::patientOfStay(c.ipNo, c.patientCode);
+    runtime::requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), c.patientCode,
+                              QStringLiteral("txtcode"));
     if (!insertCertificate(c))
         throw db::SaveRefused(PatientHasCertificate);
     unit.commit();
