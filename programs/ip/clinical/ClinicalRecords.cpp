@@ -5,6 +5,7 @@
 #include "programs/ip/wards/StayRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "shared/registration/RegistrationPrint.h"
 
@@ -37,6 +38,15 @@ void insertLines(const DiagnosisEntry& entry, const QDate& day) {
                                      "Diagnosiscode) VALUES (?, ?, ?, ?, ?, ?)"),
                       {loginContext().CompanyCode, entry.yearCode, entry.entryNo, day, sno, code});
     }
+}
+
+// Holds the diagnoses the lines name until the commit; one removed meanwhile is refused
+// at the grid.
+void requireDiagnoses(db::Transaction& unit, const DiagnosisEntry& entry) {
+    for (const qint32 code : entry.diagnoses)
+        if (code > 0)
+            runtime::requireMasterRow(unit, QStringLiteral("Gen_Diagnosis"), QStringLiteral("Diagnosiscode"), code,
+                                      QStringLiteral("sprDetails"));
 }
 
 void deleteLines(qint32 entryNo, qint16 yearCode) {
@@ -109,6 +119,13 @@ qint32 saveNewEntry(DiagnosisEntry& entry) {
     entry.entryNo = nextEntryNo();
     entry.patientCode = StayRecords::patientOfStay(entry.ipNo, entry.patientCode);
     entry.yearCode = loginContext().YearCode;
+    // The stay's patient and doctor, and the diagnoses, held until the commit.
+    runtime::requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), entry.patientCode,
+                              QStringLiteral("txtcode"));
+    if (entry.doctorCode > 0)
+        runtime::requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), entry.doctorCode,
+                                  QStringLiteral("txtDoctor"));
+    requireDiagnoses(unit, entry);
     insertEntry(entry);
     unit.commit();
     return entry.entryNo;
@@ -127,6 +144,7 @@ bool updateEntry(const DiagnosisEntry& entry) {
     }
     const QDate day = saved.value(0).toDate();
     saved.finish();
+    requireDiagnoses(unit, entry);
     const QDate today = QDate::currentDate();
     if (entry.isCasesheet)
         dbConn().exec(QStringLiteral("UPDATE IP_Diagnosis SET BP = ?, Weight = ?, Height = ?, ComplaintHistory = ?, "
@@ -269,6 +287,8 @@ qint32 saveNewCertificate(Certificate& c) {
     // saved for the patient at another desk sees what that desk committed.
     c.entryNo = runtime::Get_MaxNo(QStringLiteral("IP_MedicalCertificate"), QStringLiteral("Entryno"), 0);
     c.patientCode = StayRecords::patientOfStay(c.ipNo, c.patientCode);
+    runtime::requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), c.patientCode,
+                              QStringLiteral("txtcode"));
     if (!insertCertificate(c))
         throw db::SaveRefused(PatientHasCertificate);
     unit.commit();

@@ -6,6 +6,7 @@
 #include "programs/ip/wards/StayRecords.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "shared/masters/EntryFields.h"
 #include "shared/registration/RegistrationPrint.h"
@@ -239,6 +240,11 @@ qint32 saveNewSummary(SummaryEntry& entry) {
     entry.entryNo = runtime::Get_MaxNo(QStringLiteral("IP_DShdr"), QStringLiteral("Entryno"), 0);
     entry.patientCode = StayRecords::patientOfStay(entry.ipNo, entry.patientCode);
     entry.yearCode = loginContext().YearCode;
+    // The stay's patient and the template picked, held until the commit.
+    runtime::requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), entry.patientCode,
+                              QStringLiteral("txtcode"));
+    runtime::requireMasterRow(unit, QStringLiteral("IP_DischrgSmryhdr"), QStringLiteral("Headercode"), entry.headerCode,
+                              QStringLiteral("cboHeader"));
     insertSummary(entry);
     unit.commit();
     return entry.entryNo;

@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 
 #include <QSqlQuery>
@@ -35,6 +36,15 @@ int insertLines(const ConsultationEntry& entry, qint16 yearCode) {
                       {ctx.CompanyCode, yearCode, entry.entryNo, entry.entryDate.date(), ++sno, line.diagnosisCode});
     }
     return sno;
+}
+
+// Holds the diagnoses the lines name until the commit; one removed meanwhile is refused
+// at the grid.
+void requireDiagnoses(db::Transaction& unit, const ConsultationEntry& entry) {
+    for (const ConsultationLine& line : entry.lines)
+        if (line.diagnosisCode > 0)
+            requireMasterRow(unit, QStringLiteral("Gen_Diagnosis"), QStringLiteral("Diagnosiscode"), line.diagnosisCode,
+                             QStringLiteral("sprDetails"), line.diagnosisName);
 }
 
 }  // namespace
@@ -76,6 +86,16 @@ void insertConsultation(ConsultationEntry& entry, qint32 entryNo) {
 qint32 Save_NewConsultation(ConsultationEntry& entry) {
     db::Transaction unit(dbConn());
     const qint32 number = nextConsultationNo();
+    // The visit's patient, doctor and department, and the diagnoses, held until the commit.
+    requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), entry.patientCode,
+                     QStringLiteral("txtcode"), entry.patientName);
+    if (entry.doctorCode > 0)
+        requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), entry.doctorCode,
+                         QStringLiteral("txtDoctor"), entry.doctorName);
+    if (!entry.isCasesheet && entry.drDeptCode > 0)
+        requireMasterRow(unit, QStringLiteral("Gen_DrDept"), QStringLiteral("DrDeptcode"), entry.drDeptCode,
+                         QStringLiteral("txtDept"), entry.deptName);
+    requireDiagnoses(unit, entry);
     insertConsultation(entry, number);
     unit.commit();
     return number;
@@ -95,6 +115,8 @@ bool Update_Consultation(ConsultationEntry& entry) {
     }
     entry.entryDate = saved.value(0).toDateTime();
     const qint16 year = qint16(saved.value(1).toInt());
+    saved.finish();
+    requireDiagnoses(unit, entry);
     const QDate today = QDate::currentDate();
     if (entry.isCasesheet)
         db.exec(QStringLiteral("UPDATE OP_Diagnosis SET BP = ?, Weight = ?, Height = ?, ComplaintHistory = ?, "

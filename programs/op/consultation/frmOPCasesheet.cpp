@@ -288,6 +288,9 @@ ConsultationEntry frmOPCasesheet::entryOnForm() const {
     entry.entryDate = QDateTime::fromString(txtEntrydate->text(), ConsultationDateFormat);
     entry.patientCode = patientCode_;
     entry.doctorCode = doctorCode_;
+    // The names shown, for a refusal of one removed meanwhile.
+    entry.patientName = txtname->text().trimmed();
+    entry.doctorName = txtDoctor->text().trimmed();
     entry.bp = txtBP->text();
     entry.weight = txtWt->text();
     entry.height = txtHt->text();

@@ -202,6 +202,10 @@ ConsultationEntry frmOPDiagnosis::entryOnForm() const {
     entry.nextDays = double(leadingWhole(txtAfterDays->text()));
     entry.nextDate = dtpConsulatigdate->date();
     entry.lines = diagnosisLines(*sprDetails);
+    // The names shown, for a refusal of one removed meanwhile.
+    entry.patientName = txtname->text().trimmed();
+    entry.doctorName = txtDoctor->text().trimmed();
+    entry.deptName = txtDept->text().trimmed();
     return entry;
 }
 

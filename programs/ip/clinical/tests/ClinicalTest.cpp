@@ -364,6 +364,41 @@ TEST_F(ClinicalTest, DeletesRemoveHeaderAndLinesAndAnEntryGoneIsTold) {
     EXPECT_EQ(driver.text("btnSave"), "&Save");
 }
 
+// A diagnosis removed from the master at another desk while a line names it: neither a
+// new entry nor an update stores the line; the grid is told which master went.
+TEST_F(ClinicalTest, ADiagnosisRemovedMeanwhileIsRefusedAtTheGridOnSaveAndUpdate) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open("frmIPDiagnosis");
+    tt::FormDriver driver(*form);
+    auto& grid = driver.find<ui::EntryGrid>("sprDetails");
+    choosePatient(driver, "11");
+    putDiagnosis(grid, 0, 3);
+    db().exec("DELETE FROM Gen_Diagnosis WHERE Diagnosiscode = 3");
+    messages.clear();
+    driver.click("btnSave");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Diagnosis"), 0) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(messages.saw("The diagnosis was removed at another counter meanwhile: pick it again. Nothing was "
+                             "saved."))
+        << messages.texts().join('|').toStdString();
+
+    putDiagnosis(grid, 0, 1);
+    driver.click("btnSave");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM IP_Diagnosis"), 1) << messages.texts().join('|').toStdString();
+    auto* entry = dynamic_cast<ip::DiagnosisForm*>(form.get());
+    ASSERT_TRUE(entry->fnDisplayDetails(1, 2024));
+    putDiagnosis(grid, 1, 2);
+    db().exec("DELETE FROM Gen_Diagnosis WHERE Diagnosiscode = 2");
+    messages.clear();
+    driver.click("btnSave");
+    EXPECT_FALSE(messages.saw("Data Updated Successfuly"));
+    EXPECT_TRUE(messages.saw("The diagnosis was removed at another counter meanwhile: pick it again. Nothing was "
+                             "saved."))
+        << messages.texts().join('|').toStdString();
+    EXPECT_EQ(lines(1), QStringList{"1:1"}) << "the stored lines stay";
+    EXPECT_TRUE(grid.isAncestorOf(form->focusWidget()) || form->focusWidget() == &grid);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
+}
+
 // Used to keep the shown entry in change mode, so its update went out under the other
 // patient's vital signs.
 TEST_F(ClinicalTest, AnotherPatientTypedWhileAnEntryIsShownStartsANewEntry) {

@@ -345,6 +345,58 @@ TEST_F(frmOPDiagnosisTest, NineLinesSurviveALoadAndAnUpdate) {
     EXPECT_EQ(form->entryOnForm().doctorCode, 0);
 }
 
+// A master the entry names removed at another counter before the save: nothing stored,
+// the box or the grid told which; an update naming a diagnosis gone keeps the stored lines.
+TEST_F(frmOPDiagnosisTest, AMasterRemovedMeanwhileIsRefusedAtItsBox) {
+    TERVIAN_REQUIRE_ENGINE();
+    form->show();
+    struct Case {
+        const char* removal;
+        const char* restore;
+        const char* told;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"DELETE FROM Gen_Doctor WHERE Doctorcode = 3",
+         "INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (3, 'DR. MEENA')", "The doctor DR. MEENA was removed",
+         "txtDoctor"},
+        {"DELETE FROM Gen_DrDept WHERE DrDeptcode = 5",
+         "INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (5, 'GENERAL')",
+         "The doctor's department GENERAL was removed", "txtDept"},
+        {"DELETE FROM Gen_Diagnosis WHERE Diagnosiscode = 4",
+         "INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) VALUES (4, 'DIAGNOSIS 4', 'ICD4')",
+         "The diagnosis DIAGNOSIS 4 was removed", nullptr},
+    };
+    for (const Case& c : cases) {
+        choosePatient("11");
+        putDiagnosis(0, 4);
+        db().exec(QString::fromLatin1(c.removal));
+        messages.clear();
+        driver->press(Qt::Key_F10);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_Diagnosis").toInt(), 0) << c.removal;
+        ASSERT_EQ(messages.texts().size(), 1) << c.removal;
+        EXPECT_TRUE(messages.texts().first().startsWith(QString::fromLatin1(c.told)))
+            << messages.texts().first().toStdString();
+        QWidget* focus = form->focusWidget();
+        if (c.box)
+            EXPECT_EQ(focus, &driver->find(c.box)) << c.removal;
+        else
+            EXPECT_TRUE(focus == &grid() || grid().isAncestorOf(focus)) << c.removal;
+        db().exec(QString::fromLatin1(c.restore));
+        driver->type("txtcode", "");
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+
+    saveNew(entry(11, {1}));
+    form->fnDisplayDetails(1, 1);
+    putDiagnosis(1, 2);
+    db().exec("DELETE FROM Gen_Diagnosis WHERE Diagnosiscode = 2");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_FALSE(messages.saw("Data Updated Successfully"));
+    EXPECT_EQ(lines(1), QStringList{"1:1"});
+}
+
 TEST_F(frmOPDiagnosisTest, YesToThePrintQuestionPrintsTheNewNumber) {
     TERVIAN_REQUIRE_ENGINE();
     registerConsultationQueries();
