@@ -6,22 +6,8 @@
 
 namespace tervian::runtime {
 
-namespace {
-
-// The masters only records code names, which the windows' words for the engine's
-// refusals (masterWords) leave out.
-QString recordsWords(const QString& table) {
-    if (table.compare(QLatin1String("Gen_Diagnosis"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("the diagnosis");
-    return {};
-}
-
-}  // namespace
-
 QString removedMasterText(const QString& table, const QString& shownName) {
     QString what = masterWords(table);
-    if (what.isEmpty())
-        what = recordsWords(table);
     if (what.isEmpty())
         what = QStringLiteral("the entry picked");
     what[0] = what[0].toUpper();

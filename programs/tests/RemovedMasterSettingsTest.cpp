@@ -61,6 +61,10 @@ TEST_F(RemovedMasterSettingsTest, APrintSettingWhoseDesignWentIsToldOrNotStored)
     if (db().scalar("SELECT COUNT(*) FROM PRINTSETTINGS WHERE PrintDesignCode = 7").toInt() > 0)
         found << at + "stored what refers to a master gone";
     std::cout << at.toStdString() << " told: " << messages.texts().join(" / ").toStdString() << "\n";
+    // A refusal is the whole answer: the window does not go on to tell the update done.
+    if (db().scalar("SELECT COUNT(*) FROM PRINTSETTINGS WHERE PrintDesignCode = 7").toInt() == 0) {
+        EXPECT_FALSE(messages.saw("Setting Informations Updated Successfully")) << messages.texts().join(" / ").toStdString();
+    }
 
     const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
                                                   [&](const QString& k) { return k.startsWith(at); });

@@ -112,7 +112,7 @@ void TestReorder::cmdupdate_Click() {
         saveTestOrder(codes);
         return masters::SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     Messages::show(QStringLiteral("Test Order saved Sucessfully"), loginContext().MsgTitle);
     Record_Action(FormName, RightUpdate);

@@ -207,7 +207,7 @@ void frmConfigPhy::cmdUpdate_Click() {
         refusal = savePharmacyOptions(options);
         return masters::SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     LoginContext& ctx = loginContext();
     ctx.FocusIn = options.focusColour;

@@ -157,7 +157,7 @@ void frmGeneralSetting::cmdUpdate_Click() {
              chkSMSRequired->isChecked() ? 1 : 0});
         return masters::SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     Messages::show(inserted ? QStringLiteral("Saved Successfully") : QStringLiteral("Updated Successfully"), Caption,
                    Messages::Icon::Information);

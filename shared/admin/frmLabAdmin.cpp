@@ -124,7 +124,7 @@ void frmLabAdmin::cmdUpdate_Click() {
         options::storeOptions(dbConn(), binding_.values());
         return masters::SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     Messages::show(QStringLiteral(" Property Data Updated"), loginContext().MsgTitle, Messages::Icon::Information);
     Record_Action(FormName, RightUpdate);

@@ -583,6 +583,7 @@ MasterEntry MasterForm::entry() {
             && !runtime::masterWords(lookup->spec().table).isEmpty() && !lookup->spec().codeColumn.isEmpty())
             row.links.append({lookup->spec().table, lookup->spec().codeColumn, lookup->code(),
                               lookup->nameBox()->objectName()});
+    row.links << ownLinks();
     return row;
 }
 

@@ -230,6 +230,9 @@ protected:
     enum class RowUse { Display, Change };
     virtual db::Condition rowScope(RowUse use) const { Q_UNUSED(use); return {}; }
     virtual QList<ColumnValue> ownValues() const { return {}; }
+    // Masters the window's own rows name beyond its look-ups (a grid's picks): held by the
+    // save like each look-up's pick, and refused in words when one was removed meanwhile.
+    virtual QList<MasterLink> ownLinks() const { return {}; }
     virtual void trimOwnFields() {}
     virtual void beforeSave() {}
     // The code of a new row, taken inside the insert's transaction (the largest code of

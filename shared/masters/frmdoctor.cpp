@@ -383,6 +383,19 @@ QList<ColumnValue> frmdoctor::ownValues() const {
             {QStringLiteral("xraycharge"), storedText(charges.Xray)}};
 }
 
+// The departments the grid shows by name, each held by the save. A stored row whose
+// department was missing when it was shown (no name) is kept as stored, as a look-up's.
+QList<MasterLink> frmdoctor::ownLinks() const {
+    QList<MasterLink> links;
+    for (int row = 0; row < spDeptdetails->rowCount(); ++row) {
+        const double number = spDeptdetails->number(row, DeptCode);
+        if (number >= 1 && !spDeptdetails->text(row, DeptName).trimmed().isEmpty())
+            links.append({QStringLiteral("Gen_DrDept"), QStringLiteral("DrDeptcode"), qint32(number),
+                          spDeptdetails->objectName()});
+    }
+    return links;
+}
+
 void frmdoctor::trimOwnFields() {
     for (QLineEdit* edit : {txtDoorno, txtStreet, txtPhoneno, txtMobileno, txtEmail})
         edit->setText(edit->text().trimmed());

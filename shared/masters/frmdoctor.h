@@ -69,6 +69,7 @@ protected:
     void clearOwnFields() override;
     CheckResult ownChecks() override;
     QList<ColumnValue> ownValues() const override;
+    QList<MasterLink> ownLinks() const override;
     void trimOwnFields() override;
     SaveResult saveOwnRows(qint32 code) override;
     SaveResult deleteOwnRows(qint32 code) override;

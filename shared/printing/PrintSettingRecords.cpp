@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 
 #include <QSqlQuery>
 
@@ -50,6 +51,9 @@ QStringList savePrintSettings(const QList<PrintSettingEntry>& rows) {
     QStringList changedElsewhere;
     db::Transaction tx(db);
     for (const PrintSettingEntry& row : rows) {
+        if (row.type == 1 && row.design > 0)
+            runtime::requireMasterRow(tx, QStringLiteral("PRINTINGPREFORMAT"), QStringLiteral("FormatNo"), row.design,
+                                      QStringLiteral("cmbPrefromatName"), row.designName);
         const QVariantList values{row.formatName, row.formName, row.type,   row.printer,
                                   row.design,     row.path,     row.header, row.footer};
         if (row.version) {

@@ -348,7 +348,7 @@ void frmLabelPrintSimple::btnSave_Click() {
         saveLabelSettings(settings);
         return masters::SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     Messages::show(QStringLiteral(" Settings are saved successfully "), Caption, Messages::Icon::Information);
     runtime::Record_Action(FormName, runtime::RightSave);

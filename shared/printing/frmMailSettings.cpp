@@ -136,7 +136,7 @@ void frmMailSettings::cmdSave_Click() {
              settings.sender});
         return masters::SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     runtime::Record_Action(FormName, runtime::RightUpdate);
     Messages::show(inserted ? QStringLiteral("Mail Settings Saved successfully")

@@ -404,14 +404,15 @@ void frmPrintSettings::btnUpdate_Click() {
         changed.append({cell(r, ColCode).toInt(), cell(r, ColFormatName).trimmed(), cell(r, ColFormName).trimmed(),
                         int(leadingNumber(cell(r, ColTypeCode))), int(leadingNumber(cell(r, ColPrinterCode))),
                         int(leadingNumber(cell(r, ColDesignCode))), cell(r, ColPath).trimmed(),
-                        leadingNumber(cell(r, ColHeader)), leadingNumber(cell(r, ColFooter)), versions_.value(r)});
+                        leadingNumber(cell(r, ColHeader)), leadingNumber(cell(r, ColFooter)), versions_.value(r),
+                        cell(r, ColDesignName).trimmed()});
     }
     QStringList changedElsewhere;
     const auto saved = masters::runSave(*this, FormName, QStringLiteral("btnUpdate_Click"), [&] {
         changedElsewhere = savePrintSettings(changed);
         return masters::SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     if (!changedElsewhere.isEmpty()) {
         ui::Messages::information(

@@ -107,7 +107,7 @@ void frmSMSSettings::cmdSave_Click() {
                                    values);
         return masters::SaveResult::saved();
     });
-    if (!saved)
+    if (!saved || !saved->isSaved())
         return;
     Messages::show(inserted ? QStringLiteral("SMS Settings Saved successfully")
                             : QStringLiteral("SMS Settings Updated  Successfully"),

@@ -351,6 +351,44 @@ TEST_F(DoctorMasterTest, SevenDepartmentsAreSavedReloadedAndTakenOff) {
     EXPECT_EQ(errors(), 0);
 }
 
+// A department removed at another counter after it was picked is told in words, at the
+// grid, and nothing is stored; a stored row whose department is gone stays correctable.
+TEST_F(DoctorMasterTest, ADepartmentRemovedMeanwhileIsRefusedInWords) {
+    TERVIAN_REQUIRE_ENGINE();
+    addDepartments(2);
+    ScriptedMessages messages;
+    auto form = openDoctor();
+    FormDriver driver(*form);
+    enterDoctor(driver, "DR GONE DEPT");
+    setDept(driver, 0, 1, "DEPT 1", 100);
+    setDept(driver, 1, 2, "DEPT 2", 200);
+    db().exec("DELETE FROM Gen_DrDept WHERE DrDeptcode = 2");
+    driver.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("The doctor's department of this entry was removed at another counter meanwhile, and "
+                             "nothing was saved.\r\nChoose the doctor's department again, or leave it empty, and save."))
+        << messages.texts().join('|').toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Doctor WHERE Doctorname = 'DR GONE DEPT'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Doctor_Dept"), 0);
+    EXPECT_EQ(driver.find<QLineEdit>("txtname").text(), "DR GONE DEPT");  // the entry stays to be corrected
+    EXPECT_EQ(errors(), 0);
+
+    // Its row taken off, the doctor is stored with the department still there.
+    depts(driver).moveTo(1, frmdoctor::FirstVisitFees);
+    driver.press(Qt::Key_Delete);
+    driver.press(Qt::Key_F10);
+    ASSERT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(departments(1), QStringList({"1:1:100.00"}));
+
+    // A stored department removed since is shown without a name and kept as stored.
+    db().exec("DELETE FROM Gen_DrDept WHERE DrDeptcode = 1");
+    display(driver, "1");
+    driver.type("txtPhoneno", "0442345");
+    messages.clear();
+    driver.press(Qt::Key_F10);
+    EXPECT_TRUE(messages.saw("Data Updated Successfully")) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(errors(), 0);
+}
+
 TEST_F(DoctorMasterTest, PeriodsAreWrittenInWeekdayOrderAndReloaded) {
     TERVIAN_REQUIRE_ENGINE();
     ScriptedMessages messages;
