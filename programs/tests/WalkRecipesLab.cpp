@@ -1,12 +1,174 @@
 // The recipes of the laboratory's, the insurance program's and the pharmacy's windows walked later.
+//
+// What each window's save stores of a master, and whether it is walked here:
+//   frmLabDoctor (saveNewLabDoctor)             Gen_Area                          walked
+//   frmpicklist (savePickList)                  LAB_TestMaster                    walked
+//   frmScansetup/frmXraysetup (saveTemplate)    LAB_TestMaster                    walked (scan)
+//   frmOtherLab rates (saveOutsideRates)        LAB_OtherLab, LAB_TestMaster      walked
+//   frmLabPayment (savePayment)                 LAB_OtherLab                      walked
+//   frmDueEntry (saveDueReceipt)                LABInvoice (the bill it collects) walked
+//   frmInsTestmaster (master save)              Ins_CmpCategory, a combo box      walked
+//   frmInsChargesSetup (master save)            Ins_CmpCategory, a combo box      walked
+//   frmInsTestsetupDownload (saveDownloadedRates) Ins_CmpCategory, a combo box    walked
+//   frmScanResult/frmXrayResult, frmDeliveryEntry, frmOLResult, Result_status:
+//       store against an invoice's own lines (the invoice and its tests held by the
+//       invoice); not walked.
+//   frmdescription, frmTestMethod, frmOtherLab's row, the pharmacy's masters (frmItem,
+//       frmSupplier, frmBank, frmTax, ...): masters of the kit, their look-ups walked by
+//       the generic walk; none picks a master by a combo box.
+//   frmAdmin (savePharmaOptions): options only, no master's code; not walked.
+//   The pharmacy keeps no stock adjustment window; its other documents (purchases,
+//       returns, accounts) are walked in WalkRecipes.cpp.
 #include "programs/tests/WalkRecipes.h"
+
+#include "kit/forms/EntryGrid.h"
+#include "kit/forms/LookupField.h"
+#include "programs/insurance/masters/InsuranceMasters.h"
+#include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/shell/LabShell.h"
+#include "runtime/StartUp.h"
+#include "shared/lab/LabRoutines.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 namespace tt = tervian::testing;
 
 namespace tervian::testing::walk {
 
+namespace {
+
+void registerLab() {
+    lab::labContext().StandAloneLab = true;
+    lab::labContext().CreatedByText = "3";
+    lab::registerLabForms(lab::Edition::StandAlone);
+    lab::registerLabDoctorForm();
+}
+
+void chooseText(tt::FormDriver& driver, const char* combo, const QString& text) {
+    auto& box = driver.find<QComboBox>(combo);
+    box.setCurrentIndex(box.findText(text));
+}
+
+// The look-up of the window whose name box is `field`, showing the row of `code`.
+void showLookup(tt::FormDriver& driver, const char* field, qint32 code) {
+    for (ui::LookupField* lookup : driver.find<QWidget>(field).window()->findChildren<ui::LookupField*>())
+        if (lookup->spec().field == QLatin1String(field))
+            lookup->showCode(code);
+    QApplication::processEvents();
+}
+
+// The first line of a search list clicked, as a user shows a stored row.
+void clickFirstLine(tt::FormDriver& driver, const char* list) {
+    auto& lines = driver.find<QTreeWidget>(list);
+    if (lines.topLevelItemCount() == 0)
+        return;
+    lines.setCurrentItem(lines.topLevelItem(0));
+    emit lines.itemClicked(lines.topLevelItem(0), 0);
+    QApplication::processEvents();
+}
+
+// The next laboratory search answered with the text typed and the first row taken.
+void labSearchNext(tt::ScriptedModals& modals, const QString& text) {
+    modals.setHandler([text](QDialog& dialog) {
+        tt::FormDriver search(dialog);
+        search.type("txtSearch", text);
+        search.press(Qt::Key_Down);
+        search.press(Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+}
+
+void seedCategory(db::Database& db) {
+    db.exec("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc, IsDefault) VALUES (1, 'GOLD', 0)");
+}
+
+const MasterRef Category{"Ins_CmpCategory", "Categorycode", 1, "CategoryDesc"};
+const MasterRef Test{"LAB_TestMaster", "TestCode", 1, "TestName"};
+
+}  // namespace
+
 std::vector<Recipe> laboratoryRecipes() {
-    return {};
+    return {
+        // A referring doctor of the laboratory in an area picked.
+        {"frmLabDoctor", registerLab,
+         [](db::Database& db) {
+             db.exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'KARNATAKA')");
+             db.exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (1, 'MYSORE', 1)");
+             db.exec("INSERT INTO Gen_Area (Areacode, Areaname, Citycode) VALUES (1, 'GOKULAM', 1)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtName", "WALK DOCTOR");
+             showLookup(driver, "txtArea", 1);
+         },
+         Qt::Key_F10, "lab_Doctor", {{"Gen_Area", "Areacode", 1, "Areaname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.find<QTableWidget>("flgSearch").setCurrentCell(0, 1);
+             if (auto* form = qobject_cast<lab::frmLabDoctor*>(driver.find<QWidget>("txtName").window()))
+                 form->flgSearch_Click();
+         }},
+        // The pick list of a test's default property with one value.
+        {"frmpicklist", registerLab,
+         [](db::Database& db) {
+             db.exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'MICROBIOLOGY', 1)");
+             db.exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'URINE')");
+             db.exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, DeptNo, SampleNo, Activeflag, InputType, "
+                     "IsPicklist) VALUES (1, 'URINE ROUTINE', 100, 1, 1, 1, 'Text', 1)");
+             db.exec("INSERT INTO LAB_PropertyList (DescriptionID, InputType, propertyName) VALUES (1, 'Text', 'CLEAR')");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             labSearchNext(modals, "urine");
+             driver.click("cmdTest");
+             modals.setHandler({});
+             auto& grid = driver.find<QTableWidget>("fpspicklist");
+             if (grid.rowCount() == 0)
+                 grid.setRowCount(1);
+             grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("CLEAR")));
+         },
+         0, "LAB_PickListDtl", {Test},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.click("btnNew");
+             clickFirstLine(driver, "flgSearch");
+         }},
+        // A test's rate in the insurance category picked.
+        {"frmInsTestmaster", ins::registerInsuranceMasters, seedCategory,
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtname", "WALK TEST");
+             driver.type("txtTestRate", "100");
+             chooseText(driver, "cboCategory", "GOLD");
+         },
+         Qt::Key_F10, "Ins_TestMaster", {Category},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) { clickFirstLine(driver, "lvwSearch"); }},
+        // A fixed charge of the insurance category picked.
+        {"frmInsChargesSetup", ins::registerInsuranceMasters, seedCategory,
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtname", "WALK CHARGE");
+             chooseText(driver, "cboType", "Fixed");
+             chooseText(driver, "cboCategory", "GOLD");
+             driver.find<QLineEdit>("txtAmount").setText("250");
+         },
+         Qt::Key_F10, "Ins_Charges", {Category},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) { clickFirstLine(driver, "lvwSearch"); }},
+        // The laboratory's test taken into the category picked at a rate of its own.
+        {"frmInsTestsetupDownload", ins::registerInsuranceMasters,
+         [](db::Database& db) {
+             seedCategory(db);
+             db.exec("INSERT INTO LAB_depart (DeptCode, DeptName) VALUES (1, 'BIOCHEMISTRY')");
+             db.exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+             db.exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, DeptNo, SampleNo) VALUES "
+                     "(1, 'UREA', 80, 1, 1)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             chooseText(driver, "cboCategory", "GOLD");
+             driver.press(Qt::Key_F5);
+             driver.find<ui::EntryGrid>("sprDetails").setText(0, 3, "85");
+         },
+         Qt::Key_F10, "Ins_TestMaster", {Category}, {}},
+    };
 }
 
 }  // namespace tervian::testing::walk
