@@ -25,7 +25,10 @@
 #include "kit/forms/LookupField.h"
 #include "programs/insurance/masters/InsuranceMasters.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
+#include "programs/lab/outsidelab/frmLabPayment.h"
+#include "programs/lab/search/LabPicks.h"
 #include "programs/lab/shell/LabShell.h"
+#include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "shared/lab/LabRoutines.h"
 
@@ -33,6 +36,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -79,6 +83,15 @@ void labSearchNext(tt::ScriptedModals& modals, const QString& text) {
         search.type("txtSearch", text);
         search.press(Qt::Key_Down);
         search.press(Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+}
+
+// The next laboratory pick dialog answered with what `fill` sets in the pick.
+void pickLab(tt::ScriptedModals& modals, const std::function<void(lab::LabPick&)>& fill) {
+    modals.setHandler([fill](QDialog&) {
+        lab::labPick() = {};
+        fill(lab::labPick());
         return int(QDialog::Accepted);
     });
 }
@@ -168,6 +181,82 @@ std::vector<Recipe> laboratoryRecipes() {
              driver.find<ui::EntryGrid>("sprDetails").setText(0, 3, "85");
          },
          Qt::Key_F10, "Ins_TestMaster", {Category}, {}},
+        // The scan report template of a test, one heading.
+        {"frmScansetup", registerLab,
+         [](db::Database& db) {
+             db.exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'ULTRASOUND', 2)");
+             db.exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName, Remarks) VALUES (1, 'NONE', '')");
+             db.exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, DeptNo, SampleNo, InputType) "
+                     "VALUES (1, 'USG ABDOMEN', 100, 1, 1, 'Only Numbers')");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             labSearchNext(modals, "usg");
+             driver.click("btnNew");
+             modals.setHandler({});
+             driver.type("txtSubHeader", "LIVER");
+             driver.find<QPlainTextEdit>("rtxtDetails").setPlainText("Normal.");
+             driver.click("cmdAdd");
+         },
+         0, "lab_xrayscansetup", {Test},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler([](QDialog& dialog) {
+                 tt::FormDriver wizard(dialog);
+                 wizard.focus("FpsList");
+                 wizard.press(Qt::Key_Return);
+                 return dialog.result();
+             });
+             driver.click("btnSearch");
+         }},
+        // A payment of 100.00 to an outside laboratory on the invoice it did.
+        {"frmLabPayment", registerLab,
+         [](db::Database& db) {
+             db.exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname, Areacode) VALUES (5, 'CITY LAB', 0)");
+             db.exec("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, PatientName, "
+                     "PatientAGE, PatientSex, DoctorName, Netamount, TotalAmount, Rcvdamount, DueAmount, BillDue, "
+                     "duepayment, totalConcession, OtherCharge, LabCode, Activeflag) "
+                     "VALUES (1, 1, 7, 7, ?, 'ASHA', '40', 'Female', 'DR RAO', 500, 500, 0, 500, 500, 0, 0, 0, 5, 1)",
+                     {QDate::currentDate()});
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             auto* form = qobject_cast<lab::frmLabPayment*>(driver.find<QWidget>("txtPaymentno").window());
+             if (!form)
+                 return;
+             form->showLab(5);
+             if (form->spDetails->rowCount() > 0)
+                 form->spDetails->setMoney(0, lab::frmLabPayment::PayAmt, db::Money::fromPaise(10000));
+         },
+         Qt::Key_F10, "Lab_PaymentMaster", {{"LAB_OtherLab", "OLabcode", 5, "OLabname"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* form = qobject_cast<lab::frmLabPayment*>(driver.find<QWidget>("txtPaymentno").window()))
+                 form->showPayment(1, runtime::dbConn().scalar("SELECT MAX(Paymentid) FROM Lab_PaymentMaster").toInt());
+         }},
+        // 100.00 collected on an invoice that owes 500.00.
+        {"frmDueEntry", registerLab,
+         [](db::Database& db) {
+             db.exec("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, PatientID, "
+                     "Salutation1, PatientName, PatientAGE, PatientSex, Phone, MobileNo, DoctorName, Netamount, BillDue, "
+                     "duepayment, dueconcession, Activeflag, LabCode) VALUES (1, 1, 5, 5, ?, 12, 'Mr.', 'ASHA', '40', "
+                     "'Male', '0471', '98470', 'DR RAO', 1000, 500, 0, 0, 1, 0)",
+                     {QDate::currentDate()});
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             pickLab(modals, [](lab::LabPick& pick) {
+                 pick.InvoiceNo = QStringLiteral("5");
+                 pick.YearCode = 1;
+             });
+             driver.click("btnSearchbillNo");
+             modals.setHandler({});
+             driver.type("txtRecdAmt", "100");
+         },
+         Qt::Key_F10, "LABDUEENTY", {{"LABInvoice", "InvoiceNo", 5, "PatientName"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             pickLab(modals, [](lab::LabPick& pick) {
+                 pick.InvoiceNo = QStringLiteral("5");
+                 pick.EntryNo = runtime::dbConn().scalar("SELECT MAX(EntryNo) FROM LABDUEENTY").toString();
+                 pick.YearCode = 1;
+             });
+             driver.press(Qt::Key_F7);
+         }},
     };
 }
 

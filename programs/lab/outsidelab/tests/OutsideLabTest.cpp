@@ -12,6 +12,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "testing/TestMain.h"
 
@@ -451,7 +452,7 @@ TEST_F(PaymentTest, APayAmountIsNeverNegativeNorAboveItsBalance) {
         savePayment(payment);
         ADD_FAILURE() << "paid a laboratory that is not there";
     } catch (const db::SaveRefused& refused) {
-        EXPECT_EQ(refused.text(), "Invalid Lab");
+        EXPECT_EQ(refused.text(), runtime::removedMasterText("LAB_OtherLab", payment.labName));
         EXPECT_EQ(refused.field(), "txtSuppliername");
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);
