@@ -1,31 +1,33 @@
 // The recipes of the laboratory's, the insurance program's and the pharmacy's windows walked later.
 //
 // What each window's save stores of a master, and whether it is walked here:
-//   frmLabDoctor (saveNewLabDoctor)             Gen_Area                          walked
-//   frmpicklist (savePickList)                  LAB_TestMaster                    walked
-//   frmScansetup/frmXraysetup (saveTemplate)    LAB_TestMaster                    walked (scan)
-//   frmOtherLab rates (saveOutsideRates)        LAB_OtherLab, LAB_TestMaster      walked
-//   frmLabPayment (savePayment)                 LAB_OtherLab                      walked
-//   frmDueEntry (saveDueReceipt)                LABInvoice (the bill it collects) walked
-//   frmInsTestmaster (master save)              Ins_CmpCategory, a combo box      walked
-//   frmInsChargesSetup (master save)            Ins_CmpCategory, a combo box      walked
-//   frmInsTestsetupDownload (saveDownloadedRates) Ins_CmpCategory, a combo box    walked
-//   frmScanResult/frmXrayResult, frmDeliveryEntry, frmOLResult, Result_status:
-//       store against an invoice's own lines (the invoice and its tests held by the
-//       invoice); not walked.
-//   frmdescription, frmTestMethod, frmOtherLab's row, the pharmacy's masters (frmItem,
-//       frmSupplier, frmBank, frmTax, ...): masters of the kit, their look-ups walked by
-//       the generic walk; none picks a master by a combo box.
-//   frmAdmin (savePharmaOptions): options only, no master's code; not walked.
-//   The pharmacy keeps no stock adjustment window; its other documents (purchases,
-//       returns, accounts) are walked in WalkRecipes.cpp.
+//   frmLabDoctor (saveNewLabDoctor, updateLabDoctor)   Gen_Area                       walked
+//   frmpicklist (savePickList)                         LAB_TestMaster                 walked
+//   frmScansetup, frmXraysetup (saveTemplate)          LAB_TestMaster                 walked (scan)
+//   frmOLTestLoad (saveOutsideRates), opened by frmOtherLab: LAB_OtherLab, LAB_TestMaster walked
+//   frmLabPayment (savePayment)                        LAB_OtherLab                   walked
+//   frmDueEntry (saveDueReceipt)                       LABInvoice, the bill collected walked
+//   frmInsTestmaster (the master's save)               Ins_CmpCategory, by combo box  walked
+//   frmInsChargesSetup (the master's save)             Ins_CmpCategory, by combo box  walked
+//   frmInsTestsetupDownload (saveDownloadedRates)      Ins_CmpCategory, by combo box  walked
+// Not walked:
+//   frmScanResult, frmXrayResult, frmDeliveryEntry, frmOLResult, Result_status: they store
+//     against an invoice's own lines, which hold the invoice and its tests (neither can go
+//     while the lines stand); the imaging report refuses a test or invoice gone itself.
+//   frmOtherLab, frmdescription, frmTestMethod, the insurance company and the pharmacy's
+//     masters (frmItem, frmSupplier, frmBank, frmTax, ...): masters of the kit, whose
+//     look-ups the walk of every master window takes; their combo boxes hold fixed lists.
+//   frmAdmin (savePharmaOptions): options, no master's code. The pharmacy keeps no stock
+//     adjustment window; its other documents are walked in WalkRecipes.cpp.
 #include "programs/tests/WalkRecipes.h"
 
 #include "kit/forms/EntryGrid.h"
 #include "kit/forms/LookupField.h"
+#include "platform/ui/FormRegistry.h"
 #include "programs/insurance/masters/InsuranceMasters.h"
 #include "programs/lab/doctor/frmLabDoctor.h"
 #include "programs/lab/outsidelab/frmLabPayment.h"
+#include "programs/lab/outsidelab/frmOLTestLoad.h"
 #include "programs/lab/search/LabPicks.h"
 #include "programs/lab/shell/LabShell.h"
 #include "runtime/LoginContext.h"
@@ -35,6 +37,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -230,6 +233,32 @@ std::vector<Recipe> laboratoryRecipes() {
              if (auto* form = qobject_cast<lab::frmLabPayment*>(driver.find<QWidget>("txtPaymentno").window()))
                  form->showPayment(1, runtime::dbConn().scalar("SELECT MAX(Paymentid) FROM Lab_PaymentMaster").toInt());
          }},
+        // An outside laboratory's rate of a test, in the window its master opens.
+        {"frmOLTestLoad",
+         [] {
+             registerLab();
+             ui::FormRegistry::add(QStringLiteral("frmOLTestLoad"),
+                                   [](QWidget* parent) { return new lab::frmOLTestLoad(parent); });
+         },
+         [](db::Database& db) {
+             db.exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)");
+             db.exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+             db.exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, DeptNo, SampleNo, Activeflag) "
+                     "VALUES (10, 'Glucose', 100, 1, 1, 1)");
+             db.exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname, Areacode) VALUES (5, 'CITY LAB', 0)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             auto* form = qobject_cast<lab::frmOLTestLoad*>(driver.find<QWidget>("cmdSave").window());
+             if (!form)
+                 return;
+             form->lblHeading->setProperty("tag", "5");
+             form->lblHeading->setText("CITY LAB");
+             form->Form_Activate();
+             if (form->sprDetails->rowCount() > 0)
+                 form->sprDetails->setMoney(0, lab::frmOLTestLoad::OtherLabRate, db::Money::fromPaise(8000));
+         },
+         Qt::Key_F10, "Lab_OLTest",
+         {{"LAB_OtherLab", "OLabcode", 5, "OLabname"}, {"LAB_TestMaster", "TestCode", 10, "TestName"}}, {}},
         // 100.00 collected on an invoice that owes 500.00.
         {"frmDueEntry", registerLab,
          [](db::Database& db) {
