@@ -33,6 +33,8 @@ std::vector<OutsideRate> loadOutsideRates(qint32 labCode);
 
 // Replaces the laboratory's rates of the listed tests in one transaction: a rate above
 // 0 is stored, 0 removes the test's rate. Tests not listed (inactive ones) keep theirs.
+// The laboratory and each test rated are held to the commit: one removed meanwhile
+// refuses the save (db::SaveRefused naming it, nothing written).
 void saveOutsideRates(qint32 labCode, const std::vector<OutsideRate>& rates);
 
 // ---- results received ----
