@@ -31,7 +31,6 @@
 #include "programs/lab/search/LabPicks.h"
 #include "programs/lab/shell/LabShell.h"
 #include "runtime/LoginContext.h"
-#include "runtime/StartUp.h"
 #include "shared/lab/LabRoutines.h"
 
 #include <QApplication>
