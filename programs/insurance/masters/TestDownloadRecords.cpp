@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 
 #include <QDate>
@@ -36,6 +37,9 @@ int saveDownloadedRates(qint32 category, const QList<DownloadedTest>& priced) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
     unit.lockTable(QStringLiteral("Ins_TestMaster"));
+    // The category is held to the commit; one removed meanwhile is told at its box.
+    runtime::requireMasterRow(unit, QStringLiteral("Ins_CmpCategory"), QStringLiteral("Categorycode"), category,
+                              QStringLiteral("cboCategory"));
     const QVariant user = runtime::loginContext().UserCode;
     const QVariant today = QDate::currentDate();
     int stored = 0;

@@ -22,7 +22,8 @@ QList<DownloadedTest> testsNotPriced(qint32 category);
 // Stores the priced tests as the category's test rates in one transaction under the
 // rates' lock: a row without a name or a rate above zero is passed over, and so is a test
 // the category came to price meanwhile (another station's download), so each test is
-// stored once. Returns how many were stored; 0 keeps nothing.
+// stored once. Returns how many were stored; 0 keeps nothing. The category is held to the
+// commit; one removed meanwhile refuses the save (db::SaveRefused at its box).
 int saveDownloadedRates(qint32 category, const QList<DownloadedTest>& priced);
 
 }  // namespace tervian::ins

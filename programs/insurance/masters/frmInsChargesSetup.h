@@ -31,6 +31,7 @@ protected:
     db::Condition duplicateScope() const override;
     QList<masters::ColumnValue> ownValues() const override;
     void trimOwnFields() override;
+    qint32 nextCode() override;
 
 private:
     std::unique_ptr<masters::ChargeAmounts> amounts_;

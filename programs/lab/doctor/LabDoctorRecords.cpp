@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "shared/lab/LabNumbering.h"
 #include "platform/db/SaveOutcome.h"
@@ -32,6 +33,22 @@ void keepOneDefault(const LabDoctor& doctor) {
         dbConn().exec(QStringLiteral("UPDATE lab_Doctor SET IsDefault = 0 WHERE Doctorcode <> ?"), {doctor.Doctorcode});
 }
 
+// The area the entry picks is held until the commit; one removed at another counter
+// meanwhile refuses the save at the area's box. An area a stored doctor keeps as it was
+// is not asked for again, so that a doctor whose area went earlier can still be corrected.
+void holdArea(db::Transaction& save, const LabDoctor& doctor, bool changing) {
+    if (doctor.Areacode <= 0)
+        return;
+    if (changing
+        && dbConn().scalar(QStringLiteral("SELECT Areacode FROM lab_Doctor WHERE Doctorcode = ?"), {doctor.Doctorcode})
+                   .toInt()
+               == doctor.Areacode
+        && !runtime::Record_Exists(QStringLiteral("SELECT Areacode FROM Gen_Area WHERE Areacode = ?"), {doctor.Areacode}))
+        return;
+    runtime::requireMasterRow(save, QStringLiteral("Gen_Area"), QStringLiteral("Areacode"), doctor.Areacode,
+                              QStringLiteral("txtArea"), doctor.Areaname);
+}
+
 // Inside the save's transaction, the doctors held against other writers: the entries'
 // rules checked again on the rows as they now stand; a broken one refuses the save.
 void checkUnderLock(db::Transaction& save, const LabDoctor& doctor, bool changing) {
@@ -39,6 +56,7 @@ void checkUnderLock(db::Transaction& save, const LabDoctor& doctor, bool changin
     const DoctorCheck check = checkLabDoctor(doctor, changing);
     if (!check.message.isEmpty())
         throw db::SaveRefused(check.message, check.field);
+    holdArea(save, doctor, changing);
 }
 
 }  // namespace

@@ -430,6 +430,7 @@ LabDoctor frmLabDoctor::entered() const {
     d.Doorno = txtDoorno->text();
     d.Street = txtStreet->text();
     d.Areacode = area->code();
+    d.Areaname = area->nameBox()->text();
     d.Phoneno = txtPhoneno->text();
     d.Mobileno = txtMobileno->text();
     d.Email = txtEmail->text();

@@ -5,6 +5,7 @@
 #include "runtime/Conversions.h"
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 
 #include <QDate>
 #include <QSet>
@@ -60,6 +61,9 @@ void saveTemplate(ImagingTemplate& t) {
     const QString creator = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
     db::Transaction unit(db);
+    // The test is held to the commit; one removed meanwhile is told at its box.
+    runtime::requireMasterRow(unit, QStringLiteral("LAB_TestMaster"), QStringLiteral("TestCode"), t.testCode,
+                              QStringLiteral("txtName"));
     QSqlQuery header = db.exec(
         QStringLiteral("SELECT Companycode, Yearcode FROM lab_xrayscansetup WHERE Testcode = ? ORDER BY Yearcode DESC, Companycode"),
         {t.testCode});

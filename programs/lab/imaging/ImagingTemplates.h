@@ -34,7 +34,8 @@ QString shownSex(const QString& stored);
 std::optional<ImagingTemplate> loadTemplate(qint32 testCode);
 
 // Writes the template in one transaction; refused (db::SaveRefused, nothing written) without a
-// line or with a line whose text is blank. A test's first save makes its header under the
+// line, with a line whose text is blank, or for a test removed meanwhile (named, at the
+// test's box; the test is held to the commit). A test's first save makes its header under the
 // login's company and year; later saves keep that header. Lines keep their numbers, new
 // lines take the next unused number (written back into `lines`), and lines no longer
 // listed stay, marked inactive, for the reports that used them.

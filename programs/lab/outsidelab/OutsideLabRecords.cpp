@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 
 #include <QSqlQuery>
@@ -49,13 +50,19 @@ std::vector<OutsideRate> loadOutsideRates(qint32 labCode) {
 void saveOutsideRates(qint32 labCode, const std::vector<OutsideRate>& rates) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    // The laboratory and each test given a rate are held to the commit; one removed
+    // meanwhile refuses the save, named.
+    runtime::requireMasterRow(unit, QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode"), labCode);
     for (const OutsideRate& rate : rates) {
         if (rate.testCode <= 0)
             continue;
         db.exec(QStringLiteral("DELETE FROM Lab_OLTest WHERE OLabcode = ? AND Testcode = ?"), {labCode, rate.testCode});
-        if (rate.outsideRate > Money())
-            db.exec(QStringLiteral("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (?, ?, ?)"),
-                    {labCode, rate.testCode, rate.outsideRate.toVariant()});
+        if (rate.outsideRate <= Money())
+            continue;
+        runtime::requireMasterRow(unit, QStringLiteral("LAB_TestMaster"), QStringLiteral("TestCode"), rate.testCode,
+                                  QStringLiteral("sprDetails"), rate.testName);
+        db.exec(QStringLiteral("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (?, ?, ?)"),
+                {labCode, rate.testCode, rate.outsideRate.toVariant()});
     }
     unit.commit();
 }
@@ -187,11 +194,10 @@ Money totalOf(const Payment& payment) {
 }
 
 // The payment's laboratory must be there; its row is held to the commit, so a removal at
-// another counter waits for the payment or goes first and refuses it.
-void refuseMissingLab(db::Transaction& unit, qint32 labCode) {
-    if (!unit.lockRows(QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode = ?"), {labCode},
-                       db::Transaction::RowLock::Share))
-        throw db::SaveRefused(InvalidLab, QStringLiteral("txtSuppliername"));
+// another counter waits for the payment or goes first and refuses it, naming it.
+void refuseMissingLab(db::Transaction& unit, const Payment& payment) {
+    runtime::requireMasterRow(unit, QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode"), payment.labCode,
+                              QStringLiteral("txtSuppliername"), payment.labName);
 }
 
 }  // namespace
@@ -210,6 +216,10 @@ bool labNamed(qint32 labCode, const QString& name) {
         .next();
 }
 
+bool labExists(qint32 labCode) {
+    return runtime::Record_Exists(QStringLiteral("SELECT OLabcode FROM LAB_OtherLab WHERE OLabcode = ?"), {labCode});
+}
+
 void savePayment(Payment& payment) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
@@ -218,7 +228,7 @@ void savePayment(Payment& payment) {
     saving.yearCode = qint16(loginContext().YearCode);
     saving.paymentNo = runtime::Get_MaxNo(QStringLiteral("Lab_PaymentMaster"), QStringLiteral("Paymentno"), 1);
     saving.totalAmount = totalOf(saving);
-    refuseMissingLab(unit, saving.labCode);
+    refuseMissingLab(unit, saving);
     const QDate today = QDate::currentDate();
     saving.paymentId =
         db.insertReturningKey(
@@ -242,7 +252,7 @@ void savePayment(Payment& payment) {
 void updatePayment(const Payment& payment) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    refuseMissingLab(unit, payment.labCode);
+    refuseMissingLab(unit, payment);
     const int changed = db.execute(
         QStringLiteral("UPDATE Lab_PaymentMaster SET Paymentdt = ?, OLabcode = ?, Paymode = ?, TotalAmount = ?, "
                        "Chequeno = ?, Noofbillset = ?, Chequedt = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "

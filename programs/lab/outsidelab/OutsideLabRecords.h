@@ -33,6 +33,8 @@ std::vector<OutsideRate> loadOutsideRates(qint32 labCode);
 
 // Replaces the laboratory's rates of the listed tests in one transaction: a rate above
 // 0 is stored, 0 removes the test's rate. Tests not listed (inactive ones) keep theirs.
+// The laboratory and each test rated are held to the commit: one removed meanwhile
+// refuses the save (db::SaveRefused naming it, nothing written).
 void saveOutsideRates(qint32 labCode, const std::vector<OutsideRate>& rates);
 
 // ---- results received ----
@@ -103,6 +105,8 @@ bool otherLabReferenced(qint32 labCode);
 
 // True when the outside laboratory of the code is there under the name shown (trimmed, any case).
 bool labNamed(qint32 labCode, const QString& name);
+// True when an outside laboratory of the code is there, under whatever name.
+bool labExists(qint32 labCode);
 
 // The laboratory's live invoices with an amount due (the paid ones left out), newest
 // first: one line each, nothing to pay yet.
@@ -118,7 +122,8 @@ qint32 nextPaymentNo();
 // of the lines. Fills paymentNo, paymentId and totalAmount. Refused (db::SaveRefused,
 // nothing stored) for an amount the invoice cannot take (negative, above what it still
 // owes as a whole, or an invoice that is not the laboratory's), or for a laboratory that
-// is not there (InvalidLab, at the laboratory's box; its row held to the commit).
+// is not there (runtime::removedMasterText, at the laboratory's box; its row held to the
+// commit).
 void savePayment(Payment& payment);
 
 // Replaces the payment of its number and id in one transaction: its stored lines taken

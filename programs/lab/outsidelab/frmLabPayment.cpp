@@ -362,8 +362,10 @@ bool frmLabPayment::fnValidation() {
         spDetails->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    // The save asks for the laboratory again, holding its row.
-    if (!labNamed(txtSuppliername->property("tag").toString().toInt(), txtSuppliername->text())) {
+    // The save asks for the laboratory again, holding its row, and names one removed
+    // since it was picked.
+    const qint32 lab = txtSuppliername->property("tag").toString().toInt();
+    if (!labNamed(lab, txtSuppliername->text()) && (lab <= 0 || labExists(lab))) {
         inform(InvalidLab);
         txtSuppliername->setEnabled(true);
         txtSuppliername->setFocus(Qt::OtherFocusReason);
@@ -378,6 +380,7 @@ Payment frmLabPayment::paymentOnForm() const {
     p.paymentId = paymentId_;
     p.paymentDate = dtpPaymentdt->date();
     p.labCode = txtSuppliername->property("tag").toString().toInt();
+    p.labName = txtSuppliername->text().trimmed();
     p.payMode = cboPaymode->currentText().toUpper() == QLatin1String("CASH") ? 2 : 3;
     p.totalAmount = spDetails->total(PayAmt);
     p.chequeNo = txtChequeno->text().trimmed();

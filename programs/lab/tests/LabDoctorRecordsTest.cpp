@@ -3,6 +3,7 @@
 #include "platform/db/SaveOutcome.h"
 
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
@@ -162,4 +163,36 @@ TEST_F(LabDoctorRecordsTest, TheSaveChecksTheRulesItselfAndARefusalKeepsNothing)
     EXPECT_EQ(refusal([&] { updateLabDoctor(gone); }), "Invalid doctor code @txtcode");
     EXPECT_EQ(loadLabDoctor(2)->Doctorname, "SITA");
     EXPECT_EQ(count("SELECT COUNT(*) FROM lab_Doctor"), 2);
+}
+
+// The area picked is held by the save: a new doctor, or a changed one moved to an area,
+// whose area was removed meanwhile is refused naming it at its box; a doctor whose area
+// went earlier keeps it and can still be corrected.
+TEST_F(LabDoctorRecordsTest, AnAreaRemovedMeanwhileIsToldByNameAndAnAreaGoneEarlierIsKept) {
+    const auto refusal = [](const std::function<void()>& save) -> QString {
+        try {
+            save();
+        } catch (const db::SaveRefused& refused) {
+            return refused.text() + " @" + refused.field();
+        }
+        return "saved";
+    };
+    const QString removed = runtime::removedMasterText("Gen_Area", "Palarivattom") + " @txtArea";
+    LabDoctor ravi = doctor("RAVI");
+    ravi.Areacode = 5;
+    ravi.Areaname = "Palarivattom";
+    EXPECT_EQ(refusal([&] { saveNewLabDoctor(ravi); }), removed);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_Doctor"), 0);
+
+    ravi.Areacode = 4;
+    ASSERT_EQ(refusal([&] { saveNewLabDoctor(ravi); }), "saved");
+    db().exec("DELETE FROM Gen_Area WHERE Areacode = 4");
+    ravi.Areaname.clear();
+    ravi.Mobileno = "9847012345";
+    EXPECT_EQ(refusal([&] { updateLabDoctor(ravi); }), "saved") << "the area stored stays as it was";
+    ravi.Areacode = 5;
+    ravi.Areaname = "Palarivattom";
+    EXPECT_EQ(refusal([&] { updateLabDoctor(ravi); }), removed);
+    EXPECT_EQ(count("SELECT Areacode FROM lab_Doctor"), 4);
+    EXPECT_EQ(loadLabDoctor(ravi.Doctorcode)->Mobileno, "9847012345");
 }

@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "platform/db/SaveOutcome.h"
 #include "shared/lab/LabRoutines.h"
@@ -47,6 +48,9 @@ void savePickList(const PickList& list, bool replacing) {
         throw db::SaveRefused(QStringLiteral("Invalid Property code"), QStringLiteral("txtproperty"));
     if (list.testCode == 0)
         throw db::SaveRefused(QStringLiteral(" Test name should not be blank"), QStringLiteral("txtTestName"));
+    // The test is held to the commit; one removed meanwhile is told at its box.
+    runtime::requireMasterRow(unit, QStringLiteral("LAB_TestMaster"), QStringLiteral("TestCode"), list.testCode,
+                              QStringLiteral("txtTestName"));
     bool anyValue = false;
     for (const QString& value : list.values)
         anyValue |= !value.trimmed().isEmpty();

@@ -34,7 +34,8 @@ bool pickListStored(qint32 testCode, qint16 propertyNo);
 // Writes a list as a whole inside one transaction, the table held against other writers:
 // a change (replacing) first removes the stored rows. Refused (db::SaveRefused naming the
 // field, nothing written) when a change finds no stored list, no test is named, the list
-// holds no value, or a new list's property has one stored already.
+// holds no value, or a new list's property has one stored already; the test is held to
+// the commit, and one removed meanwhile refuses the list, named.
 void savePickList(const PickList& list, bool replacing);
 
 // Removes the list of the property of the test.

@@ -1,5 +1,6 @@
 #include "programs/insurance/masters/tests/InsuranceFixture.h"
 
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "shared/lab/LabNumbering.h"
 #include "testing/TestMain.h"
@@ -162,7 +163,7 @@ TEST_F(ChargesTest, ARowOfACategoryAddedLaterKeepsItsCategory) {
     EXPECT_EQ(count("SELECT Categorycode FROM Ins_Charges WHERE Chargescode = 4"), 9);
     EXPECT_EQ(count("SELECT ChargesAmount FROM Ins_Charges WHERE Chargescode = 4"), 350);
 
-    // A category removed before the save is refused by its reference.
+    // A category removed before the save is refused, named, at its box.
     driver.click("btnNew");
     driver.type("txtname", "OXYGEN");
     choose(driver, "cboCategory", "SILVER");
@@ -170,7 +171,8 @@ TEST_F(ChargesTest, ARowOfACategoryAddedLaterKeepsItsCategory) {
     db().exec("DELETE FROM Ins_CmpCategory WHERE Categorycode = 2");
     messages.clear();
     driver.press(Qt::Key_F10);
-    EXPECT_EQ(messages.texts(), QStringList{"This record is referred in some other place"});
+    EXPECT_EQ(messages.texts(), QStringList{runtime::removedMasterText("Ins_CmpCategory", "SILVER")});
+    EXPECT_EQ(driver.focused()->objectName(), "cboCategory");
     EXPECT_EQ(driver.text("txtname"), "OXYGEN");
     EXPECT_EQ(rows("Ins_Charges"), 1);
 }

@@ -3,6 +3,8 @@
 #include "kit/forms/EntryGrid.h"
 #include "programs/insurance/masters/TestDownloadRecords.h"
 #include "programs/insurance/masters/frmInsTestsetupDownload.h"
+#include "platform/db/SaveOutcome.h"
+#include "runtime/MasterRows.h"
 #include "testing/TestMain.h"
 
 #include <QMap>
@@ -121,6 +123,21 @@ TEST_F(TestDownloadTest, AFailureInTheMiddleStoresNone) {
     tervian::testing::allowWrites(db(), "INSERT", "Ins_TestMaster");
     driver->press(Qt::Key_F10);
     EXPECT_EQ(rates(1), 4);
+}
+
+// A category removed at another counter after it was chosen: the rates are refused, the
+// category named at its box, and none is stored.
+TEST_F(TestDownloadTest, RatesOfACategoryRemovedMeanwhileAreRefusedNamingTheCategory) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("DELETE FROM Ins_CmpCategory WHERE Categorycode = 2");
+    try {
+        ins::saveDownloadedRates(2, {{1, "UREA", db::Money::fromPaise(8000)}});
+        ADD_FAILURE() << "stored the rates of a category that is not there";
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), runtime::removedMasterText("Ins_CmpCategory"));
+        EXPECT_EQ(refused.field(), "cboCategory");
+    }
+    EXPECT_EQ(rows("Ins_TestMaster"), 0);
 }
 
 // Enter goes down the lab rates, whichever column it is pressed in, and stays on the last row.

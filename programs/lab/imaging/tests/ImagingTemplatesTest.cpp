@@ -2,6 +2,8 @@
 #include "programs/lab/tests/CatalogueFixture.h"
 
 #include "programs/lab/imaging/ImagingTemplates.h"
+#include "platform/db/SaveOutcome.h"
+#include "runtime/MasterRows.h"
 #include "testing/TestMain.h"
 
 #include <QSqlQuery>
@@ -92,6 +94,22 @@ TEST(ImagingSex, ShownAndStoredForms) {
 namespace {
 
 // What the template search showed: its heading, the columns it listed and which it hid.
+// The template of a test removed at another counter after it was picked is refused,
+// the test named at its box, and nothing is written.
+TEST_F(ImagingTemplatesTest, TheTemplateOfATestRemovedMeanwhileIsRefusedNamingTheTest) {
+    db().exec("DELETE FROM LAB_TestMaster WHERE TestCode = 1");
+    lab::ImagingTemplate t{1, lab::ScanHeaderType, {{0, "LIVER", "Normal.", "ALL"}}};
+    try {
+        lab::saveTemplate(t);
+        ADD_FAILURE() << "saved the template of a test that is not there";
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), runtime::removedMasterText("LAB_TestMaster"));
+        EXPECT_EQ(refused.field(), "txtName");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lab_xrayscansetup"), 0);
+    EXPECT_EQ(storedLines(), QStringList{});
+}
+
 struct WizardSeen {
     QString title;
     QStringList headers;

@@ -12,6 +12,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "testing/TestMain.h"
 
@@ -253,6 +254,30 @@ TEST_F(OutsideLabTest, RatesReplaceOnlyTheListedTestsAndAFailureKeepsTheOldList)
               "150.50");
 }
 
+// Rates of a laboratory, or for a test, removed at another counter meanwhile are
+// refused, the master named, and the stored rates stay.
+TEST_F(OutsideLabTest, RatesOfALaboratoryOrTestRemovedMeanwhileAreRefusedNamingIt) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (5, 12, 40)");
+    db().exec("DELETE FROM LAB_TestMaster WHERE TestCode = 10");
+    const struct {
+        qint32 lab, test;
+        QString told;
+    } cases[] = {
+        {99, 12, runtime::removedMasterText("LAB_OtherLab") + " @"},
+        {5, 10, runtime::removedMasterText("LAB_TestMaster", "Glucose") + " @sprDetails"},
+    };
+    for (const auto& c : cases) {
+        try {
+            saveOutsideRates(c.lab, {{12, "Old test", {}, Money::fromPaise(5000)}, {c.test, "Glucose", {}, Money::fromPaise(8000)}});
+            ADD_FAILURE() << "stored rates of a master gone: " << c.told.toStdString();
+        } catch (const db::SaveRefused& refused) {
+            EXPECT_EQ(refused.text() + " @" + refused.field(), c.told);
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_OLTest WHERE OLabcode = 5 AND Testcode = 12 AND TestRate = 40"), 1);
+    }
+}
+
 TEST_F(OutsideLabTest, AnEmptyCatalogueShowsNothingToRateAndDeletesNothing) {
     TERVIAN_REQUIRE_ENGINE();
     db().exec("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (5, 10, 80)");
@@ -451,7 +476,7 @@ TEST_F(PaymentTest, APayAmountIsNeverNegativeNorAboveItsBalance) {
         savePayment(payment);
         ADD_FAILURE() << "paid a laboratory that is not there";
     } catch (const db::SaveRefused& refused) {
-        EXPECT_EQ(refused.text(), "Invalid Lab");
+        EXPECT_EQ(refused.text(), runtime::removedMasterText("LAB_OtherLab", payment.labName));
         EXPECT_EQ(refused.field(), "txtSuppliername");
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lab_PaymentMaster"), 0);

@@ -5,6 +5,7 @@
 #include "programs/lab/vocabulary/VocabularyMasters.h"
 #include "platform/db/SaveOutcome.h"
 #include "programs/lab/vocabulary/frmpicklist.h"
+#include "runtime/MasterRows.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
@@ -189,6 +190,8 @@ TEST_F(PickListTest, TheRecordsSaveRefusesWhatWouldHarmTheStoredListsAndStoresNo
         {urine, true, "Invalid Property code @txtproperty"},
         {{0, 0, "Default", "Text", {"CLEAR"}}, false, " Test name should not be blank @txtTestName"},
         {{1, 0, "Default", "Text", {"", "  "}}, false, "Atleast One property required @fpspicklist"},
+        // A test removed at another counter after it was picked.
+        {{3, 0, "Default", "Text", {"CLEAR"}}, false, runtime::removedMasterText("LAB_TestMaster") + " @txtTestName"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(refusal(c.list, c.replacing), c.told);
