@@ -47,4 +47,11 @@ QVariant selectedCategory(const QComboBox& categories) {
     return categories.currentIndex() < 0 ? QVariant() : categories.currentData();
 }
 
+QList<MasterLink> categoryLink(const QComboBox& categories) {
+    const qint32 code = selectedCategory(categories).toInt();
+    if (code <= 0)
+        return {};
+    return {{QStringLiteral("Ins_CmpCategory"), QStringLiteral("Categorycode"), code, categories.objectName()}};
+}
+
 }  // namespace tervian::masters

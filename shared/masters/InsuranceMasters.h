@@ -21,5 +21,8 @@ void fillCategories(QComboBox& categories);
 void showCategory(QComboBox& categories, const QVariant& code, const QString& description);
 // The code of the category selected; nothing selected gives no value.
 QVariant selectedCategory(const QComboBox& categories);
+// The category selected as a link the save holds (MasterForm::ownLinks); none when none
+// is selected.
+QList<MasterLink> categoryLink(const QComboBox& categories);
 
 }  // namespace tervian::masters

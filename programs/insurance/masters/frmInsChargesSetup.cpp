@@ -1,7 +1,5 @@
 #include "programs/insurance/masters/frmInsChargesSetup.h"
 
-#include "programs/insurance/masters/CategoryRecords.h"
-
 #include "platform/ui/Layout.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
@@ -126,12 +124,9 @@ db::Condition frmInsChargesSetup::duplicateScope() const {
 
 void frmInsChargesSetup::trimOwnFields() { amounts_->trimHidden(); }
 
-// Inside the insert's transaction, before the row goes in: the category picked is held
-// to the commit, and one removed meanwhile is told at its box.
-qint32 frmInsChargesSetup::nextCode() {
-    holdCategory(masters::selectedCategory(*cboCategory), cboCategory->objectName(), cboCategory->currentText());
-    return MasterForm::nextCode();
-}
+// The category picked is held by the save, new or changed; one removed meanwhile is told
+// at its box.
+QList<masters::MasterLink> frmInsChargesSetup::ownLinks() const { return masters::categoryLink(*cboCategory); }
 
 QList<ColumnValue> frmInsChargesSetup::ownValues() const {
     const runtime::LoginContext& ctx = runtime::loginContext();

@@ -31,7 +31,7 @@ protected:
     db::Condition duplicateScope() const override;
     QList<masters::ColumnValue> ownValues() const override;
     void trimOwnFields() override;
-    qint32 nextCode() override;
+    QList<masters::MasterLink> ownLinks() const override;
 
 private:
     std::unique_ptr<masters::ChargeAmounts> amounts_;

@@ -1,7 +1,5 @@
 #include "programs/insurance/masters/frmInsTestmaster.h"
 
-#include "programs/insurance/masters/CategoryRecords.h"
-
 #include "platform/ui/AmountBox.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
@@ -162,11 +160,13 @@ QList<ColumnValue> frmInsTestmaster::ownValues() const {
             {QStringLiteral("Categorycode"), masters::selectedCategory(*cboCategory)}};
 }
 
+// The category picked is held by the save, new or changed; one removed meanwhile is told
+// at its box.
+QList<masters::MasterLink> frmInsTestmaster::ownLinks() const { return masters::categoryLink(*cboCategory); }
+
 // Inside the insert's transaction, under the table's lock: above every code of the
-// table and the laboratory's series, which moves on to the code given. The category
-// picked is held to the commit first, and one removed meanwhile is told at its box.
+// table and the laboratory's series, which moves on to the code given.
 qint32 frmInsTestmaster::nextCode() {
-    holdCategory(masters::selectedCategory(*cboCategory), cboCategory->objectName(), cboCategory->currentText());
     const qint32 largest = MasterForm::nextCode();
     const qint32 code = std::max(largest, lab::Take_SerialKey(LabTestSeries));
     lab::Update_SerialKey(LabTestSeries, code);

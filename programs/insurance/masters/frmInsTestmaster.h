@@ -31,6 +31,7 @@ protected:
     QList<masters::ColumnValue> ownValues() const override;
     void trimOwnFields() override;
     qint32 nextCode() override;
+    QList<masters::MasterLink> ownLinks() const override;
 
 private:
     QLineEdit* txtTestRate = nullptr;

@@ -171,10 +171,21 @@ TEST_F(ChargesTest, ARowOfACategoryAddedLaterKeepsItsCategory) {
     db().exec("DELETE FROM Ins_CmpCategory WHERE Categorycode = 2");
     messages.clear();
     driver.press(Qt::Key_F10);
-    EXPECT_EQ(messages.texts(), QStringList{runtime::removedMasterText("Ins_CmpCategory", "SILVER")});
+    EXPECT_EQ(messages.texts(), QStringList{masters::removedLinkRefusal("Ins_CmpCategory")});
     EXPECT_EQ(driver.focused()->objectName(), "cboCategory");
     EXPECT_EQ(driver.text("txtname"), "OXYGEN");
     EXPECT_EQ(rows("Ins_Charges"), 1);
+
+    // So is a stored row changed to a category removed meanwhile; it keeps its own.
+    driver.click("btnNew");
+    driver.type("txtSearch", "RO");
+    pick(driver, "4");
+    choose(driver, "cboCategory", "GOLD");
+    db().exec("DELETE FROM Ins_CmpCategory WHERE Categorycode = 1");
+    messages.clear();
+    driver.press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{masters::removedLinkRefusal("Ins_CmpCategory")});
+    EXPECT_EQ(count("SELECT Categorycode FROM Ins_Charges WHERE Chargescode = 4"), 9);
 }
 
 class TestRatesTest : public InsuranceTest {
