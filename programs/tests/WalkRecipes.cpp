@@ -675,7 +675,7 @@ std::vector<Recipe> documentRecipes() {
              driver.type("txtOtherinfo", "CANARA BANK");
              driver.type("txtAmountRec", "100");
          },
-         Qt::Key_F10, "Acc_Voucher", {{"Acc_Ledger", "Ledgercode", 60, "Ledgername"}},
+         Qt::Key_F10, "Acc_Voucher", {{"Acc_Ledger", "Ledgercode", 60, "Ledgername", {"Acc_Voucherdtl.Ledgercode"}}},
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
              modals.setHandler(tt::wizardPicking("1"));
              driver.click("btnSearch");
@@ -700,7 +700,8 @@ std::vector<Recipe> documentRecipes() {
              driver.type("txtChqno", "4412");
              driver.type("txtAmtRec", "50");
          },
-         Qt::Key_F10, "IP_FinalBillDueColl", {{"Acc_Ledger", "Ledgercode", 60, "Ledgername"}},
+         Qt::Key_F10, "IP_FinalBillDueColl",
+         {{"Acc_Ledger", "Ledgercode", 60, "Ledgername", {"Acc_Voucherdtl.Ledgercode"}}},
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
              modals.setHandler(tt::wizardPicking("1"));
              driver.click("btnSearch");

@@ -791,23 +791,35 @@ bool FrmRegistration::codesExist() {
 }
 
 masters::SaveResult FrmRegistration::missingRefused(PickedMaster missing) {
-    Lookup field = BloodGroup;
+    QWidget* field = lookupField_[BloodGroup];
     switch (missing) {
     case PickedMaster::None:
     case PickedMaster::BloodGroup:
         break;
     case PickedMaster::Occupation:
-        field = Occupation;
+        field = lookupField_[Occupation];
         break;
     case PickedMaster::Doctor:
-        field = Doctor;
+        field = lookupField_[Doctor];
         break;
     case PickedMaster::Department:
-        field = Department;
+        field = lookupField_[Department];
+        break;
+    case PickedMaster::Title:
+        field = cboTitle;
+        break;
+    case PickedMaster::Area:
+        field = lookupField_[Area];
+        break;
+    case PickedMaster::FatherOccupation:
+        field = lookupField_[FatherOccupation];
+        break;
+    case PickedMaster::InsuranceCompany:
+        field = lookupField_[InsCompany];
         break;
     }
     return SaveResult::refused({missingMasterText(missing), masters::Notice::Title::Message, Messages::Icon::Information},
-                               lookupField_[field]);
+                               field);
 }
 
 bool FrmRegistration::feeFits() {
@@ -933,6 +945,12 @@ void FrmRegistration::fnRegisterPatient() {
     if (saved.visit == VisitOutcome::NoSuchPatient) {
         // Removed at another counter since it was shown: nothing was written.
         Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    if (saved.missing != PickedMaster::None) {
+        // A master the visit names went at another counter: nothing was written.
+        const masters::SaveResult refusal = missingRefused(saved.missing);
+        refuse(refusal.field(), refusal.notice()->text, int(Messages::Icon::Information), true);
         return;
     }
     Messages::show(QStringLiteral(" Patient registered, Day count = ") + QString::number(saved.dayCount), {},

@@ -161,7 +161,9 @@ struct FinalBillCollection {
     QString payType = QStringLiteral("Cash");
     QString cardChequeNo, otherInfo, remarks;
     db::Money discountPercent, discount, amountReceived;
-    qint32 bankLedger = 8;  // the window's copy, not read: the save finds the bank ledger itself
+    // The window's copy, not read: the save finds the bank ledger itself and sets here the
+    // ledger it posted to (cash, 8, when it found none).
+    qint32 bankLedger = 8;
     CollectionFigures figures;  // worked out from the stored bill at save
     qint32 vchNo = 0;
 };
@@ -194,7 +196,9 @@ struct DueEntry {
     QString payMode = QStringLiteral("Cash");
     QString chequeNo, chequeDate, bankName, remarks;
     qint32 vchNo = 0;
-    qint32 bankLedger = 8;  // the window's copy, not read: the save finds the bank ledger itself
+    // The window's copy, not read: the save finds the bank ledger itself and sets here the
+    // ledger it posted to (cash, 8, when it found none).
+    qint32 bankLedger = 8;
     QString patientName;
     qint32 patientCode = 0;
 };
