@@ -273,7 +273,6 @@ std::vector<Recipe> documentRecipes() {
          {{"Phma_Bank", "Bankcode", 1, "Bankname"},
           {"Phma_Supplier", "Suppliercode", 1, "Suppliername"},
           {"Phtr_PurchaseMaster", "Purchaseno", 5, "Invoiceno"},
-          {"Acc_Ledger", "Ledgercode", 70, "Ledgername"},
           {"Acc_Ledger", "Ledgercode", 60, "Ledgername", {"Acc_Voucherdtl.Ledgercode"}}},
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
              modals.setHandler(tt::wizardPicking("1"));

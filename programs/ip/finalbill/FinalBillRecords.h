@@ -104,8 +104,10 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 // (db::SaveRefused) when the admission already has a live final bill or no ledger, when
 // the patient owes on out-patient bills (OPDuesRefused: read under the bills' rows, which
 // a due collection at another counter takes, so one in progress is waited for), or when
-// its gathering no longer gives the lines gathered (GatherAgain). `afterLines` runs inside
-// the transaction once the lines and the journal are written.
+// its gathering no longer gives the lines gathered (GatherAgain). The patient, the bed,
+// the stay's ledger and each typed line's service are held until the commit; one removed
+// at another counter meanwhile is refused in words (a service as ChargeRefusals::removed).
+// `afterLines` runs inside the transaction once the lines and the journal are written.
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines = {});
 
 // The statements a new final bill writes after its number, which the benchmarks' bare
