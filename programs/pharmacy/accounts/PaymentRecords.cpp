@@ -148,7 +148,10 @@ void lockBills(db::Transaction& unit, const SupplierPayment& p) {
         const QString key = order ? QStringLiteral("Companycode = ? AND Yearcode = ? AND POPurchaseno = ?")
                                   : QStringLiteral("Companycode = ? AND Yearcode = ? AND Purchaseno = ?");
         if (!unit.lockRows(table, key, {company, bill->yearCode, bill->billNo}, db::Transaction::RowLock::Share))
-            throw db::SaveRefused(removedMasterText(table, bill->invoiceNo));
+            throw db::SaveRefused(
+                QStringLiteral("Invoice %1 is no longer open for payment (the purchase was removed at another counter "
+                               "meanwhile), Please check")
+                    .arg(bill->invoiceNo.trimmed()));
     }
 }
 

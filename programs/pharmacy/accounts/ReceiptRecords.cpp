@@ -122,7 +122,7 @@ void receiveOnBills(const std::vector<ReceiptLine>& lines) {
         const std::optional<ReceiptBill> now = readBill(bill.first, bill.second, &standing);
         // A bill gone (removed or cancelled at another counter meanwhile) is told as gone.
         if (!now)
-            throw db::SaveRefused(removedMasterText(QStringLiteral("Phtr_Sales"), QString::number(bill.first)));
+            throw db::SaveRefused(billGoneText(bill.first));
         refuseClosedStayOf(*standing);
         if (amount > now->balance)
             throw db::SaveRefused(OverBalance);

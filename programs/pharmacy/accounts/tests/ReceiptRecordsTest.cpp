@@ -3,7 +3,6 @@
 #include "programs/pharmacy/accounts/tests/ReceiptFixture.h"
 
 #include "platform/db/DbError.h"
-#include "runtime/MasterRows.h"
 #include "shared/accounts/StayAccount.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
@@ -113,8 +112,8 @@ TEST_F(ReceiptRecordsTest, ARefusedReceiptWritesNothing) {
         {"above the balance after the returns", cashReceipt({{1, "110.01"}}), OverBalance},
         {"above the counter's due", cashReceipt({{2, "60.01"}}), OverBalance},
         // A bill gone at another counter since it was picked is told as gone.
-        {"a bill no longer active", cashReceipt({{3, "10.00"}}), runtime::removedMasterText("Phtr_Sales", "3")},
-        {"a bill that is not there", cashReceipt({{9, "10.00"}}), runtime::removedMasterText("Phtr_Sales", "9")},
+        {"a bill no longer active", cashReceipt({{3, "10.00"}}), billGoneText(3)},
+        {"a bill that is not there", cashReceipt({{9, "10.00"}}), billGoneText(9)},
         {"nothing received", cashReceipt({{1, "0.00"}}), NothingReceived},
         {"a negative line", cashReceipt({{1, "30.00"}, {2, "-10.00"}}), NothingReceived},
         {"a cheque on no bank", chequeReceipt({{1, "10.00"}}, 0), InvalidBank},
