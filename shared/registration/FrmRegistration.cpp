@@ -36,9 +36,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <iterator>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
 
 namespace tervian::registration {
 
@@ -791,33 +793,14 @@ bool FrmRegistration::codesExist() {
 }
 
 masters::SaveResult FrmRegistration::missingRefused(PickedMaster missing) {
-    QWidget* field = lookupField_[BloodGroup];
-    switch (missing) {
-    case PickedMaster::None:
-    case PickedMaster::BloodGroup:
-        break;
-    case PickedMaster::Occupation:
-        field = lookupField_[Occupation];
-        break;
-    case PickedMaster::Doctor:
-        field = lookupField_[Doctor];
-        break;
-    case PickedMaster::Department:
-        field = lookupField_[Department];
-        break;
-    case PickedMaster::Title:
-        field = cboTitle;
-        break;
-    case PickedMaster::Area:
-        field = lookupField_[Area];
-        break;
-    case PickedMaster::FatherOccupation:
-        field = lookupField_[FatherOccupation];
-        break;
-    case PickedMaster::InsuranceCompany:
-        field = lookupField_[InsCompany];
-        break;
-    }
+    // The look-up each master is picked in, in the order of PickedMaster; the title is
+    // picked in its list.
+    constexpr int TitleList = -1;
+    constexpr int pickedIn[] = {BloodGroup, BloodGroup, Occupation, Doctor, Department, TitleList,
+                                Area,       FatherOccupation, InsCompany};
+    static_assert(std::size(pickedIn) == size_t(PickedMaster::InsuranceCompany) + 1);
+    const int lookup = pickedIn[size_t(missing)];
+    QWidget* field = lookup == TitleList ? static_cast<QWidget*>(cboTitle) : lookupField_[lookup];
     return SaveResult::refused({missingMasterText(missing), masters::Notice::Title::Message, Messages::Icon::Information},
                                field);
 }
