@@ -532,6 +532,19 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
 
     const auto stored = [&] { return RecipeWindowTest::stored(recipe); };
     const int before = stored();
+    // The rows carrying the master's code where the recipe says the save stores it.
+    const auto carrying = [&] {
+        int rows = 0;
+        for (const char* place : master.storedIn) {
+            const QString at = QString::fromLatin1(place);
+            rows += db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                    .arg(at.section('.', 0, 0), at.section('.', 1)),
+                                {master.code})
+                        .toInt();
+        }
+        return rows;
+    };
+    const int carried = carrying();
     QString how = QStringLiteral(" removed: ");
     try {
         db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(master.table, master.codeColumn), {master.code});
@@ -549,7 +562,8 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
     const QStringList told = messages.texts();
     if (stored() == before && how == QLatin1String(" removed: ") && !toldNamesMaster(told, master.table))
         found << at + "told without naming " + runtime::masterWords(master.table);
-    if (stored() != before && how == QLatin1String(" removed: "))
+    // Stored: then what it stores refers to rows that are there, the master's code nowhere.
+    if (stored() != before && how == QLatin1String(" removed: ") && (master.storedIn.empty() || carrying() != carried))
         found << at + "stored what refers to a master gone";
     std::cout << at.toStdString() << " told: " << told.join(" / ").toStdString() << "\n";
 

@@ -239,7 +239,14 @@ std::vector<Recipe> documentRecipes() {
              driver.type("txtChequeno", "4412");
              typeInCell(driver, "spDetails", 0, pharma::frmReceipt::Column::PayAmount, "60");
          },
-         Qt::Key_F10, "Phtr_ReceiptMaster", {{"Phma_Bank", "Bankcode", 1, "Bankname"}}, {}},
+         Qt::Key_F10, "Phtr_ReceiptMaster",
+         {{"Phma_Bank", "Bankcode", 1, "Bankname"},
+          {"Phtr_Sales", "SalesCode", 1, "PatientName"},
+          {"Acc_Ledger", "Ledgercode", 60, "Ledgername", {"Acc_Voucherdtl.Ledgercode"}}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
         // A cheque payment of 700.00 on a supplier's credit purchase, through the default bank.
         {"frmPayment", pharma::registerPharmacyForms,
          [](db::Database& db) {
@@ -263,8 +270,14 @@ std::vector<Recipe> documentRecipes() {
              typeInCell(driver, "spDetails", 0, pharma::PaymentColumn::PayAmount, "700");
          },
          Qt::Key_F10, "Phtr_Paymentmaster",
-         {{"Phma_Bank", "Bankcode", 1, "Bankname"}, {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}},
-         {}},
+         {{"Phma_Bank", "Bankcode", 1, "Bankname"},
+          {"Phma_Supplier", "Suppliercode", 1, "Suppliername"},
+          {"Phtr_PurchaseMaster", "Purchaseno", 5, "Invoiceno"},
+          {"Acc_Ledger", "Ledgercode", 60, "Ledgername", {"Acc_Voucherdtl.Ledgercode"}}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
         // A cash bill of one consultation for a visit of the working date.
         {"frmOPBilling", op::registerOpForms,
          [](db::Database& db) {
@@ -325,10 +338,15 @@ std::vector<Recipe> documentRecipes() {
              }
          },
          0, "IP_Admission",
-         {{"Gen_Doctor", "Doctorcode", 4, "Doctorname"},
+         {{"Gen_Patient", "Patientcode", 11, "Patientname"},
+          {"Gen_Doctor", "Doctorcode", 4, "Doctorname"},
           {"IP_Wardsetup", "Wardcode", 1, "Wardname"},
           {"IP_BedSetup", "Bedcode", 1, "Bednumber"}},
-         {}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking(
+                 runtime::dbConn().scalar("SELECT IPNo FROM IP_Admission WHERE PatientCode = 11").toString()));
+             driver.click("btnSearch");
+         }},
         // A laboratory invoice of one glucose test for a patient typed in full, referred by
         // the default doctor.
         {"frmInvoice",
@@ -481,7 +499,8 @@ std::vector<Recipe> documentRecipes() {
          Qt::Key_F10, "Phtr_PurchaseReturnMaster",
          {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"},
           {"Phma_Item", "Itemcode", 1, "Itemname"},
-          {"Phtr_Stock", "StockCode", 1, "Batch"}},
+          {"Phtr_Stock", "StockCode", 1, "Batch"},
+          {"Phtr_PurchaseMaster", "Purchaseno", 1, "Invoiceno"}},
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
              modals.setHandler(tt::wizardPicking("1"));
              driver.click("btnSearch");
@@ -513,7 +532,11 @@ std::vector<Recipe> documentRecipes() {
              driver.type("Txt_Pat_Name", "WALK IN");
          },
          0, "Phtr_SalesReturnMaster",
-         {{"Phma_Item", "Itemcode", 1, "Itemname"}, {"Phtr_Stock", "StockCode", 1, "Batch"}}, {}},
+         {{"Phma_Item", "Itemcode", 1, "Itemname"}, {"Phtr_Stock", "StockCode", 1, "Batch"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
         // A new patient registered with the default title, area, doctor, department,
         // occupation and blood group.
         {"FrmRegistration", op::registerOpForms,
@@ -641,7 +664,9 @@ std::vector<Recipe> documentRecipes() {
              driver.find<QTimeEdit>("dtpTrTime").setTime(QTime(10, 0));
          },
          0, "IP_BedTransfer",
-         {{"IP_Wardsetup", "Wardcode", 2, "Wardname"}, {"IP_BedSetup", "Bedcode", 2, "Bednumber"}},
+         {{"IP_Wardsetup", "Wardcode", 2, "Wardname"},
+          {"IP_BedSetup", "Bedcode", 2, "Bednumber"},
+          {"Gen_Patient", "Patientcode", 21, "Patientname"}},
          [](tt::FormDriver& driver, tt::ScriptedModals&) {
              driver.type("txtcode", "21");
              driver.focus("txtcode");
@@ -675,7 +700,7 @@ std::vector<Recipe> documentRecipes() {
              driver.type("txtOtherinfo", "CANARA BANK");
              driver.type("txtAmountRec", "100");
          },
-         Qt::Key_F10, "Acc_Voucher", {{"Acc_Ledger", "Ledgercode", 60, "Ledgername"}},
+         Qt::Key_F10, "Acc_Voucher", {{"Acc_Ledger", "Ledgercode", 60, "Ledgername", {"Acc_Voucherdtl.Ledgercode"}}},
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
              modals.setHandler(tt::wizardPicking("1"));
              driver.click("btnSearch");
@@ -700,7 +725,8 @@ std::vector<Recipe> documentRecipes() {
              driver.type("txtChqno", "4412");
              driver.type("txtAmtRec", "50");
          },
-         Qt::Key_F10, "IP_FinalBillDueColl", {{"Acc_Ledger", "Ledgercode", 60, "Ledgername"}},
+         Qt::Key_F10, "IP_FinalBillDueColl",
+         {{"Acc_Ledger", "Ledgercode", 60, "Ledgername", {"Acc_Voucherdtl.Ledgercode"}}},
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
              modals.setHandler(tt::wizardPicking("1"));
              driver.click("btnSearch");

@@ -14,12 +14,15 @@
 namespace tervian::testing::walk {
 
 // One master a document refers to: its row by table, code column and code, and the
-// column that names it.
+// column that names it; where its save may store another row's code in its stead (a bank
+// ledger gone, posted to cash), the "table.column"s its code is stored in, by which the
+// walk judges what a save stored refers to.
 struct MasterRef {
     const char* table;
     const char* codeColumn;
     qint32 code;
     const char* nameColumn;
+    std::vector<const char*> storedIn = {};
 };
 
 // A document window with a valid entry made by hand: the masters seeded, the entry

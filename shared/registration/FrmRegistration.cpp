@@ -36,9 +36,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <iterator>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
 
 namespace tervian::registration {
 
@@ -791,23 +793,16 @@ bool FrmRegistration::codesExist() {
 }
 
 masters::SaveResult FrmRegistration::missingRefused(PickedMaster missing) {
-    Lookup field = BloodGroup;
-    switch (missing) {
-    case PickedMaster::None:
-    case PickedMaster::BloodGroup:
-        break;
-    case PickedMaster::Occupation:
-        field = Occupation;
-        break;
-    case PickedMaster::Doctor:
-        field = Doctor;
-        break;
-    case PickedMaster::Department:
-        field = Department;
-        break;
-    }
+    // The look-up each master is picked in, in the order of PickedMaster; the title is
+    // picked in its list.
+    constexpr int TitleList = -1;
+    constexpr int pickedIn[] = {BloodGroup, BloodGroup, Occupation, Doctor, Department, TitleList,
+                                Area,       FatherOccupation, InsCompany};
+    static_assert(std::size(pickedIn) == size_t(PickedMaster::InsuranceCompany) + 1);
+    const int lookup = pickedIn[size_t(missing)];
+    QWidget* field = lookup == TitleList ? static_cast<QWidget*>(cboTitle) : lookupField_[lookup];
     return SaveResult::refused({missingMasterText(missing), masters::Notice::Title::Message, Messages::Icon::Information},
-                               lookupField_[field]);
+                               field);
 }
 
 bool FrmRegistration::feeFits() {
@@ -933,6 +928,12 @@ void FrmRegistration::fnRegisterPatient() {
     if (saved.visit == VisitOutcome::NoSuchPatient) {
         // Removed at another counter since it was shown: nothing was written.
         Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    if (saved.missing != PickedMaster::None) {
+        // A master the visit names went at another counter: nothing was written.
+        const masters::SaveResult refusal = missingRefused(saved.missing);
+        refuse(refusal.field(), refusal.notice()->text, int(Messages::Icon::Information), true);
         return;
     }
     Messages::show(QStringLiteral(" Patient registered, Day count = ") + QString::number(saved.dayCount), {},

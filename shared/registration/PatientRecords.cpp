@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 
 #include <QSqlQuery>
@@ -45,7 +46,8 @@ bool heldElsewhere(db::Database& db, qint32 patientCode) {
     return false;
 }
 
-// One statement answers, in the order of PickedMaster, whether each picked master's row is there.
+// One statement answers, in the order of PickedMaster, whether each of the four masters
+// the window checks before a save is there.
 db::Database::Statement mastersThere(const PatientParticulars& p) {
     return {QStringLiteral("SELECT (SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupcode = ?), "
                            "(SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode = ?), "
@@ -62,6 +64,59 @@ PickedMaster firstMissing(QSqlQuery& there) {
     for (int i = 0; i < 4; ++i)
         if (there.value(i).toInt() <= 0)
             return order[i];
+    return PickedMaster::None;
+}
+
+// A master row whose code a save stores.
+struct StoredMaster {
+    PickedMaster master;
+    const char* table;
+    const char* column;
+    qint32 code;
+};
+
+// Those of a visit's row: its doctor, department and, for the insurance program, company.
+std::vector<StoredMaster> visitMasters(const VisitDetails& v) {
+    std::vector<StoredMaster> held{{PickedMaster::Doctor, "Gen_Doctor", "Doctorcode", v.doctorCode},
+                                   {PickedMaster::Department, "Gen_DrDept", "DrDeptcode", v.drDeptCode}};
+    if (v.isCompany && v.insCmpCode != 0)
+        held.push_back({PickedMaster::InsuranceCompany, "Ins_Company", "InsCmpcode", v.insCmpCode});
+    return held;
+}
+
+// Those of a patient's row, in the order of PickedMaster; the insurance company where the
+// row stores one.
+std::vector<StoredMaster> patientMasters(const PatientParticulars& p, qint32 insCmpCode) {
+    std::vector<StoredMaster> held{
+        {PickedMaster::BloodGroup, "Gen_BloodGroup", "BloodGroupcode", p.bloodGroupCode},
+        {PickedMaster::Occupation, "Gen_Occupation", "Occupationcode", p.occupationCode},
+        {PickedMaster::Doctor, "Gen_Doctor", "Doctorcode", p.doctorCode},
+        {PickedMaster::Department, "Gen_DrDept", "DrDeptcode", p.drDeptCode},
+        {PickedMaster::Title, "Gen_Title", "Titlecode", p.titleCode},
+        {PickedMaster::Area, "Gen_Area", "Areacode", p.areaCode},
+        {PickedMaster::FatherOccupation, "Gen_Occupation", "Occupationcode", p.fatherOccupationCode},
+    };
+    if (insCmpCode != 0)
+        held.push_back({PickedMaster::InsuranceCompany, "Ins_Company", "InsCmpcode", insCmpCode});
+    return held;
+}
+
+// The share locks of the masters' rows, held until the commit (a row cannot go meanwhile,
+// while other saves naming it go on), for a batch of the save's: each one's result holds
+// its row when it is there.
+std::vector<db::Database::Statement> masterLocks(const db::Transaction& unit, const std::vector<StoredMaster>& held) {
+    std::vector<db::Database::Statement> locks;
+    for (const StoredMaster& m : held)
+        locks.push_back(unit.rowLock(QString::fromLatin1(m.table), QString::fromLatin1(m.column) + QStringLiteral(" = ?"),
+                                     {m.code}, db::Transaction::RowLock::Share));
+    return locks;
+}
+
+// The first master whose lock, at `from` in the batch's results, found no row.
+PickedMaster firstMissing(std::vector<QSqlQuery>& read, size_t from, const std::vector<StoredMaster>& held) {
+    for (size_t i = 0; i < held.size(); ++i)
+        if (!read[from + i].next())
+            return held[i].master;
     return PickedMaster::None;
 }
 
@@ -202,6 +257,14 @@ QString missingMasterText(PickedMaster master) {
         return QStringLiteral("Invalid Doctor name ");
     case PickedMaster::Department:
         return QStringLiteral("Invalid doctor department ");
+    case PickedMaster::Title:
+        return runtime::removedMasterText(QStringLiteral("Gen_Title"));
+    case PickedMaster::Area:
+        return runtime::removedMasterText(QStringLiteral("Gen_Area"));
+    case PickedMaster::FatherOccupation:
+        return runtime::removedMasterText(QStringLiteral("Gen_Occupation"));
+    case PickedMaster::InsuranceCompany:
+        return runtime::removedMasterText(QStringLiteral("Ins_Company"));
     }
     return {};
 }
@@ -259,13 +322,18 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     const SaveDay day;
     db::Transaction unit(db);
     SaveOutcome outcome;
+    // Every master the rows store, the patient's and the visit's, held until the commit.
+    std::vector<StoredMaster> held = patientMasters(p, insurance ? p.insCmpCode : 0);
+    if (visit) {
+        const std::vector<StoredMaster> visits = visitMasters(*visit);
+        held.insert(held.end(), visits.begin(), visits.end());
+    }
     if (db.keepsForNextTrip()) {
-        // The masters first, under no lock: nothing under the tables' locks then waits
-        // for this client (a master removed meanwhile is refused by the patient's row).
-        const db::Database::Statement check = mastersThere(p);
-        QSqlQuery there = db.exec(check.sql, check.values);
-        outcome.missing = firstMissing(there);
-        there.finish();
+        // The masters first, under no table's lock: nothing under the tables' locks then
+        // waits for this client.
+        std::vector<QSqlQuery> there = db.execTogether(masterLocks(unit, held));
+        outcome.missing = firstMissing(there, 0, held);
+        there.clear();
         if (outcome.missing != PickedMaster::None)
             return outcome;
         return keepNewPatient(db, unit, p, insurance, visit, day);
@@ -273,7 +341,7 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     // One round trip numbers the patient and reads the masters under its lock, then, for
     // a visit, takes Gtr_Registration (after Gen_Patient, as a follow-up's save takes its
     // patient's row first) with the visit's numbers; the rows go with the commit.
-    std::vector<db::Database::Statement> after{mastersThere(p)};
+    std::vector<db::Database::Statement> after = masterLocks(unit, held);
     size_t billRead = 0;
     if (visit) {
         std::vector<db::Database::Statement> visitNumbering =
@@ -285,7 +353,7 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     std::vector<QSqlQuery> there;
     const qint32 code = Get_MaxNo({}, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
                                   runtime::WholeTable, after, there);
-    outcome.missing = firstMissing(there.front());
+    outcome.missing = firstMissing(there, 0, held);
     if (outcome.missing != PickedMaster::None)
         return outcome;
     outcome.patientCode = code;
@@ -316,6 +384,10 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     const SaveDay day;
     std::vector<db::Database::Statement> batch{unit.rowLock(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"),
                                                             {patientCode}, db::Transaction::RowLock::Share)};
+    // The masters the visit's row stores, held the same way: one gone refuses the visit.
+    const std::vector<StoredMaster> held = visitMasters(visit);
+    const std::vector<db::Database::Statement> locks = masterLocks(unit, held);
+    batch.insert(batch.end(), locks.begin(), locks.end());
     const std::vector<db::Database::Statement> numbering =
         runtime::maxNoTaking(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
     batch.insert(batch.end(), numbering.begin(), numbering.end());
@@ -328,6 +400,8 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     outcome.patientCode = patientCode;
     if (!read.front().next()) {
         outcome.visit = VisitOutcome::NoSuchPatient;
+    } else if ((outcome.missing = firstMissing(read, 1, held)) != PickedMaster::None) {
+        outcome.visit = VisitOutcome::NotRegistered;
     } else if (read[billRead + 1].next()) {
         outcome.visit = VisitOutcome::AlreadyRegistered;
     } else {
@@ -403,9 +477,10 @@ std::optional<PatientParticulars> PatientRecords::load(qint32 patientCode) {
 bool PatientRecords::updatePatient(qint32 code, const PatientParticulars& p, PickedMaster* missing) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    const db::Database::Statement check = mastersThere(p);
-    QSqlQuery there = db.exec(check.sql, check.values);
-    const PickedMaster absent = firstMissing(there);
+    const std::vector<StoredMaster> held = patientMasters(p, p.insCmpCode);
+    std::vector<QSqlQuery> there = db.execTogether(masterLocks(unit, held));
+    const PickedMaster absent = firstMissing(there, 0, held);
+    there.clear();
     if (missing)
         *missing = absent;
     if (absent != PickedMaster::None)

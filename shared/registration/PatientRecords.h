@@ -67,8 +67,19 @@ enum class VisitOutcome {
 };
 
 // A master the particulars pick, checked by every save: the first one whose row is not
-// there (any more) refuses the save.
-enum class PickedMaster { None, BloodGroup, Occupation, Doctor, Department };
+// there (any more) refuses the save. The window checks the first four before a save; the
+// save holds every master whose code it stores.
+enum class PickedMaster {
+    None,
+    BloodGroup,
+    Occupation,
+    Doctor,
+    Department,
+    Title,
+    Area,
+    FatherOccupation,
+    InsuranceCompany
+};
 
 // What the registration tells of a missing master.
 QString missingMasterText(PickedMaster master);
@@ -112,8 +123,9 @@ public:
 
     // Inserts a new patient under the next code and, when a visit is given, registers
     // it in the same transaction. A failure anywhere rolls both back and reaches the
-    // caller; nothing is left half saved. A picked master that is not there writes
-    // nothing (the outcome's `missing`, code 0). On PostgreSQL the server works out the
+    // caller; nothing is left half saved. Every master whose code the rows store is held
+    // until the commit; one that is not there writes nothing (the outcome's `missing`,
+    // code 0). On PostgreSQL the server works out the
     // code and the visit's numbers in the commit's round trip; the outcome holds them
     // once the save is committed.
     static SaveOutcome saveNewPatient(const PatientParticulars& patient, bool insurance,
@@ -121,7 +133,8 @@ public:
 
     // Registers today's visit of a known patient in a transaction of its own, sharing
     // the patient's row (not the patient table); a code that no patient has (any more)
-    // writes nothing.
+    // writes nothing, nor does a visit whose doctor, department or insurance company is
+    // not there (the outcome's `missing`).
     static SaveOutcome registerVisit(qint32 patientCode, const VisitDetails& visit);
 
     // The particulars of a stored patient, as saveNewPatient takes them; none when no

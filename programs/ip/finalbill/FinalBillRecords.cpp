@@ -1,10 +1,12 @@
 #include "programs/ip/finalbill/FinalBillRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/ip/charges/ChargeRecords.h"
 #include "shared/accounts/StayAccount.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "shared/masters/EntryFields.h"
@@ -31,10 +33,13 @@ QString stored(const QString& text) { return masters::storedText(text); }
 
 bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLatin1String("CASH"); }
 
-qint32 requireLedger(const QString& ipNo) {
+// The stay's ledger, held until the commit: one removed at another counter meanwhile is
+// refused in words.
+qint32 requireLedger(db::Transaction& unit, const QString& ipNo) {
     const qint32 ledger = StayAccounts::ledgerOf(ipNo);
     if (ledger <= 0)
         throw db::SaveRefused(StayAccounts::NoLedger);
+    requireMasterRow(unit, QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode"), ledger);
     return ledger;
 }
 
@@ -133,14 +138,27 @@ void updateVoucherHeader(qint32 vchNo, const QString& narration, Money amount) {
 }
 
 // The ledger a payment is debited to, found inside the save's transaction: cash, or the
-// accounts' bank ledger for another pay type (cash when there is none, as the window has
-// told). The caller's bankLedger is never read.
-qint32 paymentLedger(bool cash) { return cash ? Ledger::Cash : Find_BankLedger().value_or(Ledger::Cash); }
+// accounts' bank ledger for another pay type, held until the commit; cash when there is
+// none (a ledger removed at another counter since it was found is not posted to: the next
+// is found). The caller's bankLedger is never read; the save sets it to what it posted to,
+// so that the window tells a payment posted as cash that its check found a bank for.
+qint32 paymentLedger(db::Transaction& unit, bool cash) {
+    if (cash)
+        return Ledger::Cash;
+    std::optional<qint32> gone;
+    for (std::optional<qint32> bank = Find_BankLedger(); bank && bank != gone; bank = Find_BankLedger()) {
+        if (unit.lockRows(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode = ?"), {*bank},
+                          db::Transaction::RowLock::Share))
+            return *bank;
+        gone = bank;
+    }
+    return Ledger::Cash;
+}
 
 // A collection's receipt: the amount received to cash or the bank, the discount to its
 // ledger, both credited to the stay.
 std::vector<VoucherLine> collectionLines(const FinalBillCollection& c, qint32 stayLedger) {
-    std::vector<VoucherLine> lines{VoucherLine::debitTo(paymentLedger(isCash(c.payType)), c.amountReceived)};
+    std::vector<VoucherLine> lines{VoucherLine::debitTo(c.bankLedger, c.amountReceived)};
     if (c.figures.discount > Money())
         lines.push_back(VoucherLine::debitTo(Ledger::Discount, c.figures.discount));
     lines.push_back(VoucherLine::creditTo(stayLedger, c.amountReceived + c.figures.discount));
@@ -266,22 +284,70 @@ namespace {
 
 // The bill's patient, admission time and bed are the stay's, as the stay's row (held by
 // the save) and its bed in use hold them: the out-patient dues checked are that patient's.
-void takeStayFacts(FinalBill& bill) {
+// True for a company stay, whose services are those of the insurance categories' master.
+bool takeStayFacts(FinalBill& bill) {
     db::Database& db = dbConn();
-    QSqlQuery stay = db.exec(QStringLiteral("SELECT PatientCode, DOA FROM IP_Admission WHERE IPNo = ? "
-                                            "ORDER BY Yearcode, Admission_No"),
+    QSqlQuery stay = db.exec(QStringLiteral("SELECT PatientCode, DOA, COALESCE(IsCompany, 0) FROM IP_Admission "
+                                            "WHERE IPNo = ? ORDER BY Yearcode, Admission_No"),
                              {bill.ipNo});
     if (!stay.next())
         refuse(FinalBillRefusals::Gone);
     bill.patientCode = stay.value(0).toInt();
     if (stay.value(1).toDateTime().isValid())
         bill.admittedAt = stay.value(1).toDateTime();
+    const bool companyStay = stay.value(2).toInt() == 1;
     stay.finish();
     QSqlQuery bed = db.exec(QStringLiteral("SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 "
                                            "ORDER BY Tr_FromDate DESC, Entryno DESC"),
                             {bill.ipNo});
     if (bed.next())
         bill.bedCode = bed.value(0).toInt();
+    return companyStay;
+}
+
+// The services of the bill's typed lines (of the stay's charges master) held until the
+// commit, but those of `stored`, lines kept as saved: one removed at another counter
+// meanwhile is refused in words, nothing stored.
+void holdServices(db::Transaction& unit, const FinalBill& bill, bool companyStay, QList<qint32> stored = {}) {
+    const QString master = companyStay ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
+    for (const FinalBillLine& line : bill.lines) {
+        if (line.kind <= LineKind::Typed || line.description.trimmed().isEmpty() || stored.contains(line.kind))
+            continue;
+        if (!unit.lockRows(master, QStringLiteral("ChargesCode = ?"), {line.kind}, db::Transaction::RowLock::Share))
+            refuse(ChargeRefusals::removed(line.description));
+        stored << line.kind;
+    }
+}
+
+// A new bill's masters: its patient, its bed and its services, as holdServices.
+void holdBillMasters(db::Transaction& unit, const FinalBill& bill, bool companyStay) {
+    requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), bill.patientCode, {},
+                     bill.patientName);
+    if (bill.bedCode > 0)
+        requireMasterRow(unit, QStringLiteral("IP_BedSetup"), QStringLiteral("Bedcode"), bill.bedCode, {},
+                         bill.bedNumber);
+    holdServices(unit, bill, companyStay);
+}
+
+// The services a saved bill's lines name.
+QList<qint32> storedServices(qint32 billNo, qint16 yearCode) {
+    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT DISTINCT Chargescode FROM IP_FinalBilldtl WHERE Billno = ? "
+                                                  "AND Companycode = ? AND Yearcode = ? AND Chargescode > 0"),
+                                   {billNo, loginContext().CompanyCode, yearCode});
+    QList<qint32> codes;
+    while (rows.next())
+        codes << rows.value(0).toInt();
+    return codes;
+}
+
+// Whether the stay is a company's, billed from the insurance categories' master.
+bool isCompanyStay(const QString& ipNo) {
+    return dbConn()
+               .scalar(QStringLiteral("SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
+                                      "ORDER BY Yearcode, Admission_No"),
+                       {ipNo})
+               .toInt()
+           == 1;
 }
 
 }  // namespace
@@ -299,8 +365,8 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     StayAccounts::takeStayForFinalBill(bill.ipNo);
     if (StayAccounts::hasLiveFinalBill(bill.ipNo))
         refuse(FinalBillRefusals::AlreadyBilled);
-    bill.ledgerCode = requireLedger(bill.ipNo);
-    takeStayFacts(bill);
+    bill.ledgerCode = requireLedger(unit, bill.ipNo);
+    holdBillMasters(unit, bill, takeStayFacts(bill));
     const bool gatheredOtherwise = gatheringChanged(bill);
     FinalBill made = bill;  // handed back once saved
     made.yearCode = ctx.YearCode;
@@ -359,6 +425,8 @@ bool Update_FinalBill(FinalBill& bill) {
     bill.vchNo1 = saved->vchNo1;
     refuseOPDues(bill.patientCode);
     refuseChangedGathering(bill);
+    // A line kept as saved keeps its service, although removed from the master since.
+    holdServices(unit, bill, isCompanyStay(bill.ipNo), storedServices(bill.billNo, bill.yearCode));
     totalUp(bill);
     db.exec(QStringLiteral("UPDATE IP_FinalBill SET BillAmount = ?, ReceivedAmt = ?, Remarks = ?, Modifiedby = ?, "
                            "Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
@@ -368,7 +436,7 @@ bool Update_FinalBill(FinalBill& bill) {
             {bill.billNo, ctx.CompanyCode, bill.yearCode});
     insertLines(bill);
     if (bill.vchNo1 > 0) {
-        bill.ledgerCode = requireLedger(bill.ipNo);
+        bill.ledgerCode = requireLedger(unit, bill.ipNo);
         const Money journal = journalAmount(bill.lines);
         lockVoucherTable();
         updateVoucherHeader(bill.vchNo1,
@@ -530,7 +598,8 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
     const QString why = collectionRefusal(c.figures, c.amountReceived);
     if (!why.isEmpty())
         refuse(why);
-    const qint32 stayLedger = requireLedger(c.ipNo);
+    const qint32 stayLedger = requireLedger(unit, c.ipNo);
+    c.bankLedger = paymentLedger(unit, isCash(c.payType));
     // The columns first; the voucher's number marks the bill collected (Vchno2), under the
     // bill table's lock, as the save's last work.
     writeCollectionColumns(c, bill->yearCode);
@@ -561,7 +630,8 @@ void Update_Collection(FinalBillCollection& c) {
     if (c.figures.due < bill->dueReceived)
         refuse(FinalBillRefusals::DueBelowReceived);
     c.vchNo = bill->vchNo2;
-    const qint32 stayLedger = requireLedger(c.ipNo);
+    const qint32 stayLedger = requireLedger(unit, c.ipNo);
+    c.bankLedger = paymentLedger(unit, isCash(c.payType));
     writeCollectionColumns(c, bill->yearCode);
     lockVoucherTable();
     updateVoucherHeader(c.vchNo, collectionNarration(c), c.amountReceived);
@@ -626,7 +696,8 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     e.yearCode = ctx.YearCode;
     e.entryDate = QDate::currentDate();
     e.billDate = bill.value(0).toDate();
-    const qint32 stayLedger = requireLedger(e.ipNo);
+    const qint32 stayLedger = requireLedger(unit, e.ipNo);
+    e.bankLedger = paymentLedger(unit, cash);
     const QString narration = QStringLiteral("Final bill due Entry no. -: ") + QString::number(entryNo) +
                               QStringLiteral("-Bill no. ") + QString::number(e.billNo) + QStringLiteral(",") +
                               e.payMode + QStringLiteral(",") + e.chequeNo + QStringLiteral(",") + e.bankName;
@@ -645,7 +716,7 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
             {e.amount.toVariant(), e.billNo, e.ipNo});
     const PostedVoucher voucher =
         Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), narration, e.amount,
-                              {VoucherLine::debitTo(paymentLedger(cash), e.amount),
+                              {VoucherLine::debitTo(e.bankLedger, e.amount),
                                VoucherLine::creditTo(stayLedger, e.amount)}},
                              {QStringLiteral("IP_FinalBillDueColl"), QStringLiteral("Vchno"),
                               QStringLiteral("Entryno = ?"), {entryNo}});

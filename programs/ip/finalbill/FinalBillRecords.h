@@ -104,8 +104,10 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 // (db::SaveRefused) when the admission already has a live final bill or no ledger, when
 // the patient owes on out-patient bills (OPDuesRefused: read under the bills' rows, which
 // a due collection at another counter takes, so one in progress is waited for), or when
-// its gathering no longer gives the lines gathered (GatherAgain). `afterLines` runs inside
-// the transaction once the lines and the journal are written.
+// its gathering no longer gives the lines gathered (GatherAgain). The patient, the bed,
+// the stay's ledger and each typed line's service are held until the commit; one removed
+// at another counter meanwhile is refused in words (a service as ChargeRefusals::removed).
+// `afterLines` runs inside the transaction once the lines and the journal are written.
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines = {});
 
 // The statements a new final bill writes after its number, which the benchmarks' bare
@@ -161,7 +163,9 @@ struct FinalBillCollection {
     QString payType = QStringLiteral("Cash");
     QString cardChequeNo, otherInfo, remarks;
     db::Money discountPercent, discount, amountReceived;
-    qint32 bankLedger = 8;  // the window's copy, not read: the save finds the bank ledger itself
+    // The window's copy, not read: the save finds the bank ledger itself and sets here the
+    // ledger it posted to (cash, 8, when it found none).
+    qint32 bankLedger = 8;
     CollectionFigures figures;  // worked out from the stored bill at save
     qint32 vchNo = 0;
 };
@@ -194,7 +198,9 @@ struct DueEntry {
     QString payMode = QStringLiteral("Cash");
     QString chequeNo, chequeDate, bankName, remarks;
     qint32 vchNo = 0;
-    qint32 bankLedger = 8;  // the window's copy, not read: the save finds the bank ledger itself
+    // The window's copy, not read: the save finds the bank ledger itself and sets here the
+    // ledger it posted to (cash, 8, when it found none).
+    qint32 bankLedger = 8;
     QString patientName;
     qint32 patientCode = 0;
 };

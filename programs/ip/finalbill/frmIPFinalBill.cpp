@@ -360,6 +360,8 @@ FinalBill frmIPFinalBill::billOnForm() const {
     bill.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
     bill.patientCode = txtcode->text().trimmed().toInt();
     bill.bedCode = txtBed->property("tag").toInt();
+    bill.patientName = txtname->text().trimmed();
+    bill.bedNumber = txtBed->text().trimmed();
     bill.ipNo = ipNo_.trimmed().isEmpty() ? txtIPno->text().trimmed() : ipNo_.trimmed();
     bill.admittedAt = admittedAt_;
     bill.remarks = txtRemarks->text();
@@ -474,8 +476,6 @@ masters::SaveResult frmIPFinalBill::saveDocument() {
     }
 }
 
-// The out-patient dues are told under the window's caption, as the check before the save
-// tells them; the rest under the message title.
 // The out-patient dues are told under the window's caption, as the check before the save
 // tells them; the rest under the message title.
 masters::SaveResult frmIPFinalBill::refusal(const db::SaveRefused& refused) {

@@ -195,6 +195,10 @@ qint32 transfer(const TransferEntry& entry) {
         throw db::SaveRefused(NoCurrentStay, StayFields::Patient);
     if (stay.value(4).toInt() == 1)
         throw db::SaveRefused(FinallyBilled);
+    // The patient the history's row names is held until the commit: one removed at another
+    // counter meanwhile is refused in words, not stored.
+    runtime::requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), entry.patientCode,
+                              StayFields::Patient);
     const QDateTime admitted = stay.value(0).toDateTime();
     const qint32 openEntry = stay.value(1).toInt();
     const QDateTime openFrom = stay.value(2).toDateTime();

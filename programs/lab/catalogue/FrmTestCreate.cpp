@@ -2,6 +2,7 @@
 
 #include "kit/forms/ColumnLimit.h"
 #include "programs/lab/catalogue/CatalogueRecords.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/expression/Expression.h"
 #include "kit/forms/EntryGrid.h"
@@ -157,8 +158,16 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
     fields.add(QStringLiteral("Rate"), TxtRate);
 
     const auto lookup = [this](const char* box, const char* search, const char* add, const char* table,
-                               const char* name, const char* code, const char* master, const char* tips[3], int length,
+                               const char* name, const char* code, const char* master, const char* tips[3],
                                const char* read) {
+        // The box takes the whole name its master stores: as long as the master's column.
+        int length = 0;
+        try {
+            length = ui::textColumnLength(runtime::dbConn(), QString::fromLatin1(table), QString::fromLatin1(name))
+                         .value_or(0);
+        } catch (const db::DbError&) {
+            // no connection: no limit to read
+        }
         const ui::LookupSpec spec{QString::fromLatin1(box), QString::fromLatin1(search), QString::fromLatin1(add),
                                   QString::fromLatin1(table), QString::fromLatin1(name), QString::fromLatin1(code),
                                   QString::fromLatin1(master), QString::fromLatin1(tips[0]), QString::fromLatin1(tips[1]),
@@ -171,15 +180,15 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
         return field;
     };
     const char* deptTips[3] = {"Enter the Department", "Click Here To Search Department", "Click Here To Add Department"};
-    dept = lookup("TxtDept", "CmdDept", "CmdDepartment", "LAB_depart", "DeptName", "DeptCode", "frmTestDept", deptTips, 50,
+    dept = lookup("TxtDept", "CmdDept", "CmdDepartment", "LAB_depart", "DeptName", "DeptCode", "frmTestDept", deptTips,
                   "SELECT DeptCode, DeptName, DeptType FROM LAB_depart WHERE DeptCode = ?");
     const char* sampleTips[3] = {"Enter or Search Sample", "Click Here To Search Sample", "Click Here To Add Sample"};
     sample = lookup("txtsample", "CmdSample", "cmdGenericmaster", "LAB_SAMPLE", "SampleName", "SampleCode", "frmSample",
-                    sampleTips, 50, "SELECT SampleCode, SampleName FROM LAB_SAMPLE WHERE SampleCode = ?");
+                    sampleTips, "SELECT SampleCode, SampleName FROM LAB_SAMPLE WHERE SampleCode = ?");
     const char* methodTips[3] = {"Enter or Select the Test Method", "Click Here To Search Method",
                                  "Click Here To Add Test Method"};
     method = lookup("TxtTestMethod", "CmdTestMethod", "btnTestMethod", "LAB_TestMethod", "MethodName", "MethodCode",
-                    "frmTestMethod", methodTips, 15,
+                    "frmTestMethod", methodTips,
                     "SELECT MethodCode, MethodName FROM LAB_TestMethod WHERE MethodCode = ?");
     fields.add(QStringLiteral("Department"), dept);
     fields.add(QStringLiteral("Sample"), sample);

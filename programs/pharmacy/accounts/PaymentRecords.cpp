@@ -6,6 +6,7 @@
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "shared/masters/EntryFields.h"
 
@@ -119,7 +120,13 @@ qint32 creditLedgerOf(db::Transaction& unit, const SupplierPayment& p) {
     if (p.bankCode <= 0 || !bank.next())
         throw db::SaveRefused("Invalid bank details");
     const qint32 own = bank.value(0).toInt();
-    return own > 0 ? own : Find_BankLedger().value_or(Ledger::Cash);
+    bank.finish();
+    const qint32 ledger = own > 0 ? own : Find_BankLedger().value_or(Ledger::Cash);
+    // The ledger the voucher credits is held until the commit as well: one removed at
+    // another counter meanwhile is refused in words, not posted to.
+    if (ledger != Ledger::Cash)
+        requireMasterRow(unit, QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode"), ledger);
+    return ledger;
 }
 
 // Takes the rows of the bills the payment pays, lowest first: a change or removal of a
@@ -134,15 +141,17 @@ void lockBills(db::Transaction& unit, const SupplierPayment& p) {
         return std::tuple(a->kind, a->yearCode, a->billNo) < std::tuple(b->kind, b->yearCode, b->billNo);
     });
     const qint16 company = loginContext().CompanyCode;
+    // A bill removed at another counter meanwhile is told as removed.
     for (const PaymentBill* bill : paid) {
-        if (bill->kind == OrderBill)
-            unit.lockRows(QStringLiteral("Phtr_POPurchaseMaster"),
-                          QStringLiteral("Companycode = ? AND Yearcode = ? AND POPurchaseno = ?"),
-                          {company, bill->yearCode, bill->billNo}, db::Transaction::RowLock::Share);
-        else
-            unit.lockRows(QStringLiteral("Phtr_PurchaseMaster"),
-                          QStringLiteral("Companycode = ? AND Yearcode = ? AND Purchaseno = ?"),
-                          {company, bill->yearCode, bill->billNo}, db::Transaction::RowLock::Share);
+        const bool order = bill->kind == OrderBill;
+        const QString table = order ? QStringLiteral("Phtr_POPurchaseMaster") : QStringLiteral("Phtr_PurchaseMaster");
+        const QString key = order ? QStringLiteral("Companycode = ? AND Yearcode = ? AND POPurchaseno = ?")
+                                  : QStringLiteral("Companycode = ? AND Yearcode = ? AND Purchaseno = ?");
+        if (!unit.lockRows(table, key, {company, bill->yearCode, bill->billNo}, db::Transaction::RowLock::Share))
+            throw db::SaveRefused(
+                QStringLiteral("Invoice %1 is no longer open for payment (the purchase was removed at another counter "
+                               "meanwhile), Please check")
+                    .arg(bill->invoiceNo.trimmed()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "shared/masters/EntryFields.h"
 
@@ -91,6 +92,10 @@ void checkBank(db::Transaction& unit, PharmaReceipt& r) {
                               db::Transaction::RowLock::Share)))
         throw db::SaveRefused(InvalidBank);
     r.debitLedgerCode = receiptDebitLedger(r.payMode, r.isCheque() ? r.bankCode : 0);
+    // The ledger the voucher debits is held until the commit as well: one removed at
+    // another counter meanwhile is refused in words, not posted to.
+    if (r.debitLedgerCode != Ledger::Cash)
+        requireMasterRow(unit, QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode"), r.debitLedgerCode);
 }
 
 // The amounts of the receipt by bill.
@@ -115,9 +120,11 @@ void receiveOnBills(const std::vector<ReceiptLine>& lines) {
     for (const auto& [bill, amount] : amountsByBill(lines)) {
         std::optional<BillStanding> standing;
         const std::optional<ReceiptBill> now = readBill(bill.first, bill.second, &standing);
-        if (now)
-            refuseClosedStayOf(*standing);
-        if (!now || amount > now->balance)
+        // A bill gone (removed or cancelled at another counter meanwhile) is told as gone.
+        if (!now)
+            throw db::SaveRefused(billGoneText(bill.first));
+        refuseClosedStayOf(*standing);
+        if (amount > now->balance)
             throw db::SaveRefused(OverBalance);
         dbConn().exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) + "
                                      "CAST(? AS NUMERIC(18,2)) WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),

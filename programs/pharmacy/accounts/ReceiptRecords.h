@@ -22,6 +22,11 @@ inline const QString ChequeMode = QStringLiteral("Cheque");
 inline const QString OverBalance = QStringLiteral("Amount received should not be greater than the balance amount");
 inline const QString NothingReceived = QStringLiteral("Received amount should be greater than zero");
 inline const QString InvalidBank = QStringLiteral("Invalid bank details");
+// A bill no longer there (removed or cancelled at another counter meanwhile): named, with
+// the balance it leaves, none.
+inline QString billGoneText(qint32 salesCode) {
+    return QStringLiteral("The sales bill %1 was removed at another counter meanwhile. ").arg(salesCode) + OverBalance;
+}
 
 // A sales bill as a receipt shows it: what it came to, what it has received (at the
 // counter and by receipts) and what is still open after its returns.

@@ -461,8 +461,10 @@ bool frmPayment::fnValidation() {
             moveTo(spDetails);
             return;
         }
-        // The save asks for the supplier and the bank again, holding their rows.
-        if (!supplierNamed(supplier_->code(), txtSuppliername->text())) {
+        // The save asks for the supplier and the bank again, holding their rows. The
+        // supplier picked stands by its code, renamed at another counter since or not; a
+        // name typed over it must be that supplier's.
+        if (!supplier_->typedText().isEmpty() && !supplierNamed(supplier_->code(), txtSuppliername->text())) {
             tell(QStringLiteral("Invalid supplier"));
             moveTo(txtSuppliername);
             return;

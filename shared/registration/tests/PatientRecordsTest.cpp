@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SchemaUpgrade.h"
 #include "schema/Schema.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "testing/OtherDesk.h"
 
@@ -525,7 +526,8 @@ TEST_F(PatientRecordsTest, TwoCountersAtOnceTakeDistinctNumbers) {
 }  // namespace
 
 // The save itself refuses a master that is not there (removed at another counter after it
-// was picked), with the text the registration tells, and writes nothing of the patient.
+// was picked), with the text the registration tells, and writes nothing of the patient:
+// the four the window checks before the save and every other master the rows store.
 TEST_F(PatientRecordsTest, APickedMasterThatIsNotThereRefusesTheSave) {
     TERVIAN_REQUIRE_ENGINE();
     const PatientParticulars shown = patient(QStringLiteral("SHOWN"));
@@ -533,24 +535,44 @@ TEST_F(PatientRecordsTest, APickedMasterThatIsNotThereRefusesTheSave) {
     const struct {
         qint32 PatientParticulars::*code;
         PickedMaster missing;
-        const char* text;
+        QString text;
+        bool windowChecks;  // among the four the window checks before the save
     } cases[] = {
-        {&PatientParticulars::bloodGroupCode, PickedMaster::BloodGroup, "Invalid Blood group "},
-        {&PatientParticulars::occupationCode, PickedMaster::Occupation, "Invalid patient Occupation "},
-        {&PatientParticulars::doctorCode, PickedMaster::Doctor, "Invalid Doctor name "},
-        {&PatientParticulars::drDeptCode, PickedMaster::Department, "Invalid doctor department "},
+        {&PatientParticulars::bloodGroupCode, PickedMaster::BloodGroup, "Invalid Blood group ", true},
+        {&PatientParticulars::occupationCode, PickedMaster::Occupation, "Invalid patient Occupation ", true},
+        {&PatientParticulars::doctorCode, PickedMaster::Doctor, "Invalid Doctor name ", true},
+        {&PatientParticulars::drDeptCode, PickedMaster::Department, "Invalid doctor department ", true},
+        {&PatientParticulars::titleCode, PickedMaster::Title, runtime::removedMasterText("Gen_Title"), false},
+        {&PatientParticulars::areaCode, PickedMaster::Area, runtime::removedMasterText("Gen_Area"), false},
+        {&PatientParticulars::fatherOccupationCode, PickedMaster::FatherOccupation,
+         runtime::removedMasterText("Gen_Occupation"), false},
+        {&PatientParticulars::insCmpCode, PickedMaster::InsuranceCompany, runtime::removedMasterText("Ins_Company"),
+         false},
     };
     for (const auto& c : cases) {
+        const std::string what = c.text.toStdString();
         PatientParticulars p = patient(QStringLiteral("REFUSED"));
         p.*c.code = 99;
-        EXPECT_EQ(PatientRecords::missingMaster(p), c.missing) << c.text;
-        EXPECT_EQ(missingMasterText(c.missing), QString::fromLatin1(c.text));
-        const SaveOutcome saved = PatientRecords::saveNewPatient(p, false, visitOf(p));
-        EXPECT_EQ(saved.missing, c.missing) << c.text;
-        EXPECT_EQ(saved.visit, VisitOutcome::NotRegistered) << c.text;
+        EXPECT_EQ(PatientRecords::missingMaster(p), c.windowChecks ? c.missing : PickedMaster::None) << what;
+        EXPECT_EQ(missingMasterText(c.missing), c.text);
+        const bool insurance = c.missing == PickedMaster::InsuranceCompany;
+        const SaveOutcome saved = PatientRecords::saveNewPatient(p, insurance, VisitDetails::of(p, insurance, false));
+        EXPECT_EQ(saved.missing, c.missing) << what;
+        EXPECT_EQ(saved.visit, VisitOutcome::NotRegistered) << what;
         PickedMaster changed = PickedMaster::None;
         PatientRecords::updatePatient(code, p, &changed);
-        EXPECT_EQ(changed, c.missing) << c.text;
+        EXPECT_EQ(changed, c.missing) << what;
+    }
+    // A follow-up's visit stores its doctor, department and insurance company the same.
+    for (const auto& c : cases) {
+        PatientParticulars p = patient(QStringLiteral("SHOWN"));
+        p.*c.code = 99;
+        const VisitDetails visit = VisitDetails::of(p, true, true);
+        if (visit.doctorCode != 99 && visit.drDeptCode != 99 && visit.insCmpCode != 99)
+            continue;
+        const SaveOutcome saved = PatientRecords::registerVisit(code, visit);
+        EXPECT_EQ(saved.missing, c.missing) << c.text.toStdString();
+        EXPECT_EQ(saved.visit, VisitOutcome::NotRegistered) << c.text.toStdString();
     }
     EXPECT_EQ(rows("Gen_Patient"), 1);
     EXPECT_EQ(rows("Gtr_Registration"), 0);

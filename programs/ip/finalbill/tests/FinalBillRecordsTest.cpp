@@ -3,6 +3,7 @@
 // failures inside the saves.
 #include "FinalBillFixture.h"
 
+#include "runtime/MasterRows.h"
 #include "shared/accounts/StayAccount.h"
 #include "testing/LockedStretch.h"
 #include "testing/TestMain.h"
@@ -571,3 +572,70 @@ TEST_F(FinalBillRecordsTest, AStatementOfTheBatchFailingLeavesNothing) {
 }
 
 }  // namespace
+
+// The masters a bill stores a code of are held by its save: a typed line's service, the
+// stay's patient or the stay's ledger gone at another counter after the window showed
+// them is refused in words, nothing stored. A bank ledger gone before a collection's
+// save is not posted to: the save posts to cash and says so in the ledger it hands back.
+TEST_F(FinalBillRecordsTest, AMasterTheBillStoresGoneMeanwhileIsRefusedInWordsNotStored) {
+    TERVIAN_REQUIRE_ENGINE();
+    const struct {
+        const char* gone;
+        const char* back;
+        QString told;
+    } cases[] = {
+        {"DELETE FROM Gen_Charges WHERE Chargescode = 7",
+         "INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, MinRange, "
+         "MaxRange) VALUES (7, 'PHYSIOTHERAPY', 'Fixed', 'IP', 200, 0, 0)",
+         ChargeRefusals::removed(QStringLiteral("PHYSIOTHERAPY"))},
+        // The stay names a patient no longer there.
+        {"UPDATE IP_Admission SET PatientCode = 999", "UPDATE IP_Admission SET PatientCode = 21",
+         runtime::removedMasterText(QStringLiteral("Gen_Patient"))},
+    };
+    for (const auto& c : cases) {
+        db().exec(QString::fromLatin1(c.gone));
+        FinalBill bill = exampleBill();
+        EXPECT_EQ(refusal([&] { Save_NewFinalBill(bill); }), c.told) << c.gone;
+        EXPECT_EQ(rows("IP_FinalBill"), 0) << c.gone;
+        db().exec(QString::fromLatin1(c.back));
+    }
+    FinalBill bill = exampleBill();
+    Save_NewFinalBill(bill);
+    // A change adding a service gone since is refused the same; the saved lines stay.
+    db().exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, "
+              "MinRange, MaxRange) VALUES (8, 'DRESSING', 'Fixed', 'IP', 50, 0, 0)");
+    FinalBill changed = bill;
+    changed.lines.push_back(FinalBillLine{Now, false, QStringLiteral("DRESSING"), rupees("50"), {}, 8});
+    db().exec("DELETE FROM Gen_Charges WHERE Chargescode = 8");
+    EXPECT_EQ(refusal([&] { Update_FinalBill(changed); }), ChargeRefusals::removed(QStringLiteral("DRESSING")));
+    db().exec("DELETE FROM Gen_Charges WHERE Chargescode = 7");
+    FinalBill kept = bill;
+    EXPECT_TRUE(Update_FinalBill(kept)) << "a line kept as saved keeps its service";
+
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (5, 'SBI', 1)");
+    FinalBillCollection c;
+    c.billNo = bill.billNo;
+    c.ipNo = ipNo;
+    c.payType = QStringLiteral("Cheque");
+    c.amountReceived = rupees("100");
+    c.bankLedger = 5;  // as the window's check found it
+    db().exec("DELETE FROM Acc_Ledger WHERE Ledgercode = 5");
+    Save_Collection(c);
+    EXPECT_EQ(c.bankLedger, 8);
+    EXPECT_EQ(voucherLines(c.vchNo).value(0), "8 Dr. 100.00 0.00");
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (5, 'SBI', 1)");
+    DueEntry e;
+    e.billNo = bill.billNo;
+    e.ipNo = ipNo;
+    e.payMode = QStringLiteral("Cheque");
+    e.amount = rupees("10");
+    EXPECT_EQ(Save_DueEntry(e), 1);
+    EXPECT_EQ(e.bankLedger, 5) << "the ledger posted to";
+    EXPECT_EQ(voucherLines(e.vchNo).value(0), "5 Dr. 10.00 0.00");
+    // The stay's own ledger gone: refused, nothing stored.
+    db().exec("DELETE FROM Acc_Voucherdtl WHERE Ledgercode = ?", {ledger});
+    db().exec("DELETE FROM Acc_Ledger WHERE Ledgercode = ?", {ledger});
+    DueEntry more = e;
+    EXPECT_EQ(refusal([&] { Save_DueEntry(more); }), runtime::removedMasterText(QStringLiteral("Acc_Ledger")));
+    EXPECT_EQ(rows("IP_FinalBillDueColl"), 1);
+}

@@ -45,7 +45,11 @@ protected:
     }
     static void display(tt::FormDriver& form, const QString& code) { form.pickListed("lvwSearch", code); }
 
+    // The stay of the patient, registered here unless it is already: a transfer holds it.
     ip::AdmissionEntry entry(int patient, int bedCode, const QDateTime& at = QDateTime({2024, 6, 5}, {10, 30})) {
+        db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) SELECT ?, 'RAMAN', 1 "
+                  "WHERE NOT EXISTS (SELECT 1 FROM Gen_Patient WHERE Patientcode = ?)",
+                  {patient, patient});
         ip::AdmissionEntry e;
         e.patientCode = patient;
         e.patientName = QStringLiteral("RAMAN");

@@ -111,8 +111,9 @@ TEST_F(ReceiptRecordsTest, ARefusedReceiptWritesNothing) {
     } cases[] = {
         {"above the balance after the returns", cashReceipt({{1, "110.01"}}), OverBalance},
         {"above the counter's due", cashReceipt({{2, "60.01"}}), OverBalance},
-        {"a bill no longer active", cashReceipt({{3, "10.00"}}), OverBalance},
-        {"a bill that is not there", cashReceipt({{9, "10.00"}}), OverBalance},
+        // A bill gone at another counter since it was picked is told as gone.
+        {"a bill no longer active", cashReceipt({{3, "10.00"}}), billGoneText(3)},
+        {"a bill that is not there", cashReceipt({{9, "10.00"}}), billGoneText(9)},
         {"nothing received", cashReceipt({{1, "0.00"}}), NothingReceived},
         {"a negative line", cashReceipt({{1, "30.00"}, {2, "-10.00"}}), NothingReceived},
         {"a cheque on no bank", chequeReceipt({{1, "10.00"}}, 0), InvalidBank},

@@ -122,6 +122,21 @@ TEST_F(frmPaymentTest, ASuppliersBillsArePaidInCash) {
     EXPECT_TRUE(form->isVisible());
 }
 
+// A supplier renamed at another counter after it was picked is still the row picked: the
+// payment is stored against it.
+TEST_F(frmPaymentTest, ASupplierRenamedMeanwhileIsPaidAsPicked) {
+    TERVIAN_REQUIRE_ENGINE();
+    pickSupplier(Supplier);
+    pay(0, "100");
+    db().exec("UPDATE Phma_Supplier SET Suppliername = 'MEDS AND CO' WHERE Suppliercode = ?", {Supplier});
+    messages.answer(Answer::Yes);  // add
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);  // no print
+    save();
+    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to add", "Data Saved", "Do You Want To Print"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Paymentmaster WHERE Paymentno = 2 AND Suppliercode = ?", {Supplier}), 1);
+}
+
 TEST_F(frmPaymentTest, ABillPaidMeanwhileAtAnotherCounterIsToldAndTheEntryKept) {
     TERVIAN_REQUIRE_ENGINE();
     pickSupplier(Supplier);

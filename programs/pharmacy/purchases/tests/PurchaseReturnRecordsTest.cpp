@@ -5,6 +5,7 @@
 
 #include "platform/db/DbError.h"
 #include "runtime/Errors.h"
+#include "runtime/MasterRows.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
@@ -249,3 +250,14 @@ TEST_F(PurchaseReturnRecordsTest, AReturnOfLastYearsPurchaseBelongsToThisYear) {
 }
 
 }  // namespace
+
+// A batch gone from the stock at another counter meanwhile is told as gone, not as one
+// with nothing left.
+TEST_F(PurchaseReturnRecordsTest, ABatchRemovedMeanwhileIsToldAsGone) {
+    TERVIAN_REQUIRE_ENGINE();
+    PurchaseReturn r = returning({{1, 5}});
+    db().exec("DELETE FROM Phtr_Stock WHERE StockCode = ?", {stockCodeOf(Paracetamol, "B1")});
+    EXPECT_EQ(refusalOf([&] { Save_NewPurchaseReturn(r); }),
+              runtime::removedMasterText(QStringLiteral("Phtr_Stock"), QStringLiteral("B1")));
+    EXPECT_EQ(returnRows(), 0);
+}
