@@ -231,6 +231,11 @@ void setPrinterPage(std::function<void(const QString&)> sink) { printerPage() = 
 
 void tellNoBankLedger() { ui::Messages::information(NoBankLedgerMessage); }
 
+void tellPostedAsCash(qint32 foundBefore, qint32 postedTo) {
+    if (foundBefore != Ledger::Cash && postedTo == Ledger::Cash)
+        tellNoBankLedger();
+}
+
 qint32 Get_BankLedger() {
     if (const std::optional<qint32> bank = Find_BankLedger())
         return *bank;

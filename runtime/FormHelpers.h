@@ -67,6 +67,11 @@ void setPrinterPage(std::function<void(const QString&)> sink);
 
 // Tells that no bank ledger was found and the entry is posted as cash.
 void tellNoBankLedger();
+// After a save that works its bank ledger out itself (Hold_BankLedger): tells it when the
+// window's check before it found `foundBefore`, a bank ledger, and the save posted to
+// `postedTo`, cash, that ledger removed at another counter meanwhile. Where the check
+// found none it has told so already.
+void tellPostedAsCash(qint32 foundBefore, qint32 postedTo);
 // The ledger a window posts a non-cash payment to: the bank ledger of the voucher service
 // (Find_BankLedger), or, after telling the user so, the cash ledger 8. It shows a box:
 // call it before the saving transaction takes its locks.

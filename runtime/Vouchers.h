@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+namespace tervian::db {
+class Transaction;
+}
+
 namespace tervian::runtime {
 
 // Ledgers the postings rely on.
@@ -130,6 +134,11 @@ void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines
 // none without a bank ledger, when the payment goes to the cash ledger 8 and its window
 // tells NoBankLedgerMessage (runtime::Get_BankLedger of the form helpers does both).
 std::optional<qint32> Find_BankLedger();
+// The same inside a save's transaction, the ledger held until its commit (a share lock),
+// so that it cannot be removed under the voucher that posts to it; one removed at another
+// counter meanwhile is passed over for the next. The voucher of a save posts to it, or to
+// cash when there is none.
+std::optional<qint32> Hold_BankLedger(db::Transaction& unit);
 inline const QString NoBankLedgerMessage = QStringLiteral("No Bank ledger found, Entry posted as cash ");
 
 }  // namespace tervian::runtime

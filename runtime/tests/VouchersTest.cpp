@@ -255,6 +255,36 @@ TEST_F(VouchersTest, BankLedgerOfTheServiceTellsNothing) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// A save holds the bank ledger it posts to until its commit: a removal at another counter
+// waits for it; one removed before is passed over for the next bank ledger, then cash.
+TEST_F(VouchersTest, ASaveHoldsTheBankLedgerItPostsTo) {
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'Bank A', 2), (61, 'Bank B', 1)");
+    {
+        db::Transaction unit(db());
+        EXPECT_EQ(Hold_BankLedger(unit), std::optional<qint32>(60));
+        if (tervian::testing::testEngine() == db::Engine::Postgres) {
+            auto other = database().connect(false);
+            db::Transaction removal(*other);
+            other->exec("SET LOCAL lock_timeout = '200ms'");
+            EXPECT_THROW(other->exec("DELETE FROM Acc_Ledger WHERE Ledgercode = 60"), db::DbError)
+                << "the held ledger cannot go under the save";
+            removal.rollback();
+        }
+        unit.commit();
+    }
+    db().exec("DELETE FROM Acc_Ledger WHERE Ledgercode = 60");
+    {
+        db::Transaction unit(db());
+        EXPECT_EQ(Hold_BankLedger(unit), std::optional<qint32>(61));
+        unit.commit();
+    }
+    db().exec("DELETE FROM Acc_Ledger WHERE Ledgercode = 61");
+    db::Transaction unit(db());
+    EXPECT_EQ(Hold_BankLedger(unit), std::nullopt);
+    unit.commit();
+    EXPECT_TRUE(messages.shown().empty()) << "the save tells nothing: its window does";
+}
+
 // A document's voucher number is the one its document holds, whether it is asked for
 // before the save's commit (which sends the save's writes at once) or after it; a second
 // voucher in the same save takes the next number. A save undone has no number to give.

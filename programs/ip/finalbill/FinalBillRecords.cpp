@@ -143,16 +143,7 @@ void updateVoucherHeader(qint32 vchNo, const QString& narration, Money amount) {
 // is found). The caller's bankLedger is never read; the save sets it to what it posted to,
 // so that the window tells a payment posted as cash that its check found a bank for.
 qint32 paymentLedger(db::Transaction& unit, bool cash) {
-    if (cash)
-        return Ledger::Cash;
-    std::optional<qint32> gone;
-    for (std::optional<qint32> bank = Find_BankLedger(); bank && bank != gone; bank = Find_BankLedger()) {
-        if (unit.lockRows(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode = ?"), {*bank},
-                          db::Transaction::RowLock::Share))
-            return *bank;
-        gone = bank;
-    }
-    return Ledger::Cash;
+    return cash ? Ledger::Cash : Hold_BankLedger(unit).value_or(Ledger::Cash);
 }
 
 // A collection's receipt: the amount received to cash or the bank, the discount to its

@@ -407,17 +407,14 @@ bool frmIPFinalBillCollection::saveChecks() {
 masters::SaveResult frmIPFinalBillCollection::saveDocument() {
     FinalBillCollection c = collectionOnForm();
     Save_Collection(c);
-    // A bank ledger the check found but removed before the save: the save posted to cash.
-    if (bankLedger_ != Ledger::Cash && c.bankLedger == Ledger::Cash)
-        tellNoBankLedger();
+    tellPostedAsCash(bankLedger_, c.bankLedger);
     return SaveResult::saved(c.billNo);
 }
 
 masters::SaveResult frmIPFinalBillCollection::updateDocument(qint32) {
     FinalBillCollection c = collectionOnForm();
     Update_Collection(c);
-    if (bankLedger_ != Ledger::Cash && c.bankLedger == Ledger::Cash)
-        tellNoBankLedger();
+    tellPostedAsCash(bankLedger_, c.bankLedger);
     return SaveResult::saved();
 }
 

@@ -282,9 +282,7 @@ bool frmIPFinalBillDue::saveChecks() {
 masters::SaveResult frmIPFinalBillDue::saveDocument() {
     DueEntry e = entryOnForm();
     const qint32 number = Save_DueEntry(e);
-    // A bank ledger the check found but removed before the save: the save posted to cash.
-    if (bankLedger_ != Ledger::Cash && e.bankLedger == Ledger::Cash)
-        tellNoBankLedger();
+    tellPostedAsCash(bankLedger_, e.bankLedger);
     txtEntryno->setText(QString::number(number));
     return SaveResult::saved(number);
 }

@@ -27,10 +27,10 @@ QString stored(const QString& text) { return masters::storedText(text); }
 bool isCash(const QString& payType) { return payType.trimmed().toUpper() == QLatin1String("CASH"); }
 
 // The ledger debited, worked out inside the save's transaction: cash, or for another pay
-// type the accounts' bank ledger (cash when there is none, as the window has told). The
-// caller's receiptLedger is not read.
-qint32 debitLedger(const IPReceipt& receipt) {
-    return isCash(receipt.payType) ? Ledger::Cash : Find_BankLedger().value_or(Ledger::Cash);
+// type the accounts' bank ledger, held to the commit (cash when there is none, as the
+// window has told). The caller's receiptLedger is not read; it is set to the one posted to.
+void takeDebitLedger(db::Transaction& unit, IPReceipt& receipt) {
+    receipt.receiptLedger = isCash(receipt.payType) ? Ledger::Cash : Hold_BankLedger(unit).value_or(Ledger::Cash);
 }
 
 qint32 requireLedger(const QString& ipNo) {
@@ -44,7 +44,7 @@ qint32 requireLedger(const QString& ipNo) {
 const QString ReceiptKey = QStringLiteral("ReceiptNo = ? AND CompanyCode = ? AND Yearcode = ?");
 
 std::vector<VoucherLine> voucherLines(const IPReceipt& receipt) {
-    return {VoucherLine::debitTo(debitLedger(receipt), receipt.amount),
+    return {VoucherLine::debitTo(receipt.receiptLedger, receipt.amount),
             VoucherLine::creditTo(receipt.ledgerCode, receipt.amount)};
 }
 
@@ -121,6 +121,7 @@ qint32 Save_NewIPReceipt(IPReceipt& receipt) {
     if (stay.patientCode > 0)
         requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), stay.patientCode,
                          ReceiptFields::Patient, receipt.patientName);
+    takeDebitLedger(unit, receipt);
     const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
     const PostedVoucher voucher = saveReceipt(receipt, number, stay);
     unit.commit();
@@ -157,6 +158,7 @@ bool Update_IPReceipt(IPReceipt& receipt) {
     StayAccounts::refuseClosedStay(receipt.ipNo);
     if (receipt.vchNo > 0) {
         receipt.ledgerCode = requireLedger(receipt.ipNo);
+        takeDebitLedger(unit, receipt);
         // The voucher stays in the receipt's own year, which need not be the login's: a
         // receipt of last year changed today keeps its voucher where it was.
         lockVoucherTable();

@@ -368,6 +368,7 @@ bool frmIPReceipt::confirmDelete() { return !tellClosedStay(shownIPNo_, false); 
 masters::SaveResult frmIPReceipt::saveDocument() {
     IPReceipt receipt = receiptOnForm();
     const qint32 number = Save_NewIPReceipt(receipt);
+    tellPostedAsCash(receiptLedger_, receipt.receiptLedger);
     txtReceiptno->setText(QString::number(number));
     shownIPNo_ = receipt.ipNo;
     return SaveResult::saved(number);
@@ -376,7 +377,10 @@ masters::SaveResult frmIPReceipt::saveDocument() {
 masters::SaveResult frmIPReceipt::updateDocument(qint32 number) {
     IPReceipt receipt = receiptOnForm();
     receipt.receiptNo = number;
-    return SaveResult::savedIf(Update_IPReceipt(receipt));
+    const bool changed = Update_IPReceipt(receipt);
+    if (changed && receipt.vchNo > 0)
+        tellPostedAsCash(receiptLedger_, receipt.receiptLedger);
+    return SaveResult::savedIf(changed);
 }
 
 masters::SaveResult frmIPReceipt::deleteDocument(qint32 number) {

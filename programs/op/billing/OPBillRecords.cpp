@@ -44,11 +44,12 @@ Money receiptAmount(const OPBill& bill) {
 }
 
 // The ledger of the bill's receipt, inside the saving transaction: a card or cheque
-// payment goes to the bank ledger, or to cash when there is none (the window has told
-// the user so); cash and credit go to cash, whatever ledger the caller names.
-void takeReceiptLedger(OPBill& bill) {
+// payment goes to the bank ledger, held to the commit, or to cash when there is none (the
+// window has told the user so); cash and credit go to cash, whatever ledger the caller
+// names.
+void takeReceiptLedger(db::Transaction& unit, OPBill& bill) {
     const bool bank = bill.payType == PayCard || bill.payType == PayChequeDD;
-    bill.receiptLedger = bank ? Find_BankLedger().value_or(Ledger::Cash) : Ledger::Cash;
+    bill.receiptLedger = bank ? Hold_BankLedger(unit).value_or(Ledger::Cash) : Ledger::Cash;
 }
 
 void refuseUnless(const OPBill& bill) {
@@ -299,7 +300,6 @@ namespace {
 // whose number the bill's row is given (read it after the commit). The figures are worked
 // out from the lines.
 PostedVoucher saveBill(OPBill& bill, qint32 billNo) {
-    takeReceiptLedger(bill);
     settleFigures(bill);
     refuseUnless(bill);
     const LoginContext& ctx = loginContext();
@@ -342,7 +342,9 @@ qint32 Save_NewOPBill(OPBill& bill) {
     if (bill.doctorCode > 0)
         requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), bill.doctorCode,
                          OPBillFields::Doctor, bill.doctorName);
-    // The lines' services are read under their lock in the round trip of the number.
+    // A card or cheque payment's bank ledger, held before the number is (a trip only for
+    // those), and the lines' services read under their lock in the round trip of the number.
+    takeReceiptLedger(unit, bill);
     std::vector<QSqlQuery> read;
     const std::vector<db::Database::Statement> services = serviceReads(unit, servicesOf(bill));
     const qint32 number = Get_MaxNo({}, QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0, services, read);
@@ -378,7 +380,7 @@ bool Update_OPBill(OPBill& bill) {
     }
     const std::vector<OPBillLine> storedLines = linesFrom(read[1]);
     priceLines(bill, services.empty() ? std::map<qint32, ServiceFacts>{} : servicesFrom(read.back()), storedLines);
-    takeReceiptLedger(bill);
+    takeReceiptLedger(unit, bill);
     settleFigures(bill);
     refuseUnless(bill);
     // The saved row decides what stays: its date and voucher.

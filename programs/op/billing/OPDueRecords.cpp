@@ -50,9 +50,9 @@ qint32 Save_NewOPDue(OPDueEntry& entry) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const LoginContext& ctx = loginContext();
-    // A cheque goes to the bank ledger (cash when there is none), a collection in cash to
-    // the cash ledger, whatever ledger its caller names.
-    entry.receiptLedger = entry.paymode == QLatin1String("Cheque") ? Find_BankLedger().value_or(Ledger::Cash)
+    // A cheque goes to the bank ledger, held to the commit (cash when there is none), a
+    // collection in cash to the cash ledger, whatever ledger its caller names.
+    entry.receiptLedger = entry.paymode == QLatin1String("Cheque") ? Hold_BankLedger(unit).value_or(Ledger::Cash)
                                                                    : Ledger::Cash;
     // Numbered first, as every collection and removal takes the entries before the bill's row.
     const qint32 entryNo = Get_MaxNo(QStringLiteral("OP_BillDueColl"), QStringLiteral("Entryno"), WholeTable);

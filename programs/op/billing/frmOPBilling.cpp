@@ -594,7 +594,9 @@ bool frmOPBilling::confirmSave() {
         (why.startsWith(QLatin1String("Amount Recvd")) ? txtAmountRec : txtDiscountAmt)->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if ((bill.payType == PayCard || bill.payType == PayChequeDD) && !Find_BankLedger())
+    bankLedger_ = bill.payType == PayCard || bill.payType == PayChequeDD ? Find_BankLedger().value_or(Ledger::Cash)
+                                                                        : Ledger::Cash;
+    if ((bill.payType == PayCard || bill.payType == PayChequeDD) && bankLedger_ == Ledger::Cash)
         tellNoBankLedger();
     return true;
 }
@@ -616,6 +618,7 @@ QString frmOPBilling::linesFault() const {
 masters::SaveResult frmOPBilling::saveDocument() {
     OPBill bill = billOnForm();
     const qint32 number = Save_NewOPBill(bill);
+    tellPostedAsCash(bankLedger_, bill.receiptLedger);
     txtBillno->setText(QString::number(number));
     return SaveResult::saved(number);
 }
@@ -623,7 +626,10 @@ masters::SaveResult frmOPBilling::saveDocument() {
 masters::SaveResult frmOPBilling::updateDocument(qint32 number) {
     OPBill bill = billOnForm();
     bill.billNo = number;
-    return unlessDues([&] { return Update_OPBill(bill); });
+    const SaveResult result = unlessDues([&] { return Update_OPBill(bill); });
+    if (result.isSaved())
+        tellPostedAsCash(bankLedger_, bill.receiptLedger);
+    return result;
 }
 
 // Dues collected at another counter after the bill was opened, found under the bill's

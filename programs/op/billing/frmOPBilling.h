@@ -64,6 +64,7 @@ protected:
 
 private:
     void buildFields();
+    qint32 bankLedger_ = 8;  // the bank ledger the check before the save found, else cash
     void setTabChain();
     void txtcode_Validate();
     bool readVisit(qint32 patientCode);

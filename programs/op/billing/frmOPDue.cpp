@@ -311,7 +311,8 @@ bool frmOPDue::fnValidation() {
 
 bool frmOPDue::confirmSave() {
     // Told before the saving transaction takes its locks; the save works the ledger out.
-    if (cboPaymode->currentIndex() == 1 && !Find_BankLedger())
+    bankLedger_ = cboPaymode->currentIndex() == 1 ? Find_BankLedger().value_or(Ledger::Cash) : Ledger::Cash;
+    if (cboPaymode->currentIndex() == 1 && bankLedger_ == Ledger::Cash)
         tellNoBankLedger();
     return true;
 }
@@ -329,6 +330,7 @@ masters::SaveResult frmOPDue::saveDocument() {
     entry.bankName = txtBank->text();
     entry.remarks = txtRemarks->text();
     const qint32 number = Save_NewOPDue(entry);
+    tellPostedAsCash(bankLedger_, entry.receiptLedger);
     txtEntryno->setText(QString::number(number));
     return SaveResult::saved(number);
 }

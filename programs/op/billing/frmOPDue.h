@@ -39,6 +39,7 @@ protected:
 
 private:
     void cboPaymode_Click();
+    qint32 bankLedger_ = 8;  // the bank ledger the check before the save found, else cash
     void showNextNumber();
     bool refuse(const QString& message, QWidget* focus);
 
