@@ -49,7 +49,6 @@ QString newInvoiceLineRow(const QString& invoiceNo) {
     return QStringLiteral("(?, ?, %1, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)").arg(invoiceNo);
 }
 
-
 using db::Money;
 using runtime::dbConn;
 using runtime::loginContext;
@@ -459,16 +458,14 @@ void refuseUnlessValid(const Invoice& work) {
 }  // namespace
 
 QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo) {
-    const QVariantList values{loginContext().CompanyCode, invoiceYear, invoiceNo};
-    std::vector<QSqlQuery> taken = dbConn().execTogether(
-        {unit.rowLock(QStringLiteral("labInvoiceDtl"),
-                      QStringLiteral("CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? ORDER BY Invoice_line_no"),
-                      values, db::Transaction::RowLock::Update),
-         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo, "
-                         "l.ProfileNo, l.TestRate, l.Quantity, l.Rate1 FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
-                         "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no"),
-          values}});
-    QSqlQuery& rows = taken.back();
+    // The lines taken and read by one statement, in line order.
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo, "
+                       "l.ProfileNo, l.TestRate, l.Quantity, l.Rate1 FROM labInvoiceDtl l "
+                       "LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                       "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no")
+            + unit.rowLockClause(QStringLiteral("l"), db::Transaction::RowLock::Update),
+        {loginContext().CompanyCode, invoiceYear, invoiceNo});
     QList<StoredInvoiceLine> lines;
     while (rows.next()) {
         StoredInvoiceLine line;
