@@ -247,7 +247,6 @@ db::Database::Statement keepingNext(const db::Database::Statement& largest, cons
 
 db::Database::Statement keepingTaken(const db::Database::Statement& taking, const QString& keptAs) {
     checkKeptName(keptAs);
-    // No row taken sets the setting to nothing, which no later statement reads as a number.
     return {QStringLiteral("WITH taken(n) AS (%1) SELECT set_config(?, (SELECT n FROM taken)::integer::text, true)")
                 .arg(taking.sql),
             taking.values + QVariantList{keptAs}};

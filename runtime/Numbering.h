@@ -61,7 +61,7 @@ db::Database::Statement keepingNext(const db::Database::Statement& largest, cons
 // A number kept the same way from a statement that moves a series' counter on and
 // returns its new value in one column (an UPDATE … RETURNING, under the counter row's
 // lock until the save ends). The statement answers the number, as text. The counter's
-// row must be there: with none the save fails on the first statement that reads it.
+// row must be there: the caller makes sure of it before.
 db::Database::Statement keepingTaken(const db::Database::Statement& taking, const QString& keptAs);
 // The SQL that reads a number maxNoKeeping kept, in place of a bound value.
 QString keptNumber(const QString& keptAs);
