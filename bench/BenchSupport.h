@@ -2,6 +2,7 @@
 
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
 #include "testing/TestDatabase.h"
 
@@ -442,12 +443,16 @@ public:
         QVariant vchNo;
         QString number = QStringLiteral("?");
         if (db_.keepsForNextTrip()) {
-            batch.push_back({QStringLiteral("SELECT set_config('tervian.vchno', (COALESCE((%1), 0)::bigint + 1)"
-                                            "::integer::text, true)")
-                                 .arg(largestSql_),
-                             yearValues});
-            number = QStringLiteral("current_setting('tervian.vchno')::integer");
+            // The number kept by the server under the setting's name, bound as the suite
+            // binds it, and the document's row taking it in a statement that fails unless
+            // it found exactly one row, as the suite's does.
+            batch.push_back(runtime::keepingNext({largestSql_, yearValues}, KeptVoucherNo));
+            number = runtime::keptNumber(KeptVoucherNo);
             into.sql.replace(into.sql.indexOf(QLatin1Char('?')), 1, number);
+            into.sql = QStringLiteral("WITH stored AS (%1 RETURNING 1) SELECT CASE WHEN COUNT(*) = 1 THEN 1 ELSE "
+                                      "CAST(CAST(COUNT(*) AS TEXT) || ? AS INTEGER) END FROM stored")
+                           .arg(into.sql);
+            into.values.append(QStringLiteral(" rows: the document of the voucher was not found."));
         } else {
             batch.push_back({largestSql_, yearValues});
             batch.insert(batch.end(), after.begin(), after.end());
@@ -477,6 +482,7 @@ public:
     }
 
 private:
+    static inline const QString KeptVoucherNo = QStringLiteral("tervian.vchno");
     static constexpr const char* HeaderSql =
         "INSERT INTO Acc_Voucher (CompanyCode, Yearcode, VchNo, Vchdate, Vchtype, Narration, IssysPosted, Amount, "
         "Activeflag, Createdby, Createddt) VALUES (?, ?, %1, ?, ?, ?, 1, ?, 1, ?, ?)";

@@ -87,8 +87,8 @@ double recordsRate(int first, int count) {
         for (const SaleLine& line : s.lines)
             if (HoldRecords::tmpStockUpdation(reservation, line.stockCode, line.itemCode, line.qty) != line.qty)
                 throw std::runtime_error("a pick was not held");
+        // The save drops the bill's holds itself, as the window then knows.
         Save_NewSale(s, reservation);
-        HoldRecords::tmpStockCancel(reservation);
     }
     return bench::perSecond(count, timer);
 }
@@ -99,8 +99,7 @@ double recordsRate(int first, int count) {
 // of its free units, the hold written with the commit; the bill numbered with the clock,
 // the lines' table, their next code and the batches taken together, then the bill, its
 // lines, each batch read and lowered and the holds dropped in one batch, the voucher
-// numbered with the bill's row taken, and the voucher with the commit; the bill's holds
-// then cancelled as the counter does.
+// numbered with the bill's row taken, and the voucher with the commit.
 struct BareSale {
     explicit BareSale(db::Database& db)
         : db(db),
@@ -109,7 +108,6 @@ struct BareSale {
                        "s.StockCode AND h.Heldat >= ?), (SELECT COUNT(*) FROM tmp_stock o WHERE "
                        "o.StockCode = s.StockCode AND o.System = ?) FROM Phtr_Stock s WHERE "
                        "s.StockCode = ?"),
-          cancel(db, "DELETE FROM tmp_stock WHERE System = ?"),
           maxSale(bench::largestNumberSql(db, "Phtr_Sales", "SalesCode", true)),
           maxLine(bench::largestNumberSql(db, "Phtr_SalesDtl", "SalesDtlCode", false)),
           voucher(db, true) {}
@@ -214,11 +212,10 @@ struct BareSale {
                                            db::Transaction::RowLock::Write)});
         unit.commit();
     }
-    void cancelHolds(qint32 reservation) { cancel.run({reservation}); }
 
     db::Database& db;
     const QString serial;
-    bench::BareStatement pickable, cancel;
+    bench::BareStatement pickable;
     const QString maxSale, maxLine;
     bench::BareVoucher voucher;
 };
@@ -231,7 +228,6 @@ double bareRate(BareSale& bare, int first, int count) {
         for (int l = 0; l < LinesEach; ++l)
             bare.pick(reservation, stockOf(i, l));
         bare.save(i, reservation);
-        bare.cancelHolds(reservation);
     }
     return bench::perSecond(count, timer);
 }

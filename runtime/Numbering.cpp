@@ -245,6 +245,13 @@ db::Database::Statement keepingNext(const db::Database::Statement& largest, cons
             QVariantList{keptAs} + largest.values};
 }
 
+db::Database::Statement keepingTaken(const db::Database::Statement& taking, const QString& keptAs) {
+    checkKeptName(keptAs);
+    return {QStringLiteral("WITH taken(n) AS (%1) SELECT set_config(?, (SELECT n FROM taken)::integer::text, true)")
+                .arg(taking.sql),
+            taking.values + QVariantList{keptAs}};
+}
+
 QString keptNumber(const QString& keptAs) {
     checkKeptName(keptAs);
     return QStringLiteral("current_setting('%1')::integer").arg(keptAs);

@@ -58,9 +58,24 @@ std::vector<db::Database::Statement> maxNoKeeping(const QString& table, const QS
 // the statements before it in the round trip took (a visit's count of the day): its one
 // value plus one, 1 for no row or a Null. The statement answers the number, as text.
 db::Database::Statement keepingNext(const db::Database::Statement& largest, const QString& keptAs);
+// A number kept the same way from a statement that moves a series' counter on and
+// returns its new value in one column (an UPDATE … RETURNING, under the counter row's
+// lock until the save ends). The statement answers the number, as text. The counter's
+// row must be there: the caller makes sure of it before.
+db::Database::Statement keepingTaken(const db::Database::Statement& taking, const QString& keptAs);
 // The SQL that reads a number maxNoKeeping kept, in place of a bound value.
 QString keptNumber(const QString& keptAs);
 qint32 keptNumberOf(const QVariant& answer);
+
+// Where a row's number comes from: a value bound with the row, or (PostgreSQL) the number
+// the server keeps under `kept` in the save's last round trip.
+struct RowNumber {
+    qint32 bound = 0;
+    QString kept;
+
+    QString sql() const { return kept.isEmpty() ? QStringLiteral("?") : keptNumber(kept); }
+    QVariantList values() const { return kept.isEmpty() ? QVariantList{bound} : QVariantList{}; }
+};
 
 // The next value of a serial-key series of the current year (Currentvalue plus one),
 // read under the table lock; 0 when the year has no row for the form id.

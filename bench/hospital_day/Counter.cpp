@@ -394,19 +394,37 @@ public:
         const lab::Invoice inv = day::labInvoice(counter, index);
         const QString by = lab::labContext().CreatedByText;
         db::Transaction unit(db_);
-        // The patient table's lock and number, then the series' number, in one round trip,
-        // as the records take them; the rows, the patient and its reference with the commit.
-        std::vector<db::Database::Statement> numbered;
-        if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
-            numbered.push_back({sql, {}});
-        numbered.push_back({maxPatient_, {}});
-        numbered.push_back({takeInvoiceNoSql_, {1, year(), 1, year(), year(), 101}});
-        std::vector<QSqlQuery> read = db_.execTogether(numbered);
-        QSqlQuery& largest = read[read.size() - 2];
-        const int patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        if (!read.back().next())
-            throw std::runtime_error("the invoice series has no row");
-        const int no = read.back().value(0).toInt();
+        const QVariantList takeValues{1, year(), 1, year(), year(), 101};
+        // On PostgreSQL the patient table's lock, the patient's code and the series' number
+        // kept by the server, and the rows reading them, all with the commit, as the records
+        // send a walk-in's invoice; elsewhere the lock and both numbers in one round trip,
+        // then the rows with the commit.
+        const bool keeping = db_.keepsForNextTrip();
+        const QString code = keeping ? runtime::keptNumber(QStringLiteral("tervian.labpatientcode")) : QStringLiteral("?");
+        const QString number = keeping ? runtime::keptNumber(QStringLiteral("tervian.labinvoiceno")) : QStringLiteral("?");
+        int patient = 0;
+        int no = 0;
+        std::optional<db::Database::Answer> keptNo;
+        if (keeping) {
+            db_.sendWithNext({{locks_[QStringLiteral("Gen_Patient")], {}},
+                              runtime::keepingNext({maxPatient_, {}}, QStringLiteral("tervian.labpatientcode"))});
+            keptNo = db_.sendWithNextAnswering(
+                {runtime::keepingTaken({takeInvoiceNoSql_, takeValues}, QStringLiteral("tervian.labinvoiceno"))}, 0);
+        } else {
+            std::vector<db::Database::Statement> numbered;
+            if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
+                numbered.push_back({sql, {}});
+            numbered.push_back({maxPatient_, {}});
+            numbered.push_back({takeInvoiceNoSql_, takeValues});
+            std::vector<QSqlQuery> read = db_.execTogether(numbered);
+            QSqlQuery& largest = read[read.size() - 2];
+            patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+            if (!read.back().next())
+                throw std::runtime_error("the invoice series has no row");
+            no = read.back().value(0).toInt();
+        }
+        const QVariantList codeValue = keeping ? QVariantList{} : QVariantList{patient};
+        const QVariantList noValue = keeping ? QVariantList{} : QVariantList{no};
         Money total;
         for (const lab::InvoiceLine& l : inv.lines)
             total += lab::testAmount(l.TestRate, l.Quantity).value_or(Money());
@@ -414,35 +432,40 @@ public:
         const Money due = net - inv.Rcvdamount;
         const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
         const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); };
+        // The patient's row first, then the invoice's that names it.
         std::vector<db::Database::Statement> rows{
-            {lab::newInvoiceStatement(),
-             {1, year(), no, no, date(inv.InvoiceDate), 0, text(inv.Salutation1), text(inv.PatientName),
-              text(inv.PatientAGE), text(inv.PatientSex), text(inv.Add1), text(inv.Add2), text(inv.city),
-              text(inv.state), text(inv.Phone), text(inv.MobileNo), inv.DoctorID, text(inv.DoctorName), inv.DoctorID,
-              inv.LabCode, text(inv.LabName), inv.Concession.toVariant(), inv.totalConcession.toVariant(), total.toVariant(),
-              net.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(), text(inv.payMode), text(inv.ChequeNo),
-              date(inv.ChequeDate), date(inv.InvoiceResultDate), inv.Rcvdamount.toVariant(), text(inv.CreditCardNo),
-              due.toVariant(), 1, today().month(), inv.OtherCharge.toVariant(), text(inv.Patienttype),
-              text(inv.Ipno), QStringLiteral("Y"), by, today(), by, today()}}};
+            {lab::newPatientStatement(code),
+             codeValue + QVariantList{inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
+                                      inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
+                                      inv.MobileNo.trimmed(), user(), today(), user(), today()}},
+            {lab::newInvoiceStatement(number, code),
+             QVariantList{1, year()} + noValue + noValue + QVariantList{date(inv.InvoiceDate)} + codeValue
+                 + QVariantList{text(inv.Salutation1), text(inv.PatientName), text(inv.PatientAGE), text(inv.PatientSex),
+                                text(inv.Add1), text(inv.Add2), text(inv.city), text(inv.state), text(inv.Phone),
+                                text(inv.MobileNo), inv.DoctorID, text(inv.DoctorName), inv.DoctorID, inv.LabCode,
+                                text(inv.LabName), inv.Concession.toVariant(), inv.totalConcession.toVariant(),
+                                total.toVariant(), net.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(),
+                                text(inv.payMode), text(inv.ChequeNo), date(inv.ChequeDate), date(inv.InvoiceResultDate),
+                                inv.Rcvdamount.toVariant(), text(inv.CreditCardNo), due.toVariant(), 1,
+                                today().month(), inv.OtherCharge.toVariant(), text(inv.Patienttype), text(inv.Ipno),
+                                QStringLiteral("Y"), by, today(), by, today()}}};
         std::vector<QVariantList> lines;
         int lineNo = 0;
         for (const lab::InvoiceLine& l : inv.lines) {
             const bool profile = l.ProfileNo > 0;
-            lines.push_back({1, year(), no, l.Testcode, (profile ? Money() : l.TestRate).toVariant(), l.Quantity,
-                             (profile ? Money() : lab::testAmount(l.TestRate, l.Quantity).value_or(Money())).toVariant(), l.SampleNo, l.DeptNo,
-                             l.ProfileNo, ++lineNo, (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
-                             l.rate2.toVariant(), by, today(), by, today()});
+            lines.push_back(QVariantList{1, year()} + noValue
+                            + QVariantList{l.Testcode, (profile ? Money() : l.TestRate).toVariant(), l.Quantity,
+                                           (profile ? Money() : lab::testAmount(l.TestRate, l.Quantity).value_or(Money()))
+                                               .toVariant(),
+                                           l.SampleNo, l.DeptNo, l.ProfileNo, ++lineNo,
+                                           (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
+                                           l.rate2.toVariant(), by, today(), by, today()});
         }
-        db::Database::addRows(rows, insertInvoiceLineHead_, insertInvoiceLineRow_, lines);
+        db::Database::addRows(rows, lab::newInvoiceLineHead(), lab::newInvoiceLineRow(number), lines);
         // The series' counter was moved on to the number as it was taken.
-        rows.push_back({lab::newPatientStatement(),
-                        {patient, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
-                         inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
-                         inv.MobileNo.trimmed(), user(), today(), user(), today()}});
-        rows.push_back({lab::invoicePatientStatement(), {patient, 1, year(), no}});
         db_.sendWithNext(rows);
         unit.commit();
-        return no;
+        return keeping ? keptNo->value().toInt() : no;
     }
     void resultEntry(int invoiceNo) override {
         const lab::ResultEntry e = resultFor(invoiceNo);
@@ -893,12 +916,6 @@ private:
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
     const QString takeInvoiceNoSql_ = bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo");
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
-    const QString insertInvoiceLineHead_ = QStringLiteral(
-        "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
-        "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
-        "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES ");
-    const QString insertInvoiceLineRow_ =
-        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
     static inline const QString InsertResult = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "

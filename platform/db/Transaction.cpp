@@ -77,15 +77,21 @@ Database::Statement Transaction::rowLock(const QString& table, const QString& co
                                          RowLock mode) const {
     if (!Dialect::isIdentifier(table))
         throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
-    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, condition);
-    if (db_.engine() == Engine::Postgres) {
-        switch (mode) {
-        case RowLock::Share: sql += QStringLiteral(" FOR SHARE"); break;
-        case RowLock::Update: sql += QStringLiteral(" FOR UPDATE"); break;
-        case RowLock::Write: sql += QStringLiteral(" FOR NO KEY UPDATE"); break;
-        }
+    return {QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, condition) + rowLockClause({}, mode), values};
+}
+
+QString Transaction::rowLockClause(const QString& of, RowLock mode) const {
+    if (db_.engine() != Engine::Postgres)
+        return {};
+    if (!of.isEmpty() && !Dialect::isIdentifier(of))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
+    const QString table = of.isEmpty() ? QString() : QStringLiteral(" OF ") + of;
+    switch (mode) {
+    case RowLock::Share: return QStringLiteral(" FOR SHARE") + table;
+    case RowLock::Update: return QStringLiteral(" FOR UPDATE") + table;
+    case RowLock::Write: return QStringLiteral(" FOR NO KEY UPDATE") + table;
     }
-    return {sql, values};
+    return {};
 }
 
 void Transaction::commit() {

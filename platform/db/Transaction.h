@@ -43,6 +43,10 @@ public:
     // its result's rows are the rows taken.
     Database::Statement rowLock(const QString& table, const QString& condition, const QVariantList& values,
                                 RowLock mode) const;
+    // The clause that makes a select of code take the rows it reads of the table named
+    // (its name or alias in the statement) as lockRows() takes them, so that one statement
+    // both takes and reads them: empty on SQLite. Goes at the end, after the ORDER BY.
+    QString rowLockClause(const QString& of, RowLock mode) const;
     void commit();
     void rollback();
     bool isOutermost() const { return outermost_; }

@@ -13,6 +13,7 @@ namespace tervian::registration {
 using runtime::dbConn;
 using runtime::Get_MaxNo;
 using runtime::loginContext;
+using runtime::RowNumber;
 
 namespace {
 
@@ -156,16 +157,6 @@ db::Database::Statement dayCountRead(db::Database& db, const QDate& today) {
 qint32 dayCountFrom(QSqlQuery& largest) {
     return (largest.next() && !largest.value(0).isNull() ? largest.value(0).toInt() : 0) + 1;
 }
-
-// Where a row's number comes from: a value bound with it, or (PostgreSQL) the number the
-// server keeps under `kept` in the save's last round trip.
-struct RowNumber {
-    qint32 bound = 0;
-    QString kept;
-
-    QString sql() const { return kept.isEmpty() ? QStringLiteral("?") : runtime::keptNumber(kept); }
-    QVariantList values() const { return kept.isEmpty() ? QVariantList{bound} : QVariantList{}; }
-};
 
 // The settings under which the server keeps a new patient's numbers.
 const QString KeptPatientCode = QStringLiteral("tervian.patientcode");

@@ -18,7 +18,7 @@
 
 namespace tervian::lab {
 
-QString newInvoiceStatement() {
+QString newInvoiceStatement(const QString& invoiceNo, const QString& patientId) {
     return QStringLiteral(
                 "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, "
                 "PatientID, Salutation1, PatientName, PatientAGE, PatientSex, Add1, Add2, city, state, Phone, MobileNo, "
@@ -26,25 +26,33 @@ QString newInvoiceStatement() {
                 "TotalAmount, Netamount, Rcvdamount, DueAmount, payMode, ChequeNo, ChequeDate, InvoiceResultDate, "
                 "ChequeAmt, CreditCardNo, BillDue, TempInvoiceNo, TempInvoiceMonth, OtherCharge, Patienttype, Ipno, "
                 "Activeflag, isNewpatient, Createdby, CreatedDate, ModifiedBy, ModifiedDate, duepayment, dueconcession) "
-                "VALUES (?, ?, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0)");
+                "VALUES (?, ?, %1, %1, ?, 'Dr.', %2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0)")
+        .arg(invoiceNo, patientId);
 }
 
-QString newPatientStatement() {
+QString newPatientStatement(const QString& code) {
     return QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, "
                           "Areacode, Phoneno, Mobileno, Activeflag, Createdby, Createddt, Modifiedby, "
                           "Modifieddt, MaritalStatus, IsFree) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)");
+                          "VALUES (%1, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '0', 0)")
+        .arg(code);
 }
 
-QString invoicePatientStatement() {
-    return QStringLiteral("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND "
-                          "InvoiceNo = ?");
+QString newInvoiceLineHead() {
+    return QStringLiteral("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
+                          "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
+                          "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES ");
+}
+
+QString newInvoiceLineRow(const QString& invoiceNo) {
+    return QStringLiteral("(?, ?, %1, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)").arg(invoiceNo);
 }
 
 using db::Money;
 using runtime::dbConn;
 using runtime::loginContext;
+using runtime::RowNumber;
 
 namespace {
 
@@ -76,10 +84,12 @@ int leadingNumber(const QString& text) {
 }
 
 // The values of newInvoiceStatement() for the invoice as worked out.
-QVariantList newInvoiceValues(const Invoice& work, const QString& by, const QDate& today) {
+QVariantList newInvoiceValues(const Invoice& work, const QString& by, const QDate& today, const RowNumber& no,
+                              const RowNumber& patient) {
     const auto& ctx = loginContext();
-    return {ctx.CompanyCode, ctx.YearCode, work.InvoiceNo, work.InvoiceNo, dateOrNull(work.InvoiceDate),
-            work.PatientID, stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
+    return QVariantList{ctx.CompanyCode, ctx.YearCode} + no.values() + no.values()
+           + QVariantList{dateOrNull(work.InvoiceDate)} + patient.values()
+           + QVariantList{stored(work.Salutation1), stored(work.PatientName), stored(work.PatientAGE),
             stored(work.PatientSex), stored(work.Add1), stored(work.Add2), stored(work.city), stored(work.state),
             stored(work.Phone), stored(work.MobileNo), work.DoctorID, stored(work.DoctorName), work.DoctorID,
             work.LabCode, stored(work.LabName), work.Concession.toVariant(), work.totalConcession.toVariant(),
@@ -91,51 +101,44 @@ QVariantList newInvoiceValues(const Invoice& work, const QString& by, const QDat
             by, today, by, today};
 }
 
-// The stored values of an invoice line.
-QVariantList lineRow(const Invoice& inv, const InvoiceLine& line, qint32 lineNo) {
+// The stored values of an invoice line, under the invoice's number as given.
+QVariantList lineRow(const InvoiceLine& line, qint32 lineNo, const RowNumber& invoiceNo) {
     const QString by = labContext().CreatedByText;
     const QDate today = QDate::currentDate();
     const bool profile = line.ProfileNo > 0;
-    return {loginContext().CompanyCode, loginContext().YearCode, inv.InvoiceNo, line.Testcode,
-            (profile ? Money() : line.TestRate).toVariant(), line.Quantity,
-            (profile ? Money() : lineAmount(line)).toVariant(), line.SampleNo, line.DeptNo, line.ProfileNo, lineNo,
-            (profile ? line.Rate1 : Money()).toVariant(), line.Rate1.toVariant(), line.rate2.toVariant(), by, today,
-            by, today};
+    return QVariantList{loginContext().CompanyCode, loginContext().YearCode} + invoiceNo.values()
+           + QVariantList{line.Testcode, (profile ? Money() : line.TestRate).toVariant(), line.Quantity,
+                          (profile ? Money() : lineAmount(line)).toVariant(), line.SampleNo, line.DeptNo,
+                          line.ProfileNo, lineNo, (profile ? line.Rate1 : Money()).toVariant(), line.Rate1.toVariant(),
+                          line.rate2.toVariant(), by, today, by, today};
 }
 
-void addLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows) {
-    db::Database::addRows(
-        batch,
-        QStringLiteral("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, "
-                       "Amount, SampleNo, DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, "
-                       "profilerate, Rate1, rate2, modifyuser, modifydate, createuser, createdate) VALUES "),
-        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+void addLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows,
+              const RowNumber& invoiceNo) {
+    db::Database::addRows(batch, newInvoiceLineHead(), newInvoiceLineRow(invoiceNo.sql()), rows);
 }
 
-void insertLines(const std::vector<QVariantList>& rows) {
+void insertLines(const std::vector<QVariantList>& rows, qint32 invoiceNo) {
     std::vector<db::Database::Statement> batch;
-    addLines(batch, rows);
+    addLines(batch, rows, {invoiceNo, {}});
     dbConn().execTogether(batch);
 }
 
-// Creates the patient's row under the next patient code, inside the caller's save, and
-// gives the invoice the code. The invoice's own statements still to be sent go first, in
-// the round trip that takes the patient table and reads its largest code; the patient's
-// row and the invoice's reference to it then go together, with the save's commit.
-// A new patient's row and the invoice's reference to it, sent with the invoice's rows at
-// the commit; `code` was numbered under the patient table's lock.
-void savePatient(Invoice& inv, qint32 code, std::vector<db::Database::Statement> invoiceRows) {
-    const QDate today = QDate::currentDate();
+// A new patient's row (its code numbered under the patient table's lock) with the
+// invoice's particulars.
+db::Database::Statement patientRow(const Invoice& inv, const RowNumber& code) {
     const qint32 user = loginContext().UserCode;
-    const auto& ctx = loginContext();
-    invoiceRows.push_back(
-        {newPatientStatement(),
-         {code, inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(), inv.PatientSex.trimmed(),
-          inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(), inv.MobileNo.trimmed(), user, today, user, today}});
-    invoiceRows.push_back({invoicePatientStatement(), {code, ctx.CompanyCode, ctx.YearCode, inv.InvoiceNo}});
-    dbConn().sendWithNext(invoiceRows);
-    inv.PatientID = code;
+    const QDate today = QDate::currentDate();
+    return {newPatientStatement(code.sql()),
+            code.values()
+                + QVariantList{inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
+                               inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
+                               inv.MobileNo.trimmed(), user, today, user, today}};
 }
+
+// The settings under which the server keeps a walk-in patient's invoice numbers.
+const QString KeptPatientCode = QStringLiteral("tervian.labpatientcode");
+const QString KeptInvoiceNo = QStringLiteral("tervian.labinvoiceno");
 
 // What a change or removal of an invoice finds of it under its row's lock.
 struct StoredInvoice {
@@ -455,16 +458,14 @@ void refuseUnlessValid(const Invoice& work) {
 }  // namespace
 
 QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo) {
-    const QVariantList values{loginContext().CompanyCode, invoiceYear, invoiceNo};
-    std::vector<QSqlQuery> taken = dbConn().execTogether(
-        {unit.rowLock(QStringLiteral("labInvoiceDtl"),
-                      QStringLiteral("CompanyCode = ? AND YearCode = ? AND InvoiceNo = ? ORDER BY Invoice_line_no"),
-                      values, db::Transaction::RowLock::Update),
-         {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo, "
-                         "l.ProfileNo, l.TestRate, l.Quantity, l.Rate1 FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
-                         "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no"),
-          values}});
-    QSqlQuery& rows = taken.back();
+    // The lines taken and read by one statement, in line order.
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo, "
+                       "l.ProfileNo, l.TestRate, l.Quantity, l.Rate1 FROM labInvoiceDtl l "
+                       "LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                       "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no")
+            + unit.rowLockClause(QStringLiteral("l"), db::Transaction::RowLock::Update),
+        {loginContext().CompanyCode, invoiceYear, invoiceNo});
     QList<StoredInvoiceLine> lines;
     while (rows.next()) {
         StoredInvoiceLine line;
@@ -578,6 +579,63 @@ void refuseBilledStay(const QString& patientType, const QString& ipNo) {
     accounts::StayAccounts::refuseClosedStay(ipNo);
 }
 
+namespace {
+
+// A new invoice's header and its lines in force, numbered from 1, under the invoice's
+// number and the patient's code as given.
+void addInvoiceRows(std::vector<db::Database::Statement>& rows, Invoice& work, const QString& by, const QDate& today,
+                    const RowNumber& invoiceNo, const RowNumber& patient) {
+    rows.push_back(
+        {newInvoiceStatement(invoiceNo.sql(), patient.sql()), newInvoiceValues(work, by, today, invoiceNo, patient)});
+    qint32 lineNo = 0;
+    std::vector<QVariantList> lines;
+    for (InvoiceLine& line : work.lines) {
+        if (!line.Active || !saved(line))
+            continue;
+        line.LineNo = ++lineNo;
+        lines.push_back(lineRow(line, line.LineNo, invoiceNo));
+    }
+    addLines(rows, lines, invoiceNo);
+}
+
+// A walk-in patient's invoice on PostgreSQL (no stay): the catalogue's rows taken and
+// read, with whether the series has its row this year; then, with the commit, the patient
+// table's lock and the patient's code, the series' number, both kept by the server, and
+// the patient's row, the invoice's and its lines, which read them. The patient table is
+// held for the server's own work alone, however many registration and laboratory
+// counters queue for it, and the series' row is not held while the save waits for it.
+// The numbers are read once the commit is done. A year without the series' row takes
+// its number (and makes the row) before, as any invoice does.
+void keepWalkInInvoice(db::Database& db, db::Transaction& save, Invoice& work, const CatalogueFacts& catalogue,
+                       const QString& by, const QDate& today) {
+    std::vector<db::Database::Statement> facts{
+        {QStringLiteral("SELECT 1 FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = ?"),
+         {loginContext().YearCode, InvoiceSeries}}};
+    facts.insert(facts.end(), catalogue.statements().begin(), catalogue.statements().end());
+    std::vector<QSqlQuery> taken = db.execTogether(facts);
+    const bool seriesThere = taken.front().next();
+    taken.erase(taken.begin());
+    catalogue.apply(work, taken);
+    taken.clear();
+    const RowNumber invoiceNo = seriesThere ? RowNumber{0, KeptInvoiceNo} : RowNumber{Take_SerialKey(InvoiceSeries), {}};
+    const RowNumber patient{0, KeptPatientCode};
+    std::vector<db::Database::Statement> numbering =
+        runtime::maxNoKeeping(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable,
+                              KeptPatientCode);
+    const db::Database::Answer code = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+    std::optional<db::Database::Answer> number;
+    if (seriesThere)
+        number = db.sendWithNextAnswering({runtime::keepingTaken(serialKeyTaking(InvoiceSeries), KeptInvoiceNo)}, 0);
+    std::vector<db::Database::Statement> rows{patientRow(work, patient)};
+    addInvoiceRows(rows, work, by, today, invoiceNo, patient);
+    db.sendWithNext(rows);
+    save.commit();
+    work.PatientID = runtime::keptNumberOf(code.value());
+    work.InvoiceNo = number ? runtime::keptNumberOf(number->value()) : invoiceNo.bound;
+}
+
+}  // namespace
+
 void saveNewInvoice(Invoice& inv) {
     db::Database& db = dbConn();
     const QString by = labContext().CreatedByText;
@@ -589,44 +647,47 @@ void saveNewInvoice(Invoice& inv) {
     if (work.Patienttype.trimmed() != QLatin1String("IP"))
         work.Ipno.clear();
     db::Transaction save(db);
+    const FactsAsked asked{work.Patienttype, work.Ipno, work.LabCode, work.DoctorID,
+                           work.SavePatient ? 0 : work.PatientID};
+    const CatalogueFacts catalogue(save, work, asked, [](const InvoiceLine& line) { return line.Active && saved(line); });
+    if (work.SavePatient) {
+        work.PatientID = 0;
+        // A stay's invoice takes its number before the stay's row, as every document of
+        // the stay does; the others number at the commit.
+        if (db.keepsForNextTrip() && work.Ipno.trimmed().isEmpty()) {
+            keepWalkInInvoice(db, save, work, catalogue, by, today);
+            inv = work;
+            return;
+        }
+    }
     // The numbers in one round trip and the rows with the commit. For a new patient the
     // patient table's numbering lock (which every registration counter needs) is asked for
     // first, with the series' number after it: no counter holds the series' row, which
     // every laboratory counter needs, while it queues behind the registrations. The
     // catalogue's rows of the lines are taken and read in the same trip, after the number.
-    const FactsAsked asked{work.Patienttype, work.Ipno, work.LabCode, work.DoctorID,
-                           work.SavePatient ? 0 : work.PatientID};
-    const CatalogueFacts catalogue(save, work, asked, [](const InvoiceLine& line) { return line.Active && saved(line); });
     std::vector<db::Database::Statement> after{serialKeyTaking(InvoiceSeries)};
     after.insert(after.end(), catalogue.statements().begin(), catalogue.statements().end());
     qint32 patientCode = 0;
     std::vector<QSqlQuery> taken;
-    if (work.SavePatient) {
-        work.PatientID = 0;
+    if (work.SavePatient)
         patientCode = runtime::Get_MaxNo({}, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"),
                                          runtime::WholeTable, after, taken);
-    } else {
+    else
         taken = db.execTogether(after);
-    }
     work.InvoiceNo = Take_SerialKey(InvoiceSeries, taken.front());
     taken.erase(taken.begin());
     catalogue.apply(work, taken);
     refuseBilledStay(work.Patienttype, work.Ipno);
-    std::vector<db::Database::Statement> rows{{newInvoiceStatement(), newInvoiceValues(work, by, today)}};
-    qint32 lineNo = 0;
-    std::vector<QVariantList> lines;
-    for (InvoiceLine& line : work.lines) {
-        if (!line.Active || !saved(line))
-            continue;
-        line.LineNo = ++lineNo;
-        lines.push_back(lineRow(work, line, line.LineNo));
+    const RowNumber invoiceNo{work.InvoiceNo, {}};
+    std::vector<db::Database::Statement> rows;
+    // The patient's row first, then the invoice's that names it.
+    if (work.SavePatient) {
+        work.PatientID = patientCode;
+        rows.push_back(patientRow(work, {patientCode, {}}));
     }
-    addLines(rows, lines);
+    addInvoiceRows(rows, work, by, today, invoiceNo, {work.PatientID, {}});
     // The counter was moved on to the number as it was taken: nothing is left to set.
-    if (work.SavePatient)
-        savePatient(work, patientCode, std::move(rows));
-    else
-        db.sendWithNext(rows);
+    db.sendWithNext(rows);
     save.commit();
     inv = work;
 }
@@ -729,10 +790,10 @@ bool updateInvoice(Invoice& inv) {
                     {line.Quantity, by, today, ctx.CompanyCode, ctx.YearCode, work.InvoiceNo, line.LineNo});
         } else if (line.LineNo == 0 && line.Active && saved(line)) {
             line.LineNo = ++next;
-            added.push_back(lineRow(work, line, line.LineNo));
+            added.push_back(lineRow(line, line.LineNo, {work.InvoiceNo, {}}));
         }
     }
-    insertLines(added);
+    insertLines(added, work.InvoiceNo);
     save.commit();
     work.loadedOwnReceived = ownReceived;
     inv = work;

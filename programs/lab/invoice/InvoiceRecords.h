@@ -207,9 +207,11 @@ QString printedPatientName(const QString& invoice, const QString& patient);
 // doctor's name is the Gen_Doctor row's (a removed or renamed doctor refused), and a
 // picked patient's name, age, sex, phone and mobile are the Gen_Patient row's, read under
 // a share lock (a removed patient refused); a doctor or a patient without a code stays as
-// typed. Any failure
-// leaves nothing and reaches the caller; an in-patient's invoice on a finally billed stay
-// throws db::SaveRefused.
+// typed. Any failure leaves nothing and reaches the caller; an in-patient's invoice on a
+// finally billed stay throws db::SaveRefused. On PostgreSQL a new patient's invoice
+// outside a stay is numbered by the server in the commit's round trip (the patient's code
+// and the invoice's number kept in the save's settings, read once committed), so that
+// the patient table is held for no round trip to the client.
 void saveNewInvoice(Invoice& invoice);
 
 // Updates a saved invoice in one transaction: its header, the removal of the lines
@@ -273,11 +275,13 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo);
 
 // The statements of a new invoice's save that the benchmarks' bare side runs as well,
 // their values bound in the order of their columns: the invoice's header, the new
-// patient's row, and the patient's code given to the invoice (bound: the code, then the
-// company, year and invoice number).
-QString newInvoiceStatement();
-QString newPatientStatement();
-QString invoicePatientStatement();
+// patient's row, and the lines' insert (its head, then one row's values). The invoice's
+// number (header and lines) and the patient's code are the SQL given, a bound value by
+// default, or a number the server keeps (runtime::keptNumber), their values then left out.
+QString newInvoiceStatement(const QString& invoiceNo = QStringLiteral("?"), const QString& patientId = QStringLiteral("?"));
+QString newPatientStatement(const QString& code = QStringLiteral("?"));
+QString newInvoiceLineHead();
+QString newInvoiceLineRow(const QString& invoiceNo = QStringLiteral("?"));
 
 // The message of a refused delete.
 QString integrityMessage();

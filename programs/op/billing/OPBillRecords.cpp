@@ -338,18 +338,25 @@ qint32 Save_NewOPBill(OPBill& bill) {
     db::Transaction unit(dbConn());
     // The visit's doctor is held to the commit: one removed at another counter is refused
     // rather than stored as a code no doctor has. A change keeps the stored doctor (its
-    // update does not write it), so only a new bill asks.
-    if (bill.doctorCode > 0)
-        requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), bill.doctorCode,
-                         OPBillFields::Doctor, bill.doctorName);
-    // A card or cheque payment's bank ledger, held before the number is (a trip only for
-    // those), and the lines' services read under their lock in the round trip of the number.
+    // update does not write it), so only a new bill asks. Its row and the lines' services
+    // are taken and read under their locks in the round trip of the number (a master's
+    // row is written rarely, and no saver holding one waits for the bills' table).
+    // A card or cheque payment's bank ledger is held before the number is (a trip of
+    // those payments alone, outside the numbering lock).
     takeReceiptLedger(unit, bill);
-    std::vector<QSqlQuery> read;
+    std::vector<db::Database::Statement> reads;
+    const bool doctor = bill.doctorCode > 0;
+    if (doctor)
+        reads.push_back(unit.rowLock(QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode = ?"), {bill.doctorCode},
+                                     db::Transaction::RowLock::Share));
     const std::vector<db::Database::Statement> services = serviceReads(unit, servicesOf(bill));
-    const qint32 number = Get_MaxNo({}, QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0, services, read);
+    reads.insert(reads.end(), services.begin(), services.end());
+    std::vector<QSqlQuery> read;
+    const qint32 number = Get_MaxNo({}, QStringLiteral("OP_Billing"), QStringLiteral("Billno"), 0, reads, read);
+    if (doctor && !read.front().next())
+        throw db::SaveRefused(removedMasterText(QStringLiteral("Gen_Doctor"), bill.doctorName), OPBillFields::Doctor);
     std::map<qint32, ServiceFacts> facts;
-    if (!read.empty())
+    if (!services.empty())
         facts = servicesFrom(read.back());
     priceLines(bill, facts);
     const PostedVoucher voucher = saveBill(bill, number);

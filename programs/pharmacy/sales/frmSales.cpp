@@ -950,6 +950,7 @@ masters::SaveResult frmSales::saveDocument() {
     PharmaSale sale = saleOnForm();
     return unlessRefusedSale([&] {
         const qint32 number = Save_NewSale(sale, reservationNo_);
+        holdsDroppedBySave();
         txtBillNo->setText(QString::number(number));
         Txt_Net->setText(sale.netAmt.toString());
         BillYearCode = sale.yearCode;
@@ -961,8 +962,10 @@ masters::SaveResult frmSales::updateDocument(qint32 number) {
     PharmaSale sale = saleOnForm();
     sale.salesCode = number;
     return unlessRefusedSale([&] {
-        return Update_Sale(sale, reservationNo_) ? SaveResult::saved(number).toldAs(savedNotice())
-                                                 : SaveResult::notFound();
+        if (!Update_Sale(sale, reservationNo_))
+            return SaveResult::notFound();
+        holdsDroppedBySave();
+        return SaveResult::saved(number).toldAs(savedNotice());
     });
 }
 
@@ -989,6 +992,12 @@ runtime::ReportRun frmSales::reportRun() const {
 
 void frmSales::tmpStockCancel() {
     HoldRecords::tmpStockCancel(reservationNo_);
+    reservationNo_ = 0;
+    held_.clear();
+}
+
+// A saved bill's holds ended with its save: the clear that follows has none to drop.
+void frmSales::holdsDroppedBySave() {
     reservationNo_ = 0;
     held_.clear();
 }

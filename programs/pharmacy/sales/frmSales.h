@@ -72,6 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void holdsDroppedBySave();
     // "&Preview" and "PRINT" of the text bill, enabled while a stored bill is shown.
     void enableTextBill(bool shown);
     // The tender's tab stop: on for a cash bill, off for a credit one.

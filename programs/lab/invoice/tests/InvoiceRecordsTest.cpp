@@ -233,40 +233,54 @@ TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
     EXPECT_EQ(inv.InvoiceNo, 0);
 }
 
-// Under the series' row lock, taken with the number, an invoice costs one round trip more
-// (its header and lines, with the commit), and a new patient none: the patient table's lock
-// and the read of its largest code travel with the series' number, the patient's row and
-// the invoice's reference to it with the invoice's rows and the commit, so that neither
-// lock is held while the save waits for the other.
-TEST_F(InvoiceRecordsTest, UnderTheSeriesLockAnInvoiceTakesTwoRoundTripsWithOrWithoutANewPatient) {
-    if (db().engine() != db::Engine::Postgres)
-        GTEST_SKIP() << "round trips are counted on PostgreSQL";
-    db().exec("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (24, 101, 0)");
+// An invoice costs two round trips after its start: the series' number with the
+// catalogue's rows, then its header and lines with the commit. A walk-in patient's used
+// to number the patient under the patient table's lock in the first of them and write
+// its row in the second, holding the table (which every registration and laboratory
+// counter needs) while the save waited for its client; the server now keeps the code and
+// the number for the commit's round trip, the table held there alone. A year without the
+// series' row makes it and still numbers from 1.
+TEST_F(InvoiceRecordsTest, AWalkInPatientsInvoiceHoldsThePatientTableForNoClientRoundTrip) {
+    TERVIAN_REQUIRE_ENGINE();
+    const bool postgres = db().engine() == db::Engine::Postgres;
     const struct {
         const char* what;
         bool newPatient;
-        qint64 trips;
-    } saves[] = {{"an invoice", false, 2}, {"an invoice with a new patient", true, 2}};
-    int invoices = 0;
+        qint64 trips, locked;
+    } saves[] = {{"a walk-in patient's invoice", true, 3, 1}, {"an invoice", false, 3, 0}};
+    Invoice first = invoice();
+    first.SavePatient = true;
+    saveNewInvoice(first);
+    EXPECT_EQ(first.InvoiceNo, 1) << "the year's first invoice";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Patient"), 1);
+    int invoices = 1;
     for (const auto& s : saves) {
         for (int round = 0; round < 2; ++round) {  // the first prepares the statements
             Invoice inv = invoice();
             inv.SavePatient = s.newPatient;
-            db::Transaction save(db());
             const qint64 before = db().roundTrips();
             saveNewInvoice(inv);
-            save.commit();
-            if (round == 1) {
+            if (postgres && round == 1) {
                 EXPECT_EQ(db().roundTrips() - before, s.trips) << s.what;
+                EXPECT_EQ(db().lockedTrips(), s.locked) << s.what;
             }
             EXPECT_EQ(inv.InvoiceNo, ++invoices) << s.what;
+            EXPECT_EQ(inv.PatientID > 0, s.newPatient) << s.what;
+            if (s.newPatient) {
+                EXPECT_EQ(one("SELECT PatientID FROM LABInvoice WHERE InvoiceNo = ?", {inv.InvoiceNo}).toInt(),
+                          inv.PatientID)
+                    << s.what;
+                EXPECT_EQ(one("SELECT COUNT(*) FROM labInvoiceDtl WHERE InvoiceNo = ?", {inv.InvoiceNo}).toInt(), 3)
+                    << s.what;
+            }
         }
     }
     EXPECT_EQ(count("SELECT Currentvalue FROM Lab_Serialkey WHERE Yearcode = 24 AND Formid = 101"), invoices)
         << "the counter stands at the last number taken";
     EXPECT_EQ(count("SELECT COUNT(*) FROM LABInvoice i JOIN Gen_Patient p ON p.Patientcode = i.PatientID "
                     "WHERE i.isNewpatient = 'Y' AND p.Patientname = i.PatientName"),
-              2);
+              3);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT Patientcode) FROM Gen_Patient"), 3);
 }
 
 TEST_F(InvoiceRecordsTest, AnEditKeepsTheDueCollectionsAndNumbersNewLinesOnwards) {

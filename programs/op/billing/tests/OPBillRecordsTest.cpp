@@ -158,8 +158,9 @@ TEST_F(BillRecordsTest, TwoCountersSavingAtOnceGetDistinctBillsAndVouchers) {
 // Under the bills' numbering lock a bill costs three round trips, its commit included: the
 // lock with the read of the number and of the lines' services under their lock, the bill and its lines with the voucher table's lock
 // and the read of the voucher's number, then the voucher with the number in the bill and
-// the commit. The hold of the bill's doctor goes before the numbering lock, one more. A voucher line refused in the middle of the last of them takes the whole
-// bill back.
+// the commit, and its start before them. The hold of the bill's doctor used to go in a
+// round trip of its own before the numbering lock; it travels with the number now. A
+// voucher line refused in the middle of the last of them takes the whole bill back.
 TEST_F(BillRecordsTest, UnderItsNumberingLockABillTakesThreeRoundTripsAndFailsWhole) {
     TERVIAN_REQUIRE_ENGINE();
     if (db().engine() != db::Engine::Postgres)
@@ -171,7 +172,7 @@ TEST_F(BillRecordsTest, UnderItsNumberingLockABillTakesThreeRoundTripsAndFailsWh
         Save_NewOPBill(bill);
         save.commit();
         if (round == 1) {
-            EXPECT_EQ(db().roundTrips() - before, 4);
+            EXPECT_EQ(db().roundTrips() - before, 3);
         }
     }
     // The next voucher's second line is taken already: the voucher's lines fail, after

@@ -112,6 +112,32 @@ TEST_F(frmSalesTest, TwelveAreSplitOverTwoBatchesHeldAndSavedWithTheirStock) {
     EXPECT_EQ(grid().filledRowCount(), 0);
 }
 
+// Used to drop the bill's holds twice: in its save, and again in a statement of its own
+// as the window cleared for the next bill, one round trip more for every bill.
+TEST_F(frmSalesTest, ASavedBillsHoldsEndWithItsSaveAlone) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "a delete that finds no row is counted on PostgreSQL";
+    batch(Paracetamol, "X", 5, "10.00", QDate::currentDate().addMonths(2));
+    ask("para", "2");
+    driver->press(Qt::Key_Return);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 1);
+    // From here every delete of holds is counted, one that finds none too.
+    db().exec("CREATE TABLE hold_deletes (n INTEGER)");
+    db().exec("CREATE FUNCTION count_hold_delete() RETURNS trigger AS $$ BEGIN INSERT INTO hold_deletes VALUES (1); "
+              "RETURN NULL; END $$ LANGUAGE plpgsql");
+    db().exec("CREATE TRIGGER count_hold_delete AFTER DELETE ON tmp_stock FOR EACH STATEMENT "
+              "EXECUTE FUNCTION count_hold_delete()");
+    driver->type("Txt_Pat_Name", "WALK IN");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    driver->press(Qt::Key_F10);
+    ASSERT_EQ(texts(), (QStringList{"Record Saved |Sales", " Do You Want to Print|Sales"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hold_deletes"), 1) << "the save's own";
+    EXPECT_EQ(driver->text("txtBillNo"), "2");
+}
+
 TEST_F(frmSalesTest, HoldsFollowTheGridAndEndWithTheForm) {
     TERVIAN_REQUIRE_ENGINE();
     const qint32 a = batch(Paracetamol, "P1", 10);
