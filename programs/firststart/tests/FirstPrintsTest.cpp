@@ -366,7 +366,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     line.transDate = QDateTime(today, QTime(10, 0));
     line.description = "DRESSING";
     line.amountDue = Money::fromString("150");
-    line.kind = 7;
+    line.kind = 1;  // the DRESSING of the charges master
     // The bed's period, a line that names the bed and both its times.
     ip::FinalBillLine bed;
     bed.transDate = QDateTime(today, QTime(10, 0));
