@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
 
 namespace tervian::testing {
@@ -135,6 +136,16 @@ inline WalkVerdict compareWithKnown(const QSet<QString>& found, const QSet<QStri
     verdict.fresh.sort();
     verdict.mended.sort();
     return verdict;
+}
+
+// Fails the test on a finding `found` holds that save-walk-known.txt (at `knownPath`) does
+// not list among those `owns` takes, and on one it lists that is no longer found.
+inline void expectOnlyKnown(const QSet<QString>& found, const QString& knownPath, bool judgesStores,
+                            const std::function<bool(const QString&)>& owns) {
+    const auto [fresh, mended] = compareWithKnown(found, knownFindings(knownPath, judgesStores, owns));
+    EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
+    EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
+                                     << mended.join('\n').toStdString();
 }
 
 // A finding of the walk with masters removed behind the window's back names the master

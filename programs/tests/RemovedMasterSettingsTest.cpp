@@ -66,12 +66,8 @@ TEST_F(RemovedMasterSettingsTest, APrintSettingWhoseDesignWentIsToldOrNotStored)
         EXPECT_FALSE(messages.saw("Setting Informations Updated Successfully")) << messages.texts().join(" / ").toStdString();
     }
 
-    const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
-                                                  [&](const QString& k) { return k.startsWith(at); });
-    const auto [fresh, mended] = tt::compareWithKnown(found, known);
-    EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
-    EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
-                                     << mended.join('\n').toStdString();
+    tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
+                        [&](const QString& k) { return k.startsWith(at); });
     if (auto* form = qobject_cast<ui::Form*>(window.get()))
         form->closeWithoutAsking();
 }

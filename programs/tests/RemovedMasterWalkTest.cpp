@@ -355,15 +355,10 @@ TEST_F(RemovedMasterWalkTest, MastersWhoseLookedUpRowIsRemovedOrRenamedTellItInT
     std::cout << acted << " saves and removals with masters gone, over " << validEntries << " masters, in " << took
               << " ms\n";
     EXPECT_GE(validEntries, 3) << "the masters that pick from other masters were reached with a valid entry";
-    const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
-                                                  [&](const QString& k) {
-                                                      return tt::isRemovedMasterFinding(k)
-                                                             && visited.contains(k.section('|', 0, 0));
-                                                  });
-    const auto [fresh, mended] = tt::compareWithKnown(found, known);
-    EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
-    EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
-                                     << mended.join('\n').toStdString();
+    tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
+                        [&](const QString& k) {
+                            return tt::isRemovedMasterFinding(k) && visited.contains(k.section('|', 0, 0));
+                        });
 }
 
 namespace {
@@ -429,12 +424,8 @@ protected:
     }
     // The findings at `at` held against those save-walk-known.txt lists there.
     void expectKnown(const QSet<QString>& found, const tt::ActionJudge& judge, const QString& at) {
-        const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
-                                                      [&](const QString& k) { return k.startsWith(at); });
-        const auto [fresh, mended] = tt::compareWithKnown(found, known);
-        EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
-        EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
-                                         << mended.join('\n').toStdString();
+        tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
+                            [&](const QString& k) { return k.startsWith(at); });
     }
 
     QMainWindow main;

@@ -61,10 +61,6 @@ TEST_F(SaveWalkTest, EverySaveAndRemovalOfEveryWindowEndsToldInItsWordsOrStored)
         true);
     std::cout << acted << " saves and removals of the windows were driven\n";
     EXPECT_GT(acted, 80) << "the windows that save or remove were reached";
-    const QSet<QString> known = tt::knownFindings(QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
-                                                  [](const QString& k) { return !tt::isRemovedMasterFinding(k); });
-    const auto [fresh, mended] = tt::compareWithKnown(found, known);
-    EXPECT_EQ(fresh, QStringList()) << "found:\n" << fresh.join('\n').toStdString();
-    EXPECT_EQ(mended, QStringList()) << "no longer found: take these off save-walk-known.txt\n"
-                                     << mended.join('\n').toStdString();
+    tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
+                        [](const QString& k) { return !tt::isRemovedMasterFinding(k); });
 }
