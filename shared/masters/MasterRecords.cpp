@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 
 #include <QStringList>
@@ -74,15 +75,6 @@ qint32 nextMasterCode(const MasterTable& table) {
     return runtime::Get_MaxNo(table.table, table.codeColumn, runtime::WholeTable);
 }
 
-QString removedLinkRefusal(const QString& table) {
-    const QString what = runtime::masterWords(table);
-    QString subject = what;
-    subject[0] = subject[0].toUpper();
-    return QStringLiteral("%1 of this entry was removed at another counter meanwhile, and nothing was saved.\r\n"
-                          "Choose %2 again, or leave it empty, and save.")
-        .arg(subject, what);
-}
-
 db::SaveOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry, const MasterNextCode& nextCode,
                             const MasterOwnRows& ownRows) {
     db::Database& db = dbConn();
@@ -104,9 +96,7 @@ db::SaveOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry
             return refused(MasterRefusal::NameTaken, QStringLiteral("txtname"));
         // Each row the entry names is held until the commit, so it cannot go meanwhile.
         for (const MasterLink& link : entry.links)
-            if (!unit.lockRows(link.table, link.codeColumn + QStringLiteral(" = ?"), {link.code},
-                               db::Transaction::RowLock::Share))
-                throw db::SaveRefused(removedLinkRefusal(link.table), link.field);
+            runtime::requireMasterRow(unit, link.table, link.codeColumn, link.code, link.field);
         qint32 code = entry.code;
         if (entry.adding) {
             code = nextCode ? nextCode() : nextMasterCode(table);

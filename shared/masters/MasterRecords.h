@@ -58,10 +58,6 @@ struct MasterLink {
     QString field;  // the name box of the pick
 };
 
-// What a save refused for a link removed meanwhile tells, by the linked master's table
-// (one runtime::masterWords names).
-QString removedLinkRefusal(const QString& table);
-
 // One row as its window holds it, to be saved.
 struct MasterEntry {
     bool adding = true;

@@ -364,8 +364,8 @@ TEST_F(DoctorMasterTest, ADepartmentRemovedMeanwhileIsRefusedInWords) {
     setDept(driver, 1, 2, "DEPT 2", 200);
     db().exec("DELETE FROM Gen_DrDept WHERE DrDeptcode = 2");
     driver.press(Qt::Key_F10);
-    EXPECT_TRUE(messages.saw("The doctor's department of this entry was removed at another counter meanwhile, and "
-                             "nothing was saved.\r\nChoose the doctor's department again, or leave it empty, and save."))
+    EXPECT_TRUE(messages.saw("The doctor's department was removed at another counter meanwhile: pick it again. "
+                             "Nothing was saved."))
         << messages.texts().join('|').toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Doctor WHERE Doctorname = 'DR GONE DEPT'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Gen_Doctor_Dept"), 0);

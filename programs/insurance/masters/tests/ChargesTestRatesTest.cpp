@@ -171,7 +171,7 @@ TEST_F(ChargesTest, ARowOfACategoryAddedLaterKeepsItsCategory) {
     db().exec("DELETE FROM Ins_CmpCategory WHERE Categorycode = 2");
     messages.clear();
     driver.press(Qt::Key_F10);
-    EXPECT_EQ(messages.texts(), QStringList{masters::removedLinkRefusal("Ins_CmpCategory")});
+    EXPECT_EQ(messages.texts(), QStringList{runtime::removedMasterText("Ins_CmpCategory")});
     EXPECT_EQ(driver.focused()->objectName(), "cboCategory");
     EXPECT_EQ(driver.text("txtname"), "OXYGEN");
     EXPECT_EQ(rows("Ins_Charges"), 1);
@@ -184,7 +184,7 @@ TEST_F(ChargesTest, ARowOfACategoryAddedLaterKeepsItsCategory) {
     db().exec("DELETE FROM Ins_CmpCategory WHERE Categorycode = 1");
     messages.clear();
     driver.press(Qt::Key_F10);
-    EXPECT_EQ(messages.texts(), QStringList{masters::removedLinkRefusal("Ins_CmpCategory")});
+    EXPECT_EQ(messages.texts(), QStringList{runtime::removedMasterText("Ins_CmpCategory")});
     EXPECT_EQ(count("SELECT Categorycode FROM Ins_Charges WHERE Chargescode = 4"), 9);
 }
 
