@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -377,20 +378,28 @@ TEST_F(ReportLogonTest, AJobTheServerStopsCancelsOrAbortsIsToldAndNotRecorded) {
     const auto actions = [&] { return db().scalar("SELECT COUNT(*) FROM USERACTIONS").toInt(); };
     QString queue;
     printToQueue(queue);
+    // A device that stops its printer: the server's words are the device's message, or,
+    // once the server has taken the stop in hand, its own for it (which of the two a
+    // moment after the stop depends on the server's timing).
+    const QStringList stoppedByTheDevice{"but the printer stopped: The paper ran out in the test printer",
+                                         "but the printer stopped: Printer stopped due to backend errors"};
     const struct {
         const char* queue;
         QStringList told;
         bool needsFailing;
+        QStringList oneOf;  // one of these too
     } cases[] = {
         {"nofolder",
          {"\"nofolder\" has it, but the printer stopped: Stopping job because the scheduler could not open the output "
           "file.",
           "the job prints when the printer is started again"},
-         false},
-        {"jamming", {"but the printer stopped: The paper ran out in the test printer"}, true},
+         false,
+         {}},
+        {"jamming", {"the job prints when the printer is started again"}, true, stoppedByTheDevice},
         {"cancelling", {"\"cancelling\" refused it: the job was cancelled at once", "The test printer cancelled the job"},
-         true},
-        {"failing", {"\"failing\" refused it: the job was aborted at once", "The test printer failed"}, true},
+         true,
+         {}},
+        {"failing", {"\"failing\" refused it: the job was aborted at once", "The test printer failed"}, true, {}},
     };
     ReportRun r = run();
     r.printCode = 5;
@@ -406,6 +415,10 @@ TEST_F(ReportLogonTest, AJobTheServerStopsCancelsOrAbortsIsToldAndNotRecorded) {
         const QString told = messages.last().text;
         for (const QString& words : c.told)
             EXPECT_TRUE(told.contains(words)) << told.toStdString();
+        if (!c.oneOf.isEmpty()) {
+            EXPECT_TRUE(std::any_of(c.oneOf.begin(), c.oneOf.end(), [&](const QString& w) { return told.contains(w); }))
+                << told.toStdString();
+        }
         EXPECT_FALSE(told.contains("job-printing")) << told.toStdString();
         EXPECT_EQ(actions(), before) << "a print not made is not recorded";
     }
