@@ -263,6 +263,14 @@ void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines
     Repost_VoucherLines(ctx.CompanyCode, ctx.YearCode, voucherNo, lines);
 }
 
+namespace {
+
+// The bank ledgers, the lowest code first: with several every counter posts to the same one.
+const QString FirstBankLedger =
+    QStringLiteral("SELECT Ledgercode FROM Acc_Ledger WHERE Groupcode IN (1, 2) ORDER BY Ledgercode LIMIT 1");
+
+}  // namespace
+
 std::optional<qint32> Hold_BankLedger(db::Transaction& unit) {
     Q_UNUSED(unit);  // the statement runs in it: the lock lasts to its commit
     db::Database& db = dbConn();
@@ -270,9 +278,7 @@ std::optional<qint32> Hold_BankLedger(db::Transaction& unit) {
     // waited for it is passed over, which may leave the statement empty: it is asked once
     // more, and that statement sees the removal and finds the next.
     const bool rowLocks = db.engine() == db::Engine::Postgres;
-    const QString sql = QStringLiteral("SELECT Ledgercode FROM Acc_Ledger WHERE Groupcode IN (1, 2) "
-                                       "ORDER BY Ledgercode LIMIT 1")
-                        + (rowLocks ? QStringLiteral(" FOR SHARE") : QString());
+    const QString sql = FirstBankLedger + (rowLocks ? QStringLiteral(" FOR SHARE") : QString());
     for (int tries = rowLocks ? 2 : 1; tries > 0; --tries) {
         QSqlQuery query = db.exec(sql);
         if (query.next())
@@ -282,9 +288,7 @@ std::optional<qint32> Hold_BankLedger(db::Transaction& unit) {
 }
 
 std::optional<qint32> Find_BankLedger() {
-    // The lowest code: with several bank ledgers every counter posts to the same one.
-    QSqlQuery query = dbConn().exec(
-        QStringLiteral("Select Ledgercode from Acc_Ledger where Groupcode in ( 1,2) ORDER BY Ledgercode"));
+    QSqlQuery query = dbConn().exec(FirstBankLedger);
     if (query.next())
         return query.value(0).toInt();
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include "shared/masters/AmountText.h"
 #include "shared/registration/RegistrationPrint.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -299,15 +300,30 @@ bool takeStayFacts(FinalBill& bill) {
 // The services of the bill's typed lines (of the stay's charges master) held until the
 // commit, but those of `stored`, lines kept as saved: one removed at another counter
 // meanwhile is refused in words, nothing stored.
-void holdServices(db::Transaction& unit, const FinalBill& bill, bool companyStay, QList<qint32> stored = {}) {
+void holdServices(db::Transaction& unit, const FinalBill& bill, bool companyStay, const QList<qint32>& stored = {}) {
     const QString master = companyStay ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
-    for (const FinalBillLine& line : bill.lines) {
-        if (line.kind <= LineKind::Typed || line.description.trimmed().isEmpty() || stored.contains(line.kind))
-            continue;
-        if (!unit.lockRows(master, QStringLiteral("ChargesCode = ?"), {line.kind}, db::Transaction::RowLock::Share))
+    QVariantList codes;
+    QStringList marks;
+    for (const FinalBillLine& line : bill.lines)
+        if (line.kind > LineKind::Typed && !line.description.trimmed().isEmpty() && !stored.contains(line.kind)
+            && !codes.contains(line.kind)) {
+            codes << line.kind;
+            marks << QStringLiteral("?");
+        }
+    if (codes.isEmpty())
+        return;
+    // Taken and read in one statement, not one a line.
+    QSqlQuery held = dbConn().exec(QStringLiteral("SELECT ChargesCode FROM %1 WHERE ChargesCode IN (%2) "
+                                                  "ORDER BY ChargesCode")
+                                           .arg(master, marks.join(QLatin1Char(',')))
+                                       + unit.rowLockClause({}, db::Transaction::RowLock::Share),
+                                   codes);
+    QSet<qint32> there;
+    while (held.next())
+        there.insert(held.value(0).toInt());
+    for (const FinalBillLine& line : bill.lines)
+        if (codes.contains(line.kind) && !there.contains(line.kind))
             refuse(ChargeRefusals::removed(line.description));
-        stored << line.kind;
-    }
 }
 
 // A new bill's masters: its patient, its bed and its services, as holdServices.

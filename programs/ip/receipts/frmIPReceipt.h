@@ -74,7 +74,7 @@ private:
     qint16 shownYear_ = 0;
     qint32 shownPatient_ = 0;
     QString shownIPNo_;
-    qint32 receiptLedger_ = 8;
+    qint32 receiptLedger_ = runtime::Ledger::Cash;
 };
 
 // The advance receipt window and its print queries, for the programs that carry it.

@@ -63,8 +63,9 @@ protected:
     void firstShown() override;
 
 private:
+    qint32 bankLedger_ = runtime::Ledger::Cash;  // the bank ledger the check before the save found, else cash
+
     void buildFields();
-    qint32 bankLedger_ = 8;  // the bank ledger the check before the save found, else cash
     void setTabChain();
     void txtcode_Validate();
     bool readVisit(qint32 patientCode);

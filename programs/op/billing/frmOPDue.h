@@ -38,8 +38,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    qint32 bankLedger_ = runtime::Ledger::Cash;  // the bank ledger the check before the save found, else cash
+
     void cboPaymode_Click();
-    qint32 bankLedger_ = 8;  // the bank ledger the check before the save found, else cash
     void showNextNumber();
     bool refuse(const QString& message, QWidget* focus);
 
