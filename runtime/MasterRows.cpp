@@ -2,7 +2,13 @@
 
 #include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Dialect.h"
 #include "runtime/Errors.h"
+#include "runtime/LoginContext.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
 
 namespace tervian::runtime {
 
@@ -20,6 +26,33 @@ void requireMasterRow(db::Transaction& unit, const QString& table, const QString
                       const QString& field, const QString& shownName) {
     if (!unit.lockRows(table, codeColumn + QStringLiteral(" = ?"), {code}, db::Transaction::RowLock::Share))
         throw db::SaveRefused(removedMasterText(table, shownName), field);
+}
+
+void requireMasterRows(db::Transaction& unit, const QString& table, const QString& codeColumn,
+                       const QList<QPair<qint32, QString>>& shown, const QString& field) {
+    if (!db::Dialect::isIdentifier(table) || !db::Dialect::isIdentifier(codeColumn))
+        // A fault of the program.
+        throw AppError(AppError::InvalidCall, QStringLiteral("Not a master's table or column: %1.%2").arg(table, codeColumn));
+    QVariantList codes;
+    QStringList marks;
+    for (const auto& [code, name] : shown)
+        if (!codes.contains(code)) {
+            codes << code;
+            marks << QStringLiteral("?");
+        }
+    if (codes.isEmpty())
+        return;
+    // In the code's order, as every save takes them.
+    QSqlQuery held = dbConn().exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3) ORDER BY %2")
+                                           .arg(table, codeColumn, marks.join(QLatin1Char(',')))
+                                       + unit.rowLockClause({}, db::Transaction::RowLock::Share),
+                                   codes);
+    QSet<qint32> there;
+    while (held.next())
+        there.insert(held.value(0).toInt());
+    for (const auto& [code, name] : shown)
+        if (!there.contains(code))
+            throw db::SaveRefused(removedMasterText(table, name), field);
 }
 
 }  // namespace tervian::runtime

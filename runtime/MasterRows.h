@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -20,5 +22,11 @@ QString removedMasterText(const QString& table, const QString& shownName = {});
 // and column come from code; the code is bound.
 void requireMasterRow(db::Transaction& unit, const QString& table, const QString& codeColumn, const QVariant& code,
                       const QString& field = {}, const QString& shownName = {});
+
+// The same for several rows of one master at once (a grid's picks), taken by one
+// statement: `shown` gives each code with the name the window shows it by; the first of
+// them gone is refused.
+void requireMasterRows(db::Transaction& unit, const QString& table, const QString& codeColumn,
+                       const QList<QPair<qint32, QString>>& shown, const QString& field = {});
 
 }  // namespace tervian::runtime

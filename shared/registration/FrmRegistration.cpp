@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
-#include <iterator>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <cmath>

@@ -43,10 +43,12 @@ void insertLines(const DiagnosisEntry& entry, const QDate& day) {
 // Holds the diagnoses the lines name until the commit; one removed meanwhile is refused
 // at the grid.
 void requireDiagnoses(db::Transaction& unit, const DiagnosisEntry& entry) {
+    QList<QPair<qint32, QString>> shown;
     for (const qint32 code : entry.diagnoses)
         if (code > 0)
-            runtime::requireMasterRow(unit, QStringLiteral("Gen_Diagnosis"), QStringLiteral("Diagnosiscode"), code,
-                                      QStringLiteral("sprDetails"));
+            shown.append({code, QString()});
+    runtime::requireMasterRows(unit, QStringLiteral("Gen_Diagnosis"), QStringLiteral("Diagnosiscode"), shown,
+                               QStringLiteral("sprDetails"));
 }
 
 void deleteLines(qint32 entryNo, qint16 yearCode) {

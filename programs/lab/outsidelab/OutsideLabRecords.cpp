@@ -53,16 +53,19 @@ void saveOutsideRates(qint32 labCode, const std::vector<OutsideRate>& rates) {
     // The laboratory and each test given a rate are held to the commit; one removed
     // meanwhile refuses the save, named.
     runtime::requireMasterRow(unit, QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode"), labCode);
+    QList<QPair<qint32, QString>> given;
+    for (const OutsideRate& rate : rates)
+        if (rate.testCode > 0 && rate.outsideRate > Money())
+            given.append({rate.testCode, rate.testName});
+    runtime::requireMasterRows(unit, QStringLiteral("LAB_TestMaster"), QStringLiteral("TestCode"), given,
+                               QStringLiteral("sprDetails"));
     for (const OutsideRate& rate : rates) {
         if (rate.testCode <= 0)
             continue;
         db.exec(QStringLiteral("DELETE FROM Lab_OLTest WHERE OLabcode = ? AND Testcode = ?"), {labCode, rate.testCode});
-        if (rate.outsideRate <= Money())
-            continue;
-        runtime::requireMasterRow(unit, QStringLiteral("LAB_TestMaster"), QStringLiteral("TestCode"), rate.testCode,
-                                  QStringLiteral("sprDetails"), rate.testName);
-        db.exec(QStringLiteral("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (?, ?, ?)"),
-                {labCode, rate.testCode, rate.outsideRate.toVariant()});
+        if (rate.outsideRate > Money())
+            db.exec(QStringLiteral("INSERT INTO Lab_OLTest (OLabcode, Testcode, TestRate) VALUES (?, ?, ?)"),
+                    {labCode, rate.testCode, rate.outsideRate.toVariant()});
     }
     unit.commit();
 }

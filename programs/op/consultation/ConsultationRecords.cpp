@@ -41,10 +41,12 @@ int insertLines(const ConsultationEntry& entry, qint16 yearCode) {
 // Holds the diagnoses the lines name until the commit; one removed meanwhile is refused
 // at the grid.
 void requireDiagnoses(db::Transaction& unit, const ConsultationEntry& entry) {
+    QList<QPair<qint32, QString>> shown;
     for (const ConsultationLine& line : entry.lines)
         if (line.diagnosisCode > 0)
-            requireMasterRow(unit, QStringLiteral("Gen_Diagnosis"), QStringLiteral("Diagnosiscode"), line.diagnosisCode,
-                             QStringLiteral("sprDetails"), line.diagnosisName);
+            shown.append({line.diagnosisCode, line.diagnosisName});
+    requireMasterRows(unit, QStringLiteral("Gen_Diagnosis"), QStringLiteral("Diagnosiscode"), shown,
+                      QStringLiteral("sprDetails"));
 }
 
 }  // namespace

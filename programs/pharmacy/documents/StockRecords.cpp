@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "shared/masters/EntryFields.h"
 
 #include <QDateTime>
@@ -272,7 +273,11 @@ void takePurchaseOut(const PurchasedBatch& line, qint64 units) {
     db::Transaction unit(db);
     lockStock();
     const QVariant found = purchasedRow(line);
-    const qint64 free = found.isNull() ? 0 : freeUnits(found.toInt());
+    // A batch gone from the stock (removed at another counter meanwhile) is told as gone,
+    // not as one short.
+    if (found.isNull())
+        throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Phtr_Stock"), line.batch));
+    const qint64 free = freeUnits(found.toInt());
     if (free < units)
         throw db::SaveRefused(shortText(free, drugName(line.itemCode), line.batch));
     db.exec(QStringLiteral("UPDATE Phtr_Stock SET Qty = Qty - ? WHERE StockCode = ?"), {units, found.toInt()});

@@ -8,7 +8,6 @@
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
-#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "shared/masters/EntryFields.h"
 
@@ -260,20 +259,11 @@ void insertLines(const PurchaseReturn& r) {
                        l.mrp.toVariant(), l.returnQty});
 }
 
-// The lines' units taken out of their batches, the stock's table held: a batch gone from
-// the stock (removed at another counter meanwhile) is refused as gone, not as one short.
+// The lines' units taken out of their batches, the stock's table held (a batch gone from
+// the stock is refused as gone, StockRecords::takePurchaseOut).
 void takeOut(const std::vector<PurchaseReturnLine>& lines, qint32 supplierCode) {
-    for (const PurchaseReturnLine& l : lines) {
-        const bool there = dbConn()
-                               .exec(QStringLiteral("SELECT 1 FROM Phtr_Stock WHERE Itemcode = ? AND "
-                                                    "COALESCE(SupplierCode, 0) = ? AND unicode_upper(Batch) = "
-                                                    "unicode_upper(?)"),
-                                     {l.itemCode, supplierCode, masters::storedText(l.batch)})
-                               .next();
-        if (!there)
-            refuse(runtime::removedMasterText(QStringLiteral("Phtr_Stock"), l.batch));
+    for (const PurchaseReturnLine& l : lines)
         StockRecords::takePurchaseOut(stockLine(l, supplierCode), l.returnQty);
-    }
 }
 
 void putBack(const std::vector<PurchaseReturnLine>& lines, qint32 supplierCode) {
