@@ -48,8 +48,9 @@ struct PrintSettingEntry {
 };
 // Stores the rows together: a row still at its version is changed, a row not stored when
 // read is added. A pre-printed row's design is held until the commit; one removed
-// meanwhile is refused (db::SaveRefused at "cmbPrefromatName") and nothing is stored. When any row was changed or added at another station meanwhile, nothing
-// is stored and their format names come back; else nothing comes back.
+// meanwhile is refused (db::SaveRefused at "cmbPrefromatName") and nothing is stored.
+// When any row was changed or added at another station meanwhile, nothing is stored and
+// their format names come back; else nothing comes back.
 QStringList savePrintSettings(const QList<PrintSettingEntry>& rows);
 // The stored rows' versions by form code.
 QMap<int, int> printSettingVersions();
