@@ -45,7 +45,7 @@ void requireMasterRows(db::Transaction& unit, const QString& table, const QStrin
     // In the code's order, as every save takes them.
     QSqlQuery held = dbConn().exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3) ORDER BY %2")
                                            .arg(table, codeColumn, marks.join(QLatin1Char(',')))
-                                       + unit.rowLockClause({}, db::Transaction::RowLock::Share),
+                                       + unit.rowLockClauseFor(table, db::Transaction::RowLock::Share),
                                    codes);
     QSet<qint32> there;
     while (held.next())

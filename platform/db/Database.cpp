@@ -841,6 +841,22 @@ void Database::endOtherSessions() const {
                               "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
 }
 
+bool Database::heldWholeByWriters(const QString& table) const {
+    if (settings_.engine != Engine::Postgres)
+        return false;
+    if (!heldWhole_) {
+        QSet<QString> tables;
+        QSqlQuery held = exec(QStringLiteral("SELECT c.relname FROM pg_catalog.pg_trigger t "
+                                             "JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid "
+                                             "JOIN pg_catalog.pg_proc p ON p.oid = t.tgfoid "
+                                             "WHERE p.proname = 'tervian_held_whole' AND pg_catalog.pg_table_is_visible(c.oid)"));
+        while (held.next())
+            tables.insert(held.value(0).toString().toLower());
+        heldWhole_ = std::move(tables);
+    }
+    return heldWhole_->contains(table.toLower());
+}
+
 bool Database::hasTable(const QString& table) const {
     ensureOpen();
     if (settings_.engine == Engine::Sqlite)

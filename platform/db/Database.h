@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -167,6 +168,13 @@ public:
     // when it opens a connection the server ended.
     bool replaced() const { return replaced_; }
 
+    // True when the server keeps every change and removal of the table's rows waiting for
+    // the saves that share it (PostgreSQL: the schema gives it the trigger
+    // tervian_held_whole, which takes it EXCLUSIVE before an UPDATE, DELETE or TRUNCATE):
+    // a master every counter names, which a save then holds by a lock on the table instead
+    // of one on each row (Transaction::rowLock). Read from the schema once a connection.
+    bool heldWholeByWriters(const QString& table) const;
+
     // True when the named table exists.
     bool hasTable(const QString& table) const;
     // True when the table has the column (names compared case-blind).
@@ -224,6 +232,7 @@ private:
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;  // an inner unit failed: the outer one must not commit
     QSet<QString> lockedTables_;  // taken by the open transaction, in lower case
+    mutable std::optional<QSet<QString>> heldWhole_;  // heldWholeByWriters()' tables, in lower case
     qint64 firstLockTrip_ = 0;    // the round trip that takes the open transaction's first table lock
     qint64 lockedTrips_ = 0;
     void noteTableLock() {

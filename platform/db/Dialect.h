@@ -36,6 +36,10 @@ public:
     // table: writers and other such savers still wait, but a saver may share or refer to
     // one of its rows meanwhile (a visit naming its patient). Empty where lockTable() is.
     QString lockTableSharingRows(const QString& table) const;
+    // The lock a save takes on a master its writers take whole (Database::
+    // heldWholeByWriters) to hold every row of it it names until its end: other such
+    // saves go on, the master's writers wait. Empty where lockTable() is.
+    QString shareTable(const QString& table) const;
 
     // The expression in capitals for case-blind matching, in every script that has
     // case ("é" is "É" on both engines, not only a to z). Name indexes are built on it.

@@ -77,7 +77,29 @@ Database::Statement Transaction::rowLock(const QString& table, const QString& co
                                          RowLock mode) const {
     if (!Dialect::isIdentifier(table))
         throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
-    return {QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, condition) + rowLockClause({}, mode), values};
+    return {QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, condition) + rowLockClauseFor(table, mode), values};
+}
+
+QString Transaction::rowLockClauseFor(const QString& table, RowLock mode) const {
+    if (!Dialect::isIdentifier(table))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
+    return sharesWhole(table, mode) ? QString() : rowLockClause({}, mode);
+}
+
+bool Transaction::sharesWhole(const QString& table, RowLock mode) const {
+    if (mode != RowLock::Share || db_.engine() != Engine::Postgres || !db_.heldWholeByWriters(table))
+        return false;
+    // Held already when the transaction took it whole, or for a series sharing its rows
+    // (both keep its writers out too).
+    const QString whole = table.toLower();
+    const QString shared = whole + QStringLiteral(" shared");
+    if (!db_.lockedTables_.contains(whole) && !db_.lockedTables_.contains(whole + QStringLiteral(" sharing rows"))
+        && !db_.lockedTables_.contains(shared)) {
+        // Ahead of the read, in its round trip: the read's view of the rows is taken after it.
+        db_.sendWithNext({{db_.dialect().shareTable(table), {}}});
+        db_.lockedTables_.insert(shared);
+    }
+    return true;
 }
 
 QString Transaction::rowLockClause(const QString& of, RowLock mode) const {

@@ -37,6 +37,10 @@ public:
     // taken in the order the condition's ORDER BY gives, if it has one. The table and
     // condition come from code, the values are bound. SQLite, which lets one saver write
     // at a time, only looks.
+    // A master whose writers take it whole (Database::heldWholeByWriters) is shared as a
+    // table instead (Dialect::shareTable, sent ahead of the read in its round trip, once a
+    // transaction) and its rows read under no row lock: a row every counter names would
+    // otherwise keep a list of its holders that the server makes again at each new one.
     enum class RowLock { Share, Update, Write };
     bool lockRows(const QString& table, const QString& condition, const QVariantList& values, RowLock mode);
     // The statement lockRows() runs, for a batch the caller sends (Database::execTogether);
@@ -47,11 +51,16 @@ public:
     // (its name or alias in the statement) as lockRows() takes them, so that one statement
     // both takes and reads them: empty on SQLite. Goes at the end, after the ORDER BY.
     QString rowLockClause(const QString& of, RowLock mode) const;
+    // The same for a select of code that reads `table` alone, under its own name: a master
+    // shared as a table (see RowLock) needs no clause.
+    QString rowLockClauseFor(const QString& table, RowLock mode) const;
     void commit();
     void rollback();
     bool isOutermost() const { return outermost_; }
 
 private:
+    // True when `table` is shared whole for a Share lock of its rows, which it then is.
+    bool sharesWhole(const QString& table, RowLock mode) const;
     Database& db_;
     bool outermost_ = false;
     bool finished_ = false;

@@ -194,6 +194,8 @@ QList<OrderedTest> testsInOrder() {
 void saveTestOrder(const QList<qint32>& codes) {
     db::Database& db = dbConn();
     db::Transaction transaction(db);
+    // Whole first: the invoices naming the tests hold it.
+    transaction.lockTable(QStringLiteral("LAB_TestMaster"));
     for (int place = 0; place < codes.size(); ++place)
         db.exec(QStringLiteral("UPDATE LAB_TestMaster SET temp_testcode = ? WHERE TestCode = ?"),
                 {place + 1, codes.at(place)});

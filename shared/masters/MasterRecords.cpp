@@ -86,8 +86,11 @@ db::SaveOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry
     values << entry.values;
     try {
         db::Transaction unit(db);
-        // The numbering lock first, so that a name stored meanwhile is seen.
-        if (table.uniqueNames && table.lockForName)
+        // The table whole first: a name stored meanwhile is seen, and a change waits for
+        // the saves that hold the master's rows (and they for it) before it reads, where a
+        // master's trigger would take it only at the change (two changes at once would
+        // then wait for each other).
+        if ((table.uniqueNames && table.lockForName) || !entry.adding)
             unit.lockTable(table.table);
         const bool codeNeeded = entry.adding ? table.hasNotRequiredRow : table.changeNeedsCode;
         if (codeNeeded && !masterCodeExists(table, entry.codeShown))
@@ -149,6 +152,9 @@ db::SaveOutcome deleteMasterRow(const MasterTable& table, qint32 code, const db:
     db::Database& db = dbConn();
     try {
         db::Transaction unit(db);
+        // Taken whole first, so that a save that holds the row, and names it, ends before
+        // the question of its references is asked; later ones wait for the removal.
+        unit.lockTable(table.table);
         // A reference added while the question was open refuses the delete too.
         if (referenced ? referenced(code) : masterReferenced(table, code))
             return refused(MasterRefusal::Referenced);

@@ -119,6 +119,49 @@ TEST_F(DbTest, RowLocksAreSharedBetweenSaversAndHeldAgainstAnUpdate) {
     four.commit();
 }
 
+// A master every counter names is shared as a table (PostgreSQL): its rows are read under
+// no row lock, savers go on together, and a change or removal of any of its rows, by
+// whatever statement, waits for every saver holding it; one made before a hold is seen by
+// it. A table without its writers' trigger is still held row by row.
+TEST_F(DbTest, AMasterIsSharedAsATableThatItsChangesWaitFor) {
+    db->exec("INSERT INTO Gen_Title (Titlecode, Titledesc) VALUES (1, 'Mr'), (2, 'Ms')");
+    const bool server = db->engine() == Engine::Postgres;
+    EXPECT_EQ(db->heldWholeByWriters("Gen_Title"), server);
+    EXPECT_EQ(db->heldWholeByWriters("gen_doctor"), server) << "names are case-blind";
+    EXPECT_FALSE(db->heldWholeByWriters("Gen_State"));
+    Transaction one(*db);
+    EXPECT_TRUE(one.lockRows("Gen_Title", "Titlecode = ?", {1}, Transaction::RowLock::Share));
+    EXPECT_FALSE(one.lockRows("Gen_Title", "Titlecode = ?", {99}, Transaction::RowLock::Share)) << "no such row";
+    EXPECT_FALSE(one.rowLock("Gen_Title", "Titlecode = ?", {1}, Transaction::RowLock::Share).sql.contains("FOR"));
+    EXPECT_TRUE(one.rowLockClauseFor("Gen_Title", Transaction::RowLock::Share).isEmpty());
+    EXPECT_EQ(one.rowLock("Gen_State", "Statecode = ?", {1}, Transaction::RowLock::Share).sql.contains("FOR SHARE"),
+              server);
+    EXPECT_THROW(one.rowLockClauseFor("Gen_Title t", Transaction::RowLock::Share), DbError);
+    if (!server) {
+        one.commit();
+        return;
+    }
+    auto second = fresh->connect();
+    {
+        Transaction two(*second);
+        EXPECT_TRUE(two.lockRows("Gen_Title", "Titlecode = ?", {2}, Transaction::RowLock::Share)) << "savers share it";
+        two.commit();
+    }
+    for (const char* change : {"UPDATE Gen_Title SET Titledesc = 'Dr' WHERE Titlecode = 2",
+                               "DELETE FROM Gen_Title WHERE Titlecode = 2", "TRUNCATE Gen_Title CASCADE"}) {
+        Transaction three(*second);
+        second->exec("SET LOCAL lock_timeout = '200ms'");
+        EXPECT_THROW(second->exec(change), DbError) << change << " waits for the holder of another row";
+        three.rollback();
+    }
+    one.commit();
+    second->exec("DELETE FROM Gen_Title WHERE Titlecode = 1");
+    Transaction four(*db);
+    EXPECT_FALSE(four.lockRows("Gen_Title", "Titlecode = ?", {1}, Transaction::RowLock::Share)) << "removed before";
+    EXPECT_TRUE(four.lockRows("Gen_Title", "Titlecode = ?", {2}, Transaction::RowLock::Share));
+    four.commit();
+}
+
 // A writer of a row keeps out other writers of it but not rows that refer to it (the
 // lines of a bill naming the batch a second counter is selling from), nor its sharers'
 // reads. SQLite lets one saver write at a time.

@@ -178,6 +178,8 @@ qint32 saveNewTemplate(SummaryTemplate& entry) {
 
 bool updateTemplate(const SummaryTemplate& entry) {
     db::Transaction unit(dbConn());
+    // Whole first: the summaries written from it hold it.
+    unit.lockTable(QStringLiteral("IP_DischrgSmryhdr"));
     const runtime::LoginContext& ctx = loginContext();
     if (dbConn().execute(QStringLiteral("UPDATE IP_DischrgSmryhdr SET HeaderType = ?, Modifiedby = ?, Modifieddt = ? "
                                         "WHERE Headercode = ? AND Activeflag = 1"),
@@ -194,6 +196,8 @@ bool updateTemplate(const SummaryTemplate& entry) {
 
 void deleteTemplate(qint32 code) {
     db::Transaction unit(dbConn());
+    // Whole first, so that a summary being written from it ends before its count is read.
+    unit.lockTable(QStringLiteral("IP_DischrgSmryhdr"));
     if (dbConn().scalar(QStringLiteral("SELECT COUNT(*) FROM IP_DShdr WHERE Headercode = ?"), {code}).toInt() > 0)
         throw db::DbError(db::DbError::Kind::IntegrityViolation,
                           QStringLiteral("discharge summaries were written from the template"));

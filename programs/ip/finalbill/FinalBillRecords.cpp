@@ -316,7 +316,7 @@ void holdServices(db::Transaction& unit, const FinalBill& bill, bool companyStay
     QSqlQuery held = dbConn().exec(QStringLiteral("SELECT ChargesCode FROM %1 WHERE ChargesCode IN (%2) "
                                                   "ORDER BY ChargesCode")
                                            .arg(master, marks.join(QLatin1Char(',')))
-                                       + unit.rowLockClause({}, db::Transaction::RowLock::Share),
+                                       + unit.rowLockClauseFor(master, db::Transaction::RowLock::Share),
                                    codes);
     QSet<qint32> there;
     while (held.next())

@@ -50,6 +50,9 @@ std::vector<OutsideRate> loadOutsideRates(qint32 labCode) {
 void saveOutsideRates(qint32 labCode, const std::vector<OutsideRate>& rates) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    // The rates whole first: the invoices naming them hold them (and the server makes a
+    // change of them take them so).
+    unit.lockTable(QStringLiteral("Lab_OLTest"));
     // The laboratory and each test given a rate are held to the commit; one removed
     // meanwhile refuses the save, named.
     runtime::requireMasterRow(unit, QStringLiteral("LAB_OtherLab"), QStringLiteral("OLabcode"), labCode);
