@@ -188,19 +188,27 @@ struct VisitRowNumbers {
     RowNumber patient, billNo, dayCount;
 };
 
-db::Database::Statement visitRow(const VisitDetails& visit, const SaveDay& day, const VisitRowNumbers& n) {
+// `unlessThere`, a read of code, makes it an insert of the row only where that read finds
+// none, answering the row's bill number when it is written.
+db::Database::Statement visitRow(const VisitDetails& visit, const SaveDay& day, const VisitRowNumbers& n,
+                                 const std::optional<db::Database::Statement>& unlessThere = std::nullopt) {
     const runtime::LoginContext& ctx = loginContext();
-    return {QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
-                           "RegnDayCount, Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, "
-                           "InsCmpCode, IsFollowup, Createdby, Createddt) "
-                           "VALUES (?, ?, %1, %2, ?, %3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(n.patient.sql(), n.billNo.sql(), n.dayCount.sql()),
-            QVariantList{ctx.CompanyCode, ctx.YearCode} + n.patient.values() + n.billNo.values()
-                + QVariantList{day.today} + n.dayCount.values()
-                + QVariantList{visit.doctorCode, visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(),
-                               ctx.ShiftCode, day.shiftDate, flag(visit.isCompany),
-                               visit.isCompany ? visit.insCmpCode : 0, flag(visit.isFollowup), ctx.UserCode,
-                               day.today}};
+    const QString values = QStringLiteral("?, ?, %1, %2, ?, %3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                               .arg(n.patient.sql(), n.billNo.sql(), n.dayCount.sql());
+    db::Database::Statement row{
+        QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
+                       "RegnDayCount, Doctorcode, DrDeptcode, IsFree, Regnfees, Shift, Shiftdate, IsCompany, "
+                       "InsCmpCode, IsFollowup, Createdby, Createddt) ")
+            + (unlessThere ? QStringLiteral("SELECT %1 WHERE NOT EXISTS (%2) RETURNING Billno").arg(values, unlessThere->sql)
+                           : QStringLiteral("VALUES (%1)").arg(values)),
+        QVariantList{ctx.CompanyCode, ctx.YearCode} + n.patient.values() + n.billNo.values()
+            + QVariantList{day.today} + n.dayCount.values()
+            + QVariantList{visit.doctorCode, visit.drDeptCode, flag(visit.isFree), visit.fee.toVariant(), ctx.ShiftCode,
+                           day.shiftDate, flag(visit.isCompany), visit.isCompany ? visit.insCmpCode : 0,
+                           flag(visit.isFollowup), ctx.UserCode, day.today}};
+    if (unlessThere)
+        row.values += unlessThere->values;
+    return row;
 }
 
 // A new patient's save on PostgreSQL once its masters are checked: the patient table's
@@ -231,6 +239,80 @@ SaveOutcome keepNewPatient(db::Database& db, db::Transaction& unit, const Patien
         outcome.billNo = runtime::keptNumberOf(billNo->value());
         outcome.dayCount = runtime::keptNumberOf(dayCount->value());
     }
+    return outcome;
+}
+
+// The first statements of a registered patient's visit: the patient's row shared (its
+// answer first), then the masters the visit's row stores held the same way (one gone
+// refuses the visit).
+std::vector<db::Database::Statement> visitHolds(const db::Transaction& unit, qint32 patientCode,
+                                                const std::vector<StoredMaster>& held) {
+    std::vector<db::Database::Statement> batch{unit.rowLock(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"),
+                                                            {patientCode}, db::Transaction::RowLock::Share)};
+    const std::vector<db::Database::Statement> locks = masterLocks(unit, held);
+    batch.insert(batch.end(), locks.begin(), locks.end());
+    return batch;
+}
+
+// A registered patient's visit on PostgreSQL. Its patient's row shared, its masters held
+// and the tests read first, under no table lock; then the visits' table's lock, the bill
+// number and the day's count kept by the server and the visit's row, which reads them, go
+// with the commit, the row written only where no visit or stay of the day came at another
+// counter meanwhile (then nothing is, and it is told as there). The visits' table is so
+// held for the server's own work alone, as a new patient's visit holds it.
+SaveOutcome keepVisit(db::Database& db, db::Transaction& unit, qint32 patientCode, const VisitDetails& visit) {
+    const SaveDay day;
+    const std::vector<StoredMaster> held = visitMasters(visit);
+    std::vector<db::Database::Statement> batch = visitHolds(unit, patientCode, held);
+    const db::Database::Statement today{PatientRecords::visitOrAdmissionStatement(),
+                                        visitOrAdmissionOn(patientCode, day.today)};
+    batch.push_back(today);
+    batch.push_back(dischargedStay(patientCode, db));
+    std::vector<QSqlQuery> read = db.execTogether(batch);
+    SaveOutcome outcome;
+    outcome.patientCode = patientCode;
+    const size_t tests = 1 + held.size();
+    bool refused = true;
+    if (!read.front().next())
+        outcome.visit = VisitOutcome::NoSuchPatient;
+    else if ((outcome.missing = firstMissing(read, 1, held)) != PickedMaster::None)
+        outcome.visit = VisitOutcome::NotRegistered;
+    else if (read[tests].next())
+        outcome.visit = VisitOutcome::AlreadyRegistered;
+    else
+        refused = false;
+    if (refused) {
+        read.clear();
+        unit.commit();
+        return outcome;
+    }
+    const bool discharged = read[tests + 1].next();
+    read.clear();
+    const std::vector<db::Database::Statement> numbering =
+        runtime::maxNoKeeping(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0, KeptBillNo);
+    const db::Database::Answer billNo = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+    const db::Database::Answer dayCount =
+        db.sendWithNextAnswering({runtime::keepingNext(dayCountRead(db, day.today), KeptDayCount)}, 0);
+    const db::Database::Answer written = db.sendWithNextAnswering(
+        {visitRow(visit, day, {{patientCode, {}}, {0, KeptBillNo}, {0, KeptDayCount}}, today)}, 0);
+    if (discharged) {
+        // A new visit makes a discharged patient admissible again, in every company and
+        // year: where this one was written.
+        const runtime::LoginContext& ctx = loginContext();
+        db.sendWithNext({{QStringLiteral("UPDATE IP_Admission SET IsDischarge = 0 WHERE PatientCode = ? AND EXISTS "
+                                         "(SELECT 1 FROM Gtr_Registration WHERE Companycode = ? AND Yearcode = ? "
+                                         "AND Billno = %1 AND Patientcode = ?)")
+                              .arg(runtime::keptNumber(KeptBillNo)),
+                          {patientCode, ctx.CompanyCode, ctx.YearCode, patientCode}}});
+    }
+    unit.commit();
+    if (!written.value().isValid()) {
+        outcome.visit = VisitOutcome::AlreadyRegistered;
+        return outcome;
+    }
+    outcome.visit = VisitOutcome::Registered;
+    outcome.billNo = runtime::keptNumberOf(billNo.value());
+    outcome.dayCount = runtime::keptNumberOf(dayCount.value());
     return outcome;
 }
 
@@ -363,6 +445,8 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
 SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails& visit) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    if (db.keepsForNextTrip())
+        return keepVisit(db, unit, patientCode, visit);
     // The patient's own row is shared, not the patient table taken: the visit numbers no
     // patient, and a new patient's numbering lets the rows of the others be shared (and
     // the visit's reference to its patient be checked) meanwhile; a removal, which takes
@@ -373,12 +457,8 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     // table's reference to Gen_Patient refuses it too), nor one with a visit today or a
     // stay in force.
     const SaveDay day;
-    std::vector<db::Database::Statement> batch{unit.rowLock(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"),
-                                                            {patientCode}, db::Transaction::RowLock::Share)};
-    // The masters the visit's row stores, held the same way: one gone refuses the visit.
     const std::vector<StoredMaster> held = visitMasters(visit);
-    const std::vector<db::Database::Statement> locks = masterLocks(unit, held);
-    batch.insert(batch.end(), locks.begin(), locks.end());
+    std::vector<db::Database::Statement> batch = visitHolds(unit, patientCode, held);
     const std::vector<db::Database::Statement> numbering =
         runtime::maxNoTaking(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0);
     batch.insert(batch.end(), numbering.begin(), numbering.end());

@@ -201,6 +201,37 @@ TEST_F(PatientRecordsTest, AFollowUpWithoutADischargedStayNeverWaitsForTheAdmiss
     PatientRecords::setClock({});
 }
 
+// A follow-up takes the visits' table only in its commit's round trip: a visit of the same
+// patient that another counter is saving at that moment, unseen by the follow-up's tests,
+// is found there, and the follow-up writes nothing and tells the visit as there.
+TEST_F(PatientRecordsTest, AFollowUpCrossingAVisitOfTheSamePatientAtAnotherCounterWritesNone) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    PatientRecords::setClock([] { return day(0); });
+    const PatientParticulars p = patient(QStringLiteral("TWO DESKS"));
+    const qint32 code = PatientRecords::saveNewPatient(p, false, std::nullopt).patientCode;
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, PatientCode, AdmissionStatus, IsDischarge) "
+              "VALUES (1, 1, 1, ?, 0, 1)", {code});
+    tervian::testing::OtherDesk other(database(), {QStringLiteral("Gtr_Registration")}, [code](db::Database& d) {
+        d.exec(QStringLiteral("INSERT INTO Gtr_Registration (Companycode, Yearcode, Patientcode, Billno, Regndate, "
+                              "RegnDayCount) VALUES (1, 1, ?, 1, ?, 1)"),
+               {code, day(0)});
+    });
+    EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::AlreadyRegistered);
+    EXPECT_EQ(other.finish(), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?", {code}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND IsDischarge = 0", {code}), 0)
+        << "the stay's mark is cleared by a visit written alone";
+    const SaveOutcome next = [&] {
+        PatientRecords::setClock([] { return day(1); });
+        return PatientRecords::registerVisit(code, visitOf(p));
+    }();
+    EXPECT_EQ(next.visit, VisitOutcome::Registered);
+    EXPECT_EQ(next.billNo, 2);
+    EXPECT_EQ(next.dayCount, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND IsDischarge = 0", {code}), 1);
+    PatientRecords::setClock({});
+}
+
 // Used to wait for a counter numbering a new patient: the follow-up took the patient table
 // whole, and its visit's reference to its patient waited for the table's lock too.
 TEST_F(PatientRecordsTest, AFollowUpDoesNotWaitForACounterNumberingAPatient) {
@@ -232,10 +263,10 @@ TEST_F(PatientRecordsTest, AFollowUpDoesNotWaitForACounterNumberingAPatient) {
 }
 
 // The tables a registration numbers are held from the round trip that takes their locks
-// to the commit: a new patient's for the server's own work in the commit's round trip
-// (they used to be held over a second one, waiting for the client); a follow-up's visits'
-// table over the round trip of its tests and then the commit's.
-TEST_F(PatientRecordsTest, ANewPatientsTablesAreHeldForNoClientRoundTrip) {
+// to the commit: for the server's own work in the commit's round trip, a new patient's
+// tables and a follow-up's visits' table alike (they used to be held over a second one,
+// waiting for the client).
+TEST_F(PatientRecordsTest, ARegistrationsTablesAreHeldForNoClientRoundTrip) {
     TERVIAN_REQUIRE_ENGINE();
     if (db().engine() != db::Engine::Postgres)
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
@@ -263,7 +294,7 @@ TEST_F(PatientRecordsTest, ANewPatientsTablesAreHeldForNoClientRoundTrip) {
              EXPECT_EQ(PatientRecords::registerVisit(1, visitOf(patient("ALONE 0"))).visit, VisitOutcome::Registered);
              PatientRecords::setClock({});
          },
-         2},
+         1},
     };
     for (const auto& s : saves) {
         for (int round = 0; round < 2; ++round) {  // the first prepares the statements
