@@ -89,8 +89,9 @@ db::SaveOutcome saveMasterRow(const MasterTable& table, const MasterEntry& entry
         // The table whole first: a name stored meanwhile is seen, and a change waits for
         // the saves that hold the master's rows (and they for it) before it reads, where a
         // master's trigger would take it only at the change (two changes at once would
-        // then wait for each other).
-        if ((table.uniqueNames && table.lockForName) || !entry.adding)
+        // then wait for each other); a new default changes the others.
+        if ((table.uniqueNames && table.lockForName) || !entry.adding
+            || (entry.isDefault == 1 && !table.defaultColumn.isEmpty()))
             unit.lockTable(table.table);
         const bool codeNeeded = entry.adding ? table.hasNotRequiredRow : table.changeNeedsCode;
         if (codeNeeded && !masterCodeExists(table, entry.codeShown))

@@ -650,6 +650,35 @@ TEST_F(DoctorMasterTest, TwoConnectionsAddingDoctorsGetDistinctCodes) {
     EXPECT_EQ(count("SELECT Doctorcode FROM Gen_Doctor WHERE Doctorname = 'THIS DESK'"), 2);
 }
 
+// A removal used to ask for the doctor's references before it waited for the saves that
+// held the doctor: a registration naming the doctor at that moment committed after the
+// question, and the doctor went from under its patient. The removal now takes the doctors
+// whole first, so the registration ends before the references are read.
+TEST_F(DoctorMasterTest, ARemovalWaitsForASaveNamingTheDoctorAndIsRefusedByIt) {
+    TERVIAN_REQUIRE_CONCURRENT_SAVERS();
+    insertDoctor(1, "BUSY DOCTOR");
+    tervian::testing::OtherDesk registration(
+        database(), {},
+        [](db::Database& d) {
+            db::Transaction joined(d);
+            ASSERT_TRUE(joined.lockRows("Gen_Doctor", "Doctorcode = ?", {1}, db::Transaction::RowLock::Share));
+            d.exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Doctorcode) VALUES (1, 'P ONE', 1)");
+            joined.commit();
+        },
+        400);
+    ScriptedMessages messages;
+    auto form = openDoctor();
+    FormDriver driver(*form);
+    display(driver, "1");
+    messages.clear();
+    driver.click("btnDelete");
+    EXPECT_EQ(registration.finish(), "");
+    // Asked first: the window's own look found no patient yet.
+    EXPECT_EQ(messages.texts(), (QStringList{"Are You Sure To Delete This Doctor",
+                                             "Cannot Remove This Doctor. Because it contains one or more of your Entries!"}));
+    EXPECT_EQ(doctorName(1), "BUSY DOCTOR");
+}
+
 // used to keep the doctor row of a failed change while its periods were lost
 TEST_F(DoctorMasterTest, ARefusedPeriodWriteLeavesTheDoctorAsItWas) {
     TERVIAN_REQUIRE_ENGINE();
