@@ -447,8 +447,9 @@ SaveOutcome PatientRecords::registerVisit(qint32 patientCode, const VisitDetails
     db::Transaction unit(db);
     if (db.keepsForNextTrip())
         return keepVisit(db, unit, patientCode, visit);
-    // The patient's own row is shared, not the patient table taken: the visit numbers no
-    // patient, and a new patient's numbering lets the rows of the others be shared (and
+    // Elsewhere (SQLite) the tests are read under the visits' table's lock. The patient's
+    // own row is shared, not the patient table taken: the visit numbers no patient, and a
+    // new patient's numbering lets the rows of the others be shared (and
     // the visit's reference to its patient be checked) meanwhile; a removal, which takes
     // the table whole, waits for the visit or the visit for it. Then the visits' table,
     // so that the test for today's visit and the numbers see every counter's rows. The
