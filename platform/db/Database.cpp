@@ -720,6 +720,8 @@ std::vector<QSqlQuery> Database::execTogether(const std::vector<Statement>& stat
 std::vector<QSqlQuery> Database::sendWaiting(std::vector<Statement> then) const {
     std::vector<Statement> batch = std::exchange(waiting_, {});
     const auto answers = std::exchange(waitingAnswers_, {});
+    waitingShare_.reset();
+    waitingShareTables_.clear();
     const size_t ahead = batch.size();
     batch.insert(batch.end(), std::make_move_iterator(then.begin()), std::make_move_iterator(then.end()));
     std::vector<QSqlQuery> results = execTogether(batch);
@@ -735,6 +737,8 @@ std::vector<QSqlQuery> Database::sendWaiting(std::vector<Statement> then) const 
 void Database::dropWaiting() const {
     waiting_.clear();
     waitingAnswers_.clear();
+    waitingShare_.reset();
+    waitingShareTables_.clear();
 }
 
 bool Database::keepsForNextTrip() const {
@@ -750,6 +754,22 @@ void Database::sendWithNext(const std::vector<Statement>& statements) const {
         return;
     }
     execTogether(statements);
+}
+
+void Database::shareWithNext(const QString& table) const {
+    if (!Dialect::isIdentifier(table))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Invalid table name for a lock."));
+    if (!keepsForNextTrip()) {
+        sendWithNext({{dialect_.shareTables({table}), {}}});
+        return;
+    }
+    waitingShareTables_ << table;
+    if (waitingShare_) {
+        waiting_[*waitingShare_].sql = dialect_.shareTables(waitingShareTables_);
+        return;
+    }
+    waitingShare_ = waiting_.size();
+    waiting_.push_back({dialect_.shareTables(waitingShareTables_), {}});
 }
 
 Database::Answer Database::sendWithNextAnswering(const std::vector<Statement>& statements, size_t answering) const {

@@ -133,6 +133,10 @@ public:
     };
     // As sendWithNext; statement `answering` of them gives the answer.
     Answer sendWithNextAnswering(const std::vector<Statement>& statements, size_t answering) const;
+    // Dialect::shareTables() of the table, as a statement sent with the next round trip
+    // (at once where sendWithNext runs them so): the tables asked before it goes are
+    // taken by the same statement. The table's name comes from code.
+    void shareWithNext(const QString& table) const;
     // True when sendWithNext keeps statements for the next round trip (a save on
     // PostgreSQL), false when it runs them at once.
     bool keepsForNextTrip() const;
@@ -246,6 +250,9 @@ private:
     mutable std::vector<Statement> waiting_;  // sendWithNext()'s, not yet sent
     // The answers asked of waiting_ statements: their places in it and where they go.
     mutable std::vector<std::pair<size_t, std::shared_ptr<Answer::Slot>>> waitingAnswers_;
+    // shareWithNext()'s statement in waiting_, and the tables it takes.
+    mutable std::optional<size_t> waitingShare_;
+    mutable QStringList waitingShareTables_;
     // Sends the waiting statements ahead of `then` in one round trip, fills their answers
     // and hands back the results of `then`.
     std::vector<QSqlQuery> sendWaiting(std::vector<Statement> then) const;

@@ -25,12 +25,12 @@ QString Dialect::lockTable(const QString& table) const {
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
 }
 
-QString Dialect::shareTable(const QString& table) const {
-    if (engine_ == Engine::Sqlite)
+QString Dialect::shareTables(const QStringList& tables) const {
+    if (engine_ == Engine::Sqlite || tables.isEmpty())
         return {};
     // Kept out by EXCLUSIVE alone among what savers take; and, a lock on the table, not
     // on its rows, shared by hundreds of saves at once at no cost that grows with them.
-    return QStringLiteral("LOCK TABLE %1 IN ROW SHARE MODE").arg(table);
+    return QStringLiteral("LOCK TABLE %1 IN ROW SHARE MODE").arg(tables.join(QStringLiteral(", ")));
 }
 
 QString Dialect::lockTableSharingRows(const QString& table) const {

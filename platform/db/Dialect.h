@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class QSqlDatabase;
@@ -36,10 +37,11 @@ public:
     // table: writers and other such savers still wait, but a saver may share or refer to
     // one of its rows meanwhile (a visit naming its patient). Empty where lockTable() is.
     QString lockTableSharingRows(const QString& table) const;
-    // The lock a save takes on a master its writers take whole (Database::
-    // heldWholeByWriters) to hold every row of it it names until its end: other such
-    // saves go on, the master's writers wait. Empty where lockTable() is.
-    QString shareTable(const QString& table) const;
+    // The lock a save takes on masters their writers take whole (Database::
+    // heldWholeByWriters) to hold every row of them it names until its end: other such
+    // saves go on, the masters' writers wait. One statement for them all; empty where
+    // lockTable() is.
+    QString shareTables(const QStringList& tables) const;
 
     // The expression in capitals for case-blind matching, in every script that has
     // case ("é" is "É" on both engines, not only a to z). Name indexes are built on it.

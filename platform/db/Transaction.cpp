@@ -96,7 +96,7 @@ bool Transaction::sharesWhole(const QString& table, RowLock mode) const {
     if (!db_.lockedTables_.contains(whole) && !db_.lockedTables_.contains(whole + QStringLiteral(" sharing rows"))
         && !db_.lockedTables_.contains(shared)) {
         // Ahead of the read, in its round trip: the read's view of the rows is taken after it.
-        db_.sendWithNext({{db_.dialect().shareTable(table), {}}});
+        db_.shareWithNext(table);
         db_.lockedTables_.insert(shared);
     }
     return true;

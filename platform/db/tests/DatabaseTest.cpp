@@ -155,6 +155,19 @@ TEST_F(DbTest, AMasterIsSharedAsATableThatItsChangesWaitFor) {
         three.rollback();
     }
     one.commit();
+    {
+        // Masters named in one round trip are shared by one statement, each of them.
+        Transaction five(*db);
+        const QVariant pid = db->scalar("SELECT pg_backend_pid()");
+        db->execTogether({five.rowLock("Gen_Title", "Titlecode = ?", {2}, Transaction::RowLock::Share),
+                          five.rowLock("Gen_Area", "Areacode = ?", {1}, Transaction::RowLock::Share)});
+        EXPECT_EQ(second->scalar("SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                 "WHERE l.pid = ? AND l.mode = 'RowShareLock' AND c.relname IN ('gen_title', 'gen_area')",
+                                 {pid})
+                      .toInt(),
+                  2);
+        five.commit();
+    }
     second->exec("DELETE FROM Gen_Title WHERE Titlecode = 1");
     Transaction four(*db);
     EXPECT_FALSE(four.lockRows("Gen_Title", "Titlecode = ?", {1}, Transaction::RowLock::Share)) << "removed before";
