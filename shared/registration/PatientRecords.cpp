@@ -7,6 +7,7 @@
 #include "runtime/Numbering.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace tervian::registration {
 
@@ -396,11 +397,18 @@ SaveOutcome PatientRecords::saveNewPatient(const PatientParticulars& p, bool ins
     db::Transaction unit(db);
     SaveOutcome outcome;
     // Every master the rows store, the patient's and the visit's, held until the commit.
-    std::vector<StoredMaster> held = patientMasters(p, insurance ? p.insCmpCode : 0);
+    // Each row once: the visit names the patient's doctor, a father may share the occupation.
+    std::vector<StoredMaster> held;
+    std::vector<StoredMaster> named = patientMasters(p, insurance ? p.insCmpCode : 0);
     if (visit) {
         const std::vector<StoredMaster> visits = visitMasters(*visit);
-        held.insert(held.end(), visits.begin(), visits.end());
+        named.insert(named.end(), visits.begin(), visits.end());
     }
+    for (const StoredMaster& m : named)
+        if (std::none_of(held.begin(), held.end(), [&m](const StoredMaster& k) {
+                return qstrcmp(k.table, m.table) == 0 && k.code == m.code;
+            }))
+            held.push_back(m);
     if (db.keepsForNextTrip()) {
         // The masters first, under no table's lock: nothing under the tables' locks then
         // waits for this client.

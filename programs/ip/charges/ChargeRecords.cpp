@@ -157,11 +157,12 @@ void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::ve
     std::map<qint32, StayService> services;
     if (!codes.isEmpty()) {
         const QString ofCodes = QStringLiteral("ChargesCode IN (%1)").arg(marks.join(QLatin1Char(',')));
-        unit.lockRows(master, ofCodes + QStringLiteral(" ORDER BY ChargesCode"), codes, db::Transaction::RowLock::Share);
-        // The lines' services in one read, not one a line.
+        // The lines' services in one read, not one a line, that shares them.
         QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
                                                       "MinRange, MaxRange FROM ") +
-                                           master + QStringLiteral(" WHERE ") + ofCodes,
+                                           master + QStringLiteral(" WHERE ") + ofCodes
+                                           + QStringLiteral(" ORDER BY ChargesCode")
+                                           + unit.rowLockClauseFor(master, db::Transaction::RowLock::Share),
                                        codes);
         while (rows.next()) {
             const StayService service = serviceFrom(rows);

@@ -80,8 +80,8 @@ std::set<qint32> servicesOf(const OPBill& bill) {
     return codes;
 }
 
-// The share lock on the services' rows of the charges master and the read of them under
-// it, two statements of the caller's batch: the master's change of a service billed now
+// The read of the services' rows of the charges master that shares them until the save
+// ends, one statement of the caller's batch: the master's change of a service billed now
 // waits for the bill. Nothing for a bill without lines.
 std::vector<db::Database::Statement> serviceReads(const db::Transaction& unit, const std::set<qint32>& codes) {
     if (codes.empty())
@@ -89,12 +89,10 @@ std::vector<db::Database::Statement> serviceReads(const db::Transaction& unit, c
     const QVariantList values(codes.begin(), codes.end());
     QString marks = QStringLiteral("?");
     marks += QStringLiteral(", ?").repeated(values.size() - 1);
-    const QString among = QStringLiteral("Chargescode IN (%1)").arg(marks);
-    return {unit.rowLock(QStringLiteral("Gen_Charges"), among + QStringLiteral(" ORDER BY Chargescode"), values,
-                         db::Transaction::RowLock::Share),
-            {QStringLiteral("SELECT Chargescode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange, "
-                            "Chargesnature FROM Gen_Charges WHERE ")
-                 + among,
+    return {{QStringLiteral("SELECT Chargescode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange, "
+                            "Chargesnature FROM Gen_Charges WHERE Chargescode IN (%1) ORDER BY Chargescode")
+                     .arg(marks)
+                 + unit.rowLockClauseFor(QStringLiteral("Gen_Charges"), db::Transaction::RowLock::Share),
              values}};
 }
 
