@@ -8,7 +8,6 @@
 
 #include <QSet>
 #include <QSqlQuery>
-#include <QStringList>
 
 namespace tervian::runtime {
 
@@ -28,28 +27,32 @@ void requireMasterRow(db::Transaction& unit, const QString& table, const QString
         throw db::SaveRefused(removedMasterText(table, shownName), field);
 }
 
-void requireMasterRows(db::Transaction& unit, const QString& table, const QString& codeColumn,
-                       const QList<QPair<qint32, QString>>& shown, const QString& field) {
+QSet<qint32> heldMasterCodes(db::Transaction& unit, const QString& table, const QString& codeColumn,
+                             const QVariantList& codes) {
     if (!db::Dialect::isIdentifier(table) || !db::Dialect::isIdentifier(codeColumn))
         // A fault of the program.
         throw AppError(AppError::InvalidCall, QStringLiteral("Not a master's table or column: %1.%2").arg(table, codeColumn));
-    QVariantList codes;
-    QStringList marks;
-    for (const auto& [code, name] : shown)
-        if (!codes.contains(code)) {
-            codes << code;
-            marks << QStringLiteral("?");
-        }
+    QSet<qint32> there;
     if (codes.isEmpty())
-        return;
+        return there;
     // In the code's order, as every save takes them.
     QSqlQuery held = dbConn().exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3) ORDER BY %2")
-                                           .arg(table, codeColumn, marks.join(QLatin1Char(',')))
+                                           .arg(table, codeColumn, QStringLiteral("?, ").repeated(codes.size() - 1)
+                                                                         + QStringLiteral("?"))
                                        + unit.rowLockClauseFor(table, db::Transaction::RowLock::Share),
                                    codes);
-    QSet<qint32> there;
     while (held.next())
         there.insert(held.value(0).toInt());
+    return there;
+}
+
+void requireMasterRows(db::Transaction& unit, const QString& table, const QString& codeColumn,
+                       const QList<QPair<qint32, QString>>& shown, const QString& field) {
+    QVariantList codes;
+    for (const auto& [code, name] : shown)
+        if (!codes.contains(code))
+            codes << code;
+    const QSet<qint32> there = heldMasterCodes(unit, table, codeColumn, codes);
     for (const auto& [code, name] : shown)
         if (!there.contains(code))
             throw db::SaveRefused(removedMasterText(table, name), field);

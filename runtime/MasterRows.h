@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -23,6 +24,11 @@ QString removedMasterText(const QString& table, const QString& shownName = {});
 void requireMasterRow(db::Transaction& unit, const QString& table, const QString& codeColumn, const QVariant& code,
                       const QString& field = {}, const QString& shownName = {});
 
+// Holds the rows of the master `table` whose `codeColumn` is one of `codes` until the
+// save's commit, as requireMasterRow does, in one statement, and answers the codes found
+// (for a save that tells a code gone in words of its own).
+QSet<qint32> heldMasterCodes(db::Transaction& unit, const QString& table, const QString& codeColumn,
+                             const QVariantList& codes);
 // The same for several rows of one master at once (a grid's picks), taken by one
 // statement: `shown` gives each code with the name the window shows it by; the first of
 // them gone is refused.

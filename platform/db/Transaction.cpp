@@ -4,6 +4,13 @@
 
 namespace tervian::db {
 
+namespace {
+
+// How the open transaction notes a table it took for a series sharing its rows.
+QString sharingRowsKey(const QString& lowerTable) { return lowerTable + QStringLiteral(" sharing rows"); }
+
+}  // namespace
+
 Transaction::Transaction(Database& db) : db_(db) {
     if (db_.transactionDepth_ == 0) {
         db_.rollbackOnly_ = false;
@@ -55,7 +62,7 @@ void Transaction::addTableLock(std::vector<Database::Statement>& batch, const QS
     // vouchers first, then numbers its voucher); one held sharing its rows is taken whole
     // when asked so.
     const QString whole = table.toLower();
-    const QString key = mode == TableLock::Whole ? whole : whole + QStringLiteral(" sharing rows");
+    const QString key = mode == TableLock::Whole ? whole : sharingRowsKey(whole);
     if (db_.lockedTables_.contains(whole) || db_.lockedTables_.contains(key))
         return;
     const QString sql =
@@ -93,7 +100,7 @@ bool Transaction::sharesWhole(const QString& table, RowLock mode) const {
     // (both keep its writers out too).
     const QString whole = table.toLower();
     const QString shared = whole + QStringLiteral(" shared");
-    if (!db_.lockedTables_.contains(whole) && !db_.lockedTables_.contains(whole + QStringLiteral(" sharing rows"))
+    if (!db_.lockedTables_.contains(whole) && !db_.lockedTables_.contains(sharingRowsKey(whole))
         && !db_.lockedTables_.contains(shared)) {
         // Ahead of the read, in its round trip: the read's view of the rows is taken after it.
         db_.shareWithNext(table);

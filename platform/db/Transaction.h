@@ -38,7 +38,7 @@ public:
     // condition come from code, the values are bound. SQLite, which lets one saver write
     // at a time, only looks.
     // A master whose writers take it whole (Database::heldWholeByWriters) is shared as a
-    // table instead (Dialect::shareTable, sent ahead of the read in its round trip, once a
+    // table instead (Dialect::shareTables, sent ahead of the read in its round trip, once a
     // transaction) and its rows read under no row lock: a row every counter names would
     // otherwise keep a list of its holders that the server makes again at each new one.
     enum class RowLock { Share, Update, Write };

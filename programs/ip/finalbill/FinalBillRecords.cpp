@@ -303,24 +303,12 @@ bool takeStayFacts(FinalBill& bill) {
 void holdServices(db::Transaction& unit, const FinalBill& bill, bool companyStay, const QList<qint32>& stored = {}) {
     const QString master = companyStay ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges");
     QVariantList codes;
-    QStringList marks;
     for (const FinalBillLine& line : bill.lines)
         if (line.kind > LineKind::Typed && !line.description.trimmed().isEmpty() && !stored.contains(line.kind)
-            && !codes.contains(line.kind)) {
+            && !codes.contains(line.kind))
             codes << line.kind;
-            marks << QStringLiteral("?");
-        }
-    if (codes.isEmpty())
-        return;
     // Taken and read in one statement, not one a line.
-    QSqlQuery held = dbConn().exec(QStringLiteral("SELECT ChargesCode FROM %1 WHERE ChargesCode IN (%2) "
-                                                  "ORDER BY ChargesCode")
-                                           .arg(master, marks.join(QLatin1Char(',')))
-                                       + unit.rowLockClauseFor(master, db::Transaction::RowLock::Share),
-                                   codes);
-    QSet<qint32> there;
-    while (held.next())
-        there.insert(held.value(0).toInt());
+    const QSet<qint32> there = runtime::heldMasterCodes(unit, master, QStringLiteral("ChargesCode"), codes);
     for (const FinalBillLine& line : bill.lines)
         if (codes.contains(line.kind) && !there.contains(line.kind))
             refuse(ChargeRefusals::removed(line.description));
