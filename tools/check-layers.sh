@@ -253,15 +253,31 @@ WINDOW_BASE='public[[:space:]]+(ui::|masters::|tervian::ui::|tervian::masters::)
 SQL_WRITE='"([^"]*[^A-Za-z_"])?(INSERT[[:space:]]+INTO|DELETE[[:space:]]+FROM|UPDATE[[:space:]]+[A-Za-z_][A-Za-z0-9_.]*[[:space:]]+SET)([^A-Za-z0-9_]|$)'
 OWN_TRANSACTION='(^|[^A-Za-z0-9_])(db::)?Transaction[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[({;]'
 
-# The windows' sources under the root $1: named frm.../Frm..., or defining a window's
-# class themselves or in their header beside them; tests are not windows.
+# Whether the suite's file $1 under the root $2 shows widgets: it includes a widget's or
+# a window's header itself (Qt's widgets, the kit's controls, the window layer, a window).
+shows_widgets() {
+  local file=$1 root=$2 inc
+  [ -f "$root/$file" ] || return 1
+  read_includes "$file" "$root"
+  while IFS= read -r inc; do
+    [ -n "$inc" ] || continue
+    widget_header "$file" "$inc"
+    [ -n "$WHY" ] && return 0
+  done <<<"${INCLUDES[$file]}"
+  return 1
+}
+
+# The windows' sources under the root $1: named frm.../Frm..., defining a window's class
+# themselves or in their header beside them, or showing widgets (a helper that builds a
+# window's boxes is a window's code: it only reads); tests are not windows.
 window_sources() {
   local root=$1 file header
   (cd "$root" && find programs shared -type f \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*' 2>/dev/null) |
     sort | while IFS= read -r file; do
       header=${file%.*}.h
       if [[ ${file##*/} == frm* || ${file##*/} == Frm* ]] || grep -qE "$WINDOW_BASE" "$root/$file" ||
-         { [ -f "$root/$header" ] && grep -qE "$WINDOW_BASE" "$root/$header"; }; then
+         { [ -f "$root/$header" ] && grep -qE "$WINDOW_BASE" "$root/$header"; } ||
+         shows_widgets "$file" "$root" || shows_widgets "$header" "$root"; then
         [[ " $KIT_FORM_BASES " == *" $file "* ]] || echo "$file"
       fi
     done
@@ -281,7 +297,14 @@ check_window_writes() {
 # What a window's compiled object may not call: any statement of the database but its reads
 # (db::Database::read, readValue), a transaction, or Qt's own statements. Read off the
 # object, it holds however the statement's text was put together or the call was spelled.
-WINDOW_FORBIDDEN_CALLS='tervian::db::(Database::(exec|execNamed|scalar|execute|insertRows|execTogether|sendWithNext|sendWithNextAnswering|insertReturningKey|emptyTable|endOtherSessions|handle)\(|Transaction::)|QSqlQuery::(exec|execBatch|prepare)\(|QSqlDatabase::(exec|transaction|commit)\('
+WINDOW_FORBIDDEN_CALLS='tervian::db::(Database::(exec|execNamed|scalar|execute|insertRows|execTogether|sendWithNext|sendWithNextAnswering|insertReturningKey|emptyTable|endOtherSessions|handle)\(|Transaction::)'
+# Of Qt's SQL module a window uses only what walks the rows db::Database::read answered:
+# the query's rows and values, its record and fields, its error. Anything else reaches a
+# connection (QSqlDatabase, QSqlDriver, a query made on a connection, the models, which
+# run and write statements themselves, a result), however the call is spelled, virtual
+# calls among them: each needs the connection or the driver first.
+QT_SQL_SYMBOL='^(vtable for |typeinfo for |typeinfo name for |VTT for |construction vtable for )?QSql'
+QT_SQL_WINDOW_USES='^(QSqlQuery::(~QSqlQuery\(\)|QSqlQuery\((QSqlQuery( const)?&&?)\)|operator=\(QSqlQuery( const)?&&?\)|(next|previous|first|last|seek|value|isNull|isValid|isActive|isSelect|record|size|at|finish|numRowsAffected|lastError)\()|QSqlRecord::|QSqlField::|QSqlError::)'
 # The query tool runs the statements its user types, on a connection of its own: that is
 # its job.
 WINDOWS_RUNNING_TYPED_SQL="shared/admin/frmQuery.cpp"
@@ -323,12 +346,14 @@ check_window_objects() {
     fi
     while IFS= read -r object; do
       [ -f "$object" ] || { echo "$file: $object is not built"; found=1; continue; }
-      calls=$(nm -C --undefined-only "$object" | sed 's/^ *U //' | grep -E "$WINDOW_FORBIDDEN_CALLS") || continue
+      calls=$(nm -C --undefined-only "$object" | sed 's/^ *U //' |
+              { grep -E "$WINDOW_FORBIDDEN_CALLS|$QT_SQL_SYMBOL" || true; } | { grep -vE "$QT_SQL_WINDOW_USES" || true; })
+      [ -n "$calls" ] || continue
       printf '%s\n' "$calls" | sed "s|^|$file: calls |"
       found=1
     done <<<"$compiled"
   done < <(window_sources "$root")
-  [ $found -eq 0 ] || echo "These windows write the database or open a transaction: the save belongs in the area's records code, which the window calls (masters::runSave); a window reads with db::Database::read and readValue." >&2
+  [ $found -eq 0 ] || echo "These windows write the database, open a transaction or reach a connection of Qt's SQL module: the save belongs in the area's records code, which the window calls (masters::runSave); a window reads with db::Database::read and readValue, and walks the rows it answers." >&2
   return $found
 }
 
@@ -475,26 +500,87 @@ public:
 tervian::db::Database& dbConn();
 inline std::string arg(std::string text, const std::string& table) { return text.replace(text.find("%1"), 2, table); }
 CPP
-  local window=programs/op/billing/frmOPBilling.cpp
-  local body
-  for body in       'dbConn().read("SELECT Billno FROM OP_Billing"); dbConn().readValue("SELECT 1");|'       'dbConn().exec(arg("UPDATE %1 SET Net = 0", "OP_Billing"));|refused'       'dbConn().exec(std::string("UPDATE Gen_Area ") + "SET Areaname = 1");|refused'       'dbConn().exec(std::string("INSERT ") + "INTO Gen_Area VALUES (1)");|refused'       'dbConn().emptyTable("Gen_Area");|refused'       'std::optional<tervian::db::Transaction> unit; unit.emplace(dbConn());|refused'       'auto unit = std::make_unique<tervian::db::Transaction>(dbConn());|refused'; do
-    local code=${body%|*} expected=${body##*|}
-    printf '#include "platform/db/Database.h"\nvoid frmOPBilling_Save() { %s }\n' "$code" >"$tree/src/$window"
-    if ! c++ -std=c++20 -I"$tree/src" -c "$tree/src/$window" -o "$tree/build/frmOPBilling.cpp.o" 2>&1; then
-      echo "self-test: the stand-in window did not compile: $code" >&2
+  # Stand-ins of Qt's SQL classes, by their names.
+  cat >"$tree/src/platform/db/QtSql.h" <<'CPP'
+#pragma once
+#include <string>
+class QSqlDriver {
+public:
+    virtual bool beginTransaction();
+    virtual bool commitTransaction();
+};
+class QSqlDatabase {
+public:
+    static QSqlDatabase database(const std::string& name, bool open);
+    static std::string connectionNames();
+    QSqlDriver* driver() const;
+};
+class QSqlQuery {
+public:
+    QSqlQuery(const std::string& sql, const QSqlDatabase& db);
+    QSqlQuery(QSqlQuery&& other);
+    ~QSqlQuery();
+    bool next();
+    int value(int column) const;
+};
+class QSqlQueryModel {
+public:
+    QSqlQueryModel();
+    virtual ~QSqlQueryModel();
+    void setQuery(const std::string& sql, const QSqlDatabase& db);
+};
+class QSqlTableModel : public QSqlQueryModel {
+public:
+    QSqlTableModel();
+    bool removeRows(int row, int count);
+    bool submitAll();
+};
+QSqlQuery rowsRead();
+CPP
+  # objects_case <source> <includes> <code> <expected>: the stand-in source made of the
+  # includes and a function running the code, compiled as the one object of the build, must
+  # pass (expected empty) or be refused.
+  objects_case() {
+    local source=$1 includes=$2 code=$3 expected=$4 object=${1##*/}.o
+    printf '%b\nvoid standIn() { %s }\n' "$includes" "$code" >"$tree/src/$source"
+    if ! c++ -std=c++20 -I"$tree/src" -c "$tree/src/$source" -o "$tree/build/$object" 2>&1; then
+      echo "self-test: the stand-in $source did not compile: $code" >&2
       return 1
     fi
-    printf '[{"directory": "%s", "file": "%s", "output": "frmOPBilling.cpp.o"}]\n' \
-      "$tree/build" "$tree/src/$window" >"$tree/build/compile_commands.json"
+    printf '[{"directory": "%s", "file": "%s", "output": "%s"}]\n' \
+      "$tree/build" "$tree/src/$source" "$object" >"$tree/build/compile_commands.json"
     if check_window_objects "$tree/src" "$tree/build" >/dev/null 2>&1; then
-      [ -z "$expected" ] || { echo "self-test: not refused: $code" >&2; return 1; }
-      echo "passed (only reads): $code"
+      [ -z "$expected" ] || { echo "self-test: not refused in $source: $code" >&2; return 1; }
+      echo "passed (only reads) in $source: $code"
     else
-      [ -n "$expected" ] || { echo "self-test: a window that only reads was refused: $code" >&2;
+      [ -n "$expected" ] || { echo "self-test: $source, which only reads, was refused: $code" >&2;
                               check_window_objects "$tree/src" "$tree/build" >&2; return 1; }
-      echo "refused: $code"
+      echo "refused in $source: $code"
     fi
+  }
+  local window=programs/op/billing/frmOPBilling.cpp
+  local body
+  for body in       'dbConn().read("SELECT Billno FROM OP_Billing"); dbConn().readValue("SELECT 1");|'       'dbConn().exec(arg("UPDATE %1 SET Net = 0", "OP_Billing"));|refused'       'dbConn().exec(std::string("UPDATE Gen_Area ") + "SET Areaname = 1");|refused'       'dbConn().exec(std::string("INSERT ") + "INTO Gen_Area VALUES (1)");|refused'       'dbConn().emptyTable("Gen_Area");|refused'       'std::optional<tervian::db::Transaction> unit; unit.emplace(dbConn());|refused'       'auto unit = std::make_unique<tervian::db::Transaction>(dbConn());|refused' \
+      'QSqlQuery rows = rowsRead(); while (rows.next()) rows.value(0);|' \
+      'QSqlQuery q("DELETE FROM OP_Billing", QSqlDatabase::database(QSqlDatabase::connectionNames(), false));|refused' \
+      'QSqlQueryModel model; model.setQuery("DELETE FROM OP_Billing", QSqlDatabase());|refused' \
+      'QSqlTableModel table; table.removeRows(0, 1); table.submitAll();|refused' \
+      'QSqlDatabase db; db.driver()->beginTransaction(); db.driver()->commitTransaction();|refused'; do
+    objects_case "$window" '#include "platform/db/Database.h"\n#include "platform/db/QtSql.h"' "${body%|*}" "${body##*|}" ||
+      return 1
   done
+  # A helper that builds a window's boxes (it includes the kit's controls) is held as a
+  # window: its reads pass, a statement of another kind is refused.
+  rm -f "$tree/src/$window"
+  mkdir -p "$tree/src/kit/forms" "$tree/src/programs/ip/charges"
+  printf '#pragma once\nstruct LookupField {};\n' >"$tree/src/kit/forms/LookupField.h"
+  local helper=programs/ip/charges/StayForms.cpp
+  for body in 'dbConn().read("SELECT Ipno FROM IP_Admission");|' 'dbConn().exec("SELECT Ipno FROM IP_Admission");|refused'; do
+    objects_case "$helper" '#include "kit/forms/LookupField.h"\n#include "platform/db/Database.h"' "${body%|*}" \
+      "${body##*|}" || return 1
+  done
+  rm -f "$tree/src/$helper"
+  printf '#include "platform/db/Database.h"\nvoid standIn() {}\n' >"$tree/src/$window"
   rm -f "$tree/build/compile_commands.json"
   printf '[]\n' >"$tree/build/compile_commands.json"
   if check_window_objects "$tree/src" "$tree/build" >/dev/null 2>&1; then

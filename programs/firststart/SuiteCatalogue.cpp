@@ -95,7 +95,7 @@ QSet<QString> reachableWindows(const runtime::ProgramMenu& menu, const QHash<QSt
 // its main window, which follow one level below.
 QList<runtime::CatalogueMenu> menuTree(const runtime::ProgramMenu& menu) {
     QString title;
-    QSqlQuery module = runtime::dbConn().exec(QStringLiteral("SELECT ModuleName FROM Adm_Module WHERE ModuleCode = ?"),
+    QSqlQuery module = runtime::dbConn().read(QStringLiteral("SELECT ModuleName FROM Adm_Module WHERE ModuleCode = ?"),
                                               {menu.moduleCode});
     if (module.next())
         title = module.value(0).toString().trimmed();

@@ -58,13 +58,34 @@ void ProgramWindowsTest::TearDown() {
     DatabaseTest::TearDown();
 }
 
+namespace {
+
+// The registry as the program fills it, alone.
+void registerProgram(const Program& program) {
+    ui::FormRegistry::clear();
+    lab::resetLabContext();
+    lab::labContext().StandAloneLab = program.standAloneLab;
+    program.registerForms();
+}
+
+}  // namespace
+
+QStringList programWindowNames() {
+    QStringList names;
+    for (const Program& program : Programs) {
+        registerProgram(program);
+        names << ui::FormRegistry::names();
+    }
+    ui::FormRegistry::clear();
+    lab::resetLabContext();
+    names.removeDuplicates();
+    return names;
+}
+
 void forEachProgramWindow(const WindowVisit& visit, bool onceByName) {
     QStringList reached;
     for (const Program& program : Programs) {
-        ui::FormRegistry::clear();
-        lab::resetLabContext();
-        lab::labContext().StandAloneLab = program.standAloneLab;
-        program.registerForms();
+        registerProgram(program);
         QMainWindow main;
         main.setObjectName("frmMain");
         main.show();

@@ -27,4 +27,7 @@ protected:
 using WindowVisit = std::function<void(const char* program, const QString& name, QWidget& window)>;
 void forEachProgramWindow(const WindowVisit& visit, bool onceByName = false);
 
+// The names of every program's windows, as their programs register them (none opened).
+QStringList programWindowNames();
+
 }  // namespace tervian::testing

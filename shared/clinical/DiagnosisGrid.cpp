@@ -72,7 +72,7 @@ void pickDiagnosisInto(ui::EntryGrid& grid, int row) {
     search.SearchValue(QString());
     search.Execute();
     if (search.picked() && search.Returnvalue() != QLatin1String("0")) {
-        QSqlQuery found = dbConn().exec(QStringLiteral("SELECT Diagnosiscode, ICDcode, Diagnosisname FROM "
+        QSqlQuery found = dbConn().read(QStringLiteral("SELECT Diagnosiscode, ICDcode, Diagnosisname FROM "
                                                        "Gen_Diagnosis WHERE Diagnosiscode = ?"),
                                         {search.Returnvalue().toInt()});
         if (found.next()) {

@@ -54,7 +54,7 @@ void Load_LabProperties() {
     LabContext& lab = labContext();
     lab.DoctorCharges.clearCurrent();
     QSqlQuery query =
-        dbConn().exec(QStringLiteral("SELECT Propertyname, Propertyvalue, typeofproperty FROM lab_property"));
+        dbConn().read(QStringLiteral("SELECT Propertyname, Propertyvalue, typeofproperty FROM lab_property"));
     while (query.next()) {
         const QString name = query.value(0).toString();
         const QString value = query.value(1).toString();
@@ -84,7 +84,7 @@ void Load_LabProperties() {
 
 void Load_ReportProperties() {
     LabContext& lab = labContext();
-    QSqlQuery query = dbConn().exec(
+    QSqlQuery query = dbConn().read(
         QStringLiteral("SELECT Propertyname, Propertyvalue FROM lab_property WHERE typeofproperty = ? "
                        "AND Propertyname IN (?, ?, ?)"),
         {QStringLiteral("Report"), QStringLiteral("chkcmpreqd"), QStringLiteral("txtreportFooter"),
@@ -164,7 +164,7 @@ void requireSelect(const QString& sql) {
 
 qint32 Get_ScalarValue(const QString& sql, const QVariantList& values) {
     requireSelect(sql);
-    QSqlQuery query = dbConn().exec(sql.trimmed(), values);
+    QSqlQuery query = dbConn().read(sql.trimmed(), values);
     if (!query.next())
         return -1;
     const QVariant value = query.value(0);
@@ -278,10 +278,10 @@ void Show_DayCounts() {
         return;  // no working date matches no day
     db::Database& db = dbConn();
     setCounter("lblRegCount", registered,
-               db.scalar(QStringLiteral("SELECT COUNT(*) FROM LABInvoice WHERE InvoiceDate = ?"), {day}));
+               db.readValue(QStringLiteral("SELECT COUNT(*) FROM LABInvoice WHERE InvoiceDate = ?"), {day}));
     const QString tests = QStringLiteral("SELECT COUNT(*) FROM labInvoiceDtl WHERE createdate = ? AND IsResultEntered = ?");
-    setCounter("lblFollowupCount", pending, db.scalar(tests, {day, 0}));
-    setCounter("lblAdmissioncount", completed, db.scalar(tests, {day, 1}));
+    setCounter("lblFollowupCount", pending, db.readValue(tests, {day, 0}));
+    setCounter("lblAdmissioncount", completed, db.readValue(tests, {day, 1}));
 }
 
 void Grid_KeyHelper(int keyCode, QTableWidget& grid) {

@@ -1,6 +1,19 @@
 #pragma once
 
+#include <QVector>
+
 namespace tervian::printing {
+
+// One of the printed documents of the suite: a row of the print settings each. A new
+// printed document adds its row here (its code the next number), and the first start
+// gives it a settings row and, where it has text formats, a standard format.
+struct PrintFormCode {
+    int code;
+    const char* formatName;  // PrintFormatName
+    const char* formName;    // PrintFormName
+    int formatFamily;        // PRINTINGPREFORMAT.FormatCode of its text formats, 0 for none
+};
+const QVector<PrintFormCode>& printFormCodes();
 
 // Gives every document that prints through the print settings a way to print on a
 // fresh database: a document with text print formats gets a standard text format of

@@ -27,7 +27,7 @@ QString textOf(const QVariant& value) {
 QString Restore_SMSAndEmailText(qint16 comCode, qint16 comType) {
     QString text;
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("Restore_SMSAndEmailText"), OnFailure::LogOnly, [&] {
-        QSqlQuery query = runtime::dbConn().exec(
+        QSqlQuery query = runtime::dbConn().read(
             QStringLiteral("SELECT ComText FROM COMMASTER WHERE ComCode = ? AND ComType = ?"), {comCode, comType});
         if (query.next())
             text = textOf(query.value(0));
@@ -37,7 +37,7 @@ QString Restore_SMSAndEmailText(qint16 comCode, qint16 comType) {
 
 void SMSSetting() {
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("SMSSetting"), OnFailure::LogOnly, [] {
-        QSqlQuery query = runtime::dbConn().exec(QStringLiteral(
+        QSqlQuery query = runtime::dbConn().read(QStringLiteral(
             "SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID, SMSGatewayAddress FROM SMSSETTINGS"));
         if (!query.next())
             return;
@@ -52,7 +52,7 @@ void SMSSetting() {
 
 void SMSAutoManual() {
     Handle(QStringLiteral("Public_Dec"), QStringLiteral("SMSAutoManual"), OnFailure::LogOnly, [] {
-        QSqlQuery query = runtime::dbConn().exec(QStringLiteral("SELECT SMSSettings, SMSRequired FROM SETTINGS"));
+        QSqlQuery query = runtime::dbConn().read(QStringLiteral("SELECT SMSSettings, SMSRequired FROM SETTINGS"));
         if (!query.next())
             return;
         const qint16 mode = runtime::toWholeNumber<qint16>(query.value(0));

@@ -29,50 +29,14 @@ namespace tervian::printing {
 
 const QString frmPrintSettings::FormName = QStringLiteral("frmPrintSettings");
 
-const QVector<PrintFormCode>& printFormCodes() {
-    static const QVector<PrintFormCode> codes{
-        {1, "NEW REGISTRATION", "FrmRegistration", 0},
-        {2, "OP DIAGNOSIS", "frmOPDiagnosis", 0},
-        {3, "OP CASESHEET", "frmOPCasesheet", 0},
-        {4, "PRESCRIPTION DETAILS", "frmPrescription", 0},
-        {5, "OP BILLING", "frmOPBilling", 1},
-        {6, "OP DUE ENTRY", "frmOPDue", 2},
-        {7, "IP ADMISSION", "FrmIPAdmission", 0},
-        {8, "IP ADVANCE RECEIPT", "frmIPReceipt", 3},
-        {9, "IP CHARGES ENTRY", "frmIPChargesEntry", 0},
-        {10, "IP BED TRANSFER", "frmIPBedTransfer", 0},
-        {11, "IP BED STATUS", "frmIPBedStatus", 0},
-        {12, "IP BILL STATUS", "frmIPBillStatus", 0},
-        {13, "IP FINAL BILL", "frmIPFinalBill", 0},
-        {14, "IP FINAL BILL COLLECTION", "frmIPFinalBillCollection", 4},
-        {15, "IP DUE ENTRY", "frmIPFinalBillDue", 5},
-        {16, "IP DISCHARGE SUMMARY", "frmIPDischargeSmry", 0},
-        {17, "IP CASESHEET", "frmIPCasesheet", 0},
-        {18, "IP DIAGNOSIS", "frmIPDiagnosis", 0},
-        {19, "MEDICAL CERTIFICATE", "frmMedicalCertificate", 0},
-        {20, "LAB INVOICE", "frmInvoice", 6},
-        {21, "LAB DUE ENTRY", "frmDueEntry", 7},
-        {22, "LAB RESULT ENTRY", "frmResultEntry", 0},
-        {23, "SCAN RESULT ENTRY", "frmScanResult", 0},
-        {24, "XRAY RESULT ENTRY", "frmXrayResult", 0},
-        {25, "PHARMA SALES", "frmSales", 8},
-        {26, "IP RECEIPT DETAILS", "frmIPBedStatus", 0},
-        {27, "IP CHARGES DETAILS", "frmIPBedStatus", 0},
-        {28, "IP LAB DETAILS", "frmIPBedStatus", 0},
-        {29, "IP PHARMACY DETAILS", "frmIPBedStatus", 0},
-        {30, "PHARMACY RECEIPT", "frmReceipt", 9},
-        {31, "PHARMACY PAYMENT", "frmPayment", 10},
-    };
-    return codes;
-}
-
 namespace {
 
 const QString Caption = QStringLiteral("Print Format Settings");
 const QString PrePrint = QStringLiteral("PrePrint Format");
 const QString Standard = QStringLiteral("Standard Format");
 const QString Special = QStringLiteral("Specially Designed");
-constexpr int Rows = 31;
+// A grid row for each printed document, in the order of their codes.
+const int Rows = int(printFormCodes().size());
 
 QString typeText(int type) {
     switch (type) {

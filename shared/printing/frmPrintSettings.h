@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shared/printing/DefaultPrintSettings.h"
 
 #include <QStringList>
 #include <QVector>
@@ -13,15 +14,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace tervian::printing {
-
-// One of the 31 printed documents of the suite.
-struct PrintFormCode {
-    int code;
-    const char* formatName;  // PrintFormatName
-    const char* formName;    // PrintFormName
-    int formatFamily;        // PRINTINGPREFORMAT.FormatCode of its text formats, 0 for none
-};
-const QVector<PrintFormCode>& printFormCodes();
 
 // "Print Format Settings": how each document prints (text print format, the template
 // in the program or a template file), on which printer, with which format or file.
@@ -56,7 +48,7 @@ private:
     QString cell(int row, int column) const;
     void handle(const QString& procedure, const std::function<void()>& work);
 
-    int selectedRow_ = 0;  // 1 to 31, 0 for none
+    int selectedRow_ = 0;  // a printed document's code, 0 for none
     // What each grid row held when read, and its stored version (none: no row then).
     QVector<QStringList> loaded_;
     QVector<std::optional<int>> versions_;

@@ -241,7 +241,11 @@ TEST_F(CatalogueTest, EveryDocumentGetsPrintSettingsWhoseTextFormatsReadOnlyThei
         if (document.code != 6)
             expected << QString("%1:%2").arg(document.code).arg(document.formatFamily ? 1 : 2);
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(expected.size(), 30);
+    // The print settings show document r in row r: the codes run from 1 without a gap.
+    for (int i = 0; i < printing::printFormCodes().size(); ++i)
+        EXPECT_EQ(printing::printFormCodes()[i].code, i + 1)
+            << printing::printFormCodes()[i].formatName
+            << ": a printed document added to printing::printFormCodes() takes the next code";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRINTSETTINGS WHERE PageHeaderSize <> 0 OR PageFooterSize <> 0").toInt(),
               0);
     EXPECT_EQ(printing::ensureDefaultPrintSettings(), 0) << "a second run adds nothing";

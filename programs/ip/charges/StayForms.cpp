@@ -207,7 +207,7 @@ void showInsuranceCompany(QLineEdit& txtInsCompany, QLineEdit& txtCategory, qint
     txtCategory.setProperty("tag", QVariant());
     if (insuranceCompany <= 0)
         return;
-    QSqlQuery row = runtime::dbConn().exec(
+    QSqlQuery row = runtime::dbConn().read(
         QStringLiteral("SELECT c.InsCmpname, g.Categorycode, g.CategoryDesc FROM Ins_Company c "
                        "LEFT JOIN Ins_CmpCategory g ON g.Categorycode = c.Categorycode WHERE c.InsCmpcode = ?"),
         {insuranceCompany});

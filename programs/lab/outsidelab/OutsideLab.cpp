@@ -104,7 +104,7 @@ std::optional<qint32> pickOutsideLab(const QString& typed) {
 
 std::optional<QString> outsideLabName(qint32 code) {
     const QVariant name =
-        runtime::dbConn().scalar(QStringLiteral("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {code});
+        runtime::dbConn().readValue(QStringLiteral("SELECT OLabname FROM LAB_OtherLab WHERE OLabcode = ?"), {code});
     if (!name.isValid()) {
         ui::Messages::show(QStringLiteral("Invalid code"), runtime::loginContext().MsgTitle,
                            ui::Messages::Icon::Information);

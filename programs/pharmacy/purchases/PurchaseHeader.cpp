@@ -151,7 +151,7 @@ void PurchaseHeader::clear() {
 }
 
 void PurchaseHeader::putDefaultSupplier() {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Suppliercode, Suppliername, Ledgercode FROM Phma_Supplier "
+    QSqlQuery row = dbConn().read(QStringLiteral("SELECT Suppliercode, Suppliername, Ledgercode FROM Phma_Supplier "
                                                  "WHERE Isdefault = 1 ORDER BY Suppliercode"));
     const bool found = row.next();
     if (found) {
@@ -191,7 +191,7 @@ bool PurchaseHeader::isCash() const { return cboPayment->currentText() == QLatin
 
 PurchaseHeader::Refusal PurchaseHeader::refusal(const Purchase& shown, const QString& netAmountText, int lineCount) const {
     const qint32 code = supplierCode();
-    const QVariant name = dbConn().scalar(
+    const QVariant name = dbConn().readValue(
         QStringLiteral("SELECT Suppliername FROM Phma_Supplier WHERE Suppliercode = ?"), {code});
     // Compared in the program, so that accented names match whatever the engine folds.
     if (name.isNull() || textOf(name).trimmed().toUpper() != txtSupplier->text().trimmed().toUpper())

@@ -361,7 +361,7 @@ void PurchaseLines::listDrugs(bool fromKey) {
         return;
     }
     // The name as typed, blanks and all, begins the item's name in capitals.
-    QSqlQuery rows = dbConn().exec(
+    QSqlQuery rows = dbConn().read(
         QStringLiteral("SELECT i.Itemcode, i.Itemname, i.Taxcode, x.TaxPercentage FROM Phma_Item i LEFT JOIN Phma_Tax "
                        "x ON x.Taxcode = i.Taxcode WHERE ? = 1 OR unicode_upper(SUBSTR(i.Itemname, 1, ?)) = "
                        "unicode_upper(?) ORDER BY i.Itemcode"),
@@ -466,7 +466,7 @@ void PurchaseLines::refuse(const QString& text, QWidget* field) {
 
 bool PurchaseLines::fnValidateDetails() {
     const QVariant name =
-        dbConn().scalar(QStringLiteral("SELECT Itemname FROM Phma_Item WHERE Itemcode = ?"), {drug->code()});
+        dbConn().readValue(QStringLiteral("SELECT Itemname FROM Phma_Item WHERE Itemcode = ?"), {drug->code()});
     const PurchaseLine l = lineOnFields();
     struct Check {
         bool refused;

@@ -221,7 +221,7 @@ TextBillCompany textBillCompany(TextBillLayout layout) {
     // hospital's is its first active company.
     static const QString Columns =
         QStringLiteral("SELECT Companyname, Doorno, Street, Area, City, Pincode, Phoneno, DLNO ");
-    QSqlQuery row = dbConn().exec(
+    QSqlQuery row = dbConn().read(
         withExpiry ? Columns + QStringLiteral("FROM Gen_Company WHERE Activeflag = 1 ORDER BY Companycode")
                    : Columns + QStringLiteral("FROM Pharma_Company WHERE Companycode = 1"));
     TextBillCompany c;
@@ -238,7 +238,7 @@ TextBillCompany textBillCompany(TextBillLayout layout) {
 
 std::optional<TextBill> loadTextBill(TextBillLayout layout, qint32 salesCode, qint16 yearCode) {
     const qint16 company = runtime::loginContext().CompanyCode;
-    QSqlQuery head = dbConn().exec(
+    QSqlQuery head = dbConn().read(
         QStringLiteral("SELECT SalesCode, PatientName, Address, DoctorName, Billdate, DicountAmount, SalesType, NetAmt, "
                        "DueAmt FROM Phtr_Sales WHERE Companycode = ? AND Yearcode = ? AND SalesCode = ?"),
         {company, yearCode, salesCode});
@@ -256,7 +256,7 @@ std::optional<TextBill> loadTextBill(TextBillLayout layout, qint32 salesCode, qi
     h.cash = text(head.value(6)).toUpper() == QLatin1String("CASH");
     h.netAmt = Money::fromVariant(head.value(7));
     h.dueAmt = Money::fromVariant(head.value(8));
-    QSqlQuery lines = dbConn().exec(
+    QSqlQuery lines = dbConn().read(
         QStringLiteral("SELECT d.Batch, d.Qty, d.MRP, d.Amount, d.ExpiryDate, i.Itemname FROM Phtr_SalesDtl d "
                        "JOIN Phma_Item i ON i.Itemcode = d.ItemCode WHERE d.Companycode = ? AND d.Yearcode = ? "
                        "AND d.SalesCode = ? AND d.Activeflag = 1 ORDER BY d.SalesDtlCode"),

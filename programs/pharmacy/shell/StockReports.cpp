@@ -90,7 +90,7 @@ struct Heading {
 };
 
 Heading companyHeading() {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Companyname, Doorno, Street, Area, City, Pincode "
+    QSqlQuery row = dbConn().read(QStringLiteral("SELECT Companyname, Doorno, Street, Area, City, Pincode "
                                                  "FROM Pharma_Company WHERE Activeflag = 1 ORDER BY Companycode"));
     Heading heading;
     if (!row.next())
@@ -186,7 +186,7 @@ QSqlQuery stockRows(const QString& first, const QString& last) {
     const db::Condition begins = db.dialect().startsWith(QStringLiteral("i.Itemname"), last);
     QVariantList values{first, last};
     values += begins.values;
-    return db.exec(QStringLiteral("SELECT s.Itemcode, i.Itemname, sp.Suppliername, s.Batch, s.Qty, s.MRP, "
+    return db.read(QStringLiteral("SELECT s.Itemcode, i.Itemname, sp.Suppliername, s.Batch, s.Qty, s.MRP, "
                                   "s.Expirydate, s.OVAT, s.SRATE FROM Phtr_Stock s "
                                   "INNER JOIN Phma_Item i ON i.Itemcode = s.Itemcode "
                                   "INNER JOIN Phma_Supplier sp ON sp.Suppliercode = s.SupplierCode "

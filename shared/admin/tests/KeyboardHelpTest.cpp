@@ -183,16 +183,18 @@ TEST_F(KeyboardHelpTest, OnlyCtrlKOpensItAndEscClosesWhateverIsHeld) {
     EXPECT_TRUE(shifted[0].closedByKey);
 }
 
+// Each window has one list of keys: it stands once in one half of the catalogue. That
+// each name is a window some program opens is checked above the programs
+// (programs/tests/KeyCatalogueTest.cpp).
 TEST(KeyCatalogue, EveryFormStandsOnceInOneHalf) {
     QSet<QString> seen;
-    int first = 0, second = 0;
     for (const auto* catalogue : {&admin::firstKeyCatalogue(), &admin::secondKeyCatalogue()})
-        for (const admin::KeySet& set : *catalogue)
+        for (const admin::KeySet& set : *catalogue) {
+            EXPECT_FALSE(set.forms.isEmpty());
+            EXPECT_FALSE(set.rows.isEmpty()) << set.forms.join(", ").toStdString();
             for (const QString& form : set.forms) {
-                EXPECT_FALSE(seen.contains(form.toUpper())) << form.toStdString();
+                EXPECT_FALSE(seen.contains(form.toUpper())) << form.toStdString() << " stands twice";
                 seen.insert(form.toUpper());
-                (catalogue == &admin::firstKeyCatalogue() ? first : second)++;
             }
-    EXPECT_EQ(first, 59);
-    EXPECT_EQ(second, 21);
+        }
 }

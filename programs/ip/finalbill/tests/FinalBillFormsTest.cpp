@@ -11,6 +11,7 @@
 #include "programs/ip/finalbill/frmIPFinalBillDue.h"
 #include "runtime/ProgramShell.h"
 #include "testing/FormDriver.h"
+#include "testing/Golden.h"
 #include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
@@ -326,12 +327,7 @@ TEST_F(FinalBillFormsTest, TheCollectionsTextGoesToTheTextPrinterAsTheGoldenFile
     QFile job(lpDir.filePath("job"));
     ASSERT_TRUE(job.open(QIODevice::ReadOnly)) << messages.texts().join(" | ").toStdString();
     const QByteArray printed = job.readAll();
-    QFile golden(QStringLiteral(TERVIAN_IP_COLLECTION_GOLDEN));
-    if (qEnvironmentVariableIsSet("TERVIAN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
-        golden.write(printed);
-    golden.close();
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(printed, golden.readAll()) << printed.toHex(' ').toStdString();
+    tervian::testing::expectGolden(printed, QStringLiteral(TERVIAN_IP_COLLECTION_GOLDEN));
 
     // Preview of a text format shows the engine's preview and prints nothing more.
     pickInWizard("1");
@@ -340,10 +336,7 @@ TEST_F(FinalBillFormsTest, TheCollectionsTextGoesToTheTextPrinterAsTheGoldenFile
     QFile calls(lpDir.filePath("calls"));
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
     EXPECT_EQ(calls.readAll().count('\n'), 1);
-    bool previewed = false;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        previewed = previewed || qobject_cast<textprint::frmTextPreview*>(w) != nullptr;
-    EXPECT_TRUE(previewed);
+    EXPECT_GE(tervian::testing::topLevelsOf<textprint::frmTextPreview>(), 1);
     qputenv("PATH", oldPath);
 }
 

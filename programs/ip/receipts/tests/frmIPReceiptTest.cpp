@@ -9,6 +9,7 @@
 #include "runtime/ProgramShell.h"
 #include "shared/accounts/StayAccount.h"
 #include "testing/FormDriver.h"
+#include "testing/Golden.h"
 #include "testing/SearchWizard.h"
 #include "testing/TestMain.h"
 
@@ -47,9 +48,7 @@ protected:
     void TearDown() override {
         driver.reset();
         form.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<textprint::frmTextPreview*>(w))
-                delete w;
+        tervian::testing::deleteTopLevelsOf<textprint::frmTextPreview>();
         AccountsTest::TearDown();
     }
     void pickInWizard(const QString& first) { modals.setHandler(tervian::testing::wizardPicking(first)); }
@@ -214,12 +213,7 @@ TEST_F(frmIPReceiptTest, TheTextReceiptGoesToTheTextPrinterAsTheGoldenFile) {
     QFile job(lpDir.filePath("job"));
     ASSERT_TRUE(job.open(QIODevice::ReadOnly)) << messages.texts().join(" | ").toStdString();
     const QByteArray printed = job.readAll();
-    QFile golden(QStringLiteral(TERVIAN_IP_RECEIPT_GOLDEN));
-    if (qEnvironmentVariableIsSet("TERVIAN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
-        golden.write(printed);
-    golden.close();
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(printed, golden.readAll()) << printed.toHex(' ').toStdString();
+    tervian::testing::expectGolden(printed, QStringLiteral(TERVIAN_IP_RECEIPT_GOLDEN));
 
     // Preview of a text format shows the engine's preview and prints nothing.
     pickInWizard("1");
@@ -228,10 +222,7 @@ TEST_F(frmIPReceiptTest, TheTextReceiptGoesToTheTextPrinterAsTheGoldenFile) {
     QFile calls(lpDir.filePath("calls"));
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
     EXPECT_EQ(calls.readAll().count('\n'), 1);
-    bool previewed = false;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        previewed = previewed || qobject_cast<textprint::frmTextPreview*>(w) != nullptr;
-    EXPECT_TRUE(previewed);
+    EXPECT_GE(tervian::testing::topLevelsOf<textprint::frmTextPreview>(), 1);
     qputenv("PATH", oldPath);
 }
 

@@ -1,6 +1,7 @@
 #include "programs/lab/invoice/InvoicePrint.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 
+#include "testing/Golden.h"
 #include "testing/TestMain.h"
 
 #include <QDir>
@@ -59,13 +60,7 @@ QStringList linesOf(const QByteArray& bytes) {
 
 TEST(InvoiceTextBill, TheBillsBytesAreTheGoldenFile) {
     const QByteArray bytes = layoutInvoiceTextBill(cardBill());
-    QFile golden(goldenPath("invoice_bill.txt"));
-    if (qEnvironmentVariableIsSet("TERVIAN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
-        golden.write(bytes);  // after a deliberate change of the layout
-        golden.close();
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    EXPECT_EQ(bytes, golden.readAll());
+    tervian::testing::expectGolden(bytes, goldenPath("invoice_bill.txt"));
 
     // The columns the printer's form relies on.
     const QStringList lines = linesOf(bytes);

@@ -7,6 +7,7 @@
 #include "programs/pharmacy/accounts/tests/PaymentFixture.h"
 #include "programs/pharmacy/purchases/tests/SearchPick.h"
 #include "programs/pharmacy/sales/tests/TextPrinterStandIn.h"
+#include "testing/Golden.h"
 #include "testing/PdfPrinterStandIn.h"
 
 #include "kit/textprint/TextPreview.h"
@@ -157,13 +158,7 @@ TEST_F(PaymentPrintTest, ThePaymentsTextIsTheGoldenFile) {
     printing::ensureDefaultPrintSettings();
     driver->click("btnPrint");
     const QByteArray bytes = printer->printed();
-    QFile golden(QStringLiteral(TERVIAN_PHARMACY_ACCOUNTS_GOLDEN_DIR "/payment_text.txt"));
-    if (qEnvironmentVariableIsSet("TERVIAN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
-        golden.write(bytes);  // after a deliberate change of the layout
-        golden.close();
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    EXPECT_EQ(bytes, golden.readAll()) << bytes.toStdString();
+    tervian::testing::expectGolden(bytes, QStringLiteral(TERVIAN_PHARMACY_ACCOUNTS_GOLDEN_DIR "/payment_text.txt"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "programs/pharmacy/accounts/ReceiptPrint.h"
 #include "programs/pharmacy/accounts/tests/ReceiptFixture.h"
 #include "programs/pharmacy/sales/tests/TextPrinterStandIn.h"
+#include "testing/Golden.h"
 #include "testing/PdfPrinterStandIn.h"
 
 #include "kit/textprint/DataSources.h"
@@ -185,12 +186,7 @@ TEST_F(ReceiptPrintTest, TheStandardTextReceiptPrintsAsTheGoldenFile) {
     EXPECT_TRUE(printer->printed().isEmpty()) << "a text format's preview never prints";
     driver->click("btnPrint");
     const QByteArray printed = printer->printed();
-    QFile golden(QStringLiteral(TERVIAN_PHARMACY_ACCOUNTS_GOLDEN_DIR "/receipt_1.txt"));
-    if (qEnvironmentVariableIsSet("TERVIAN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
-        golden.write(printed);
-    golden.close();
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(printed, golden.readAll()) << printed.toStdString();
+    tervian::testing::expectGolden(printed, QStringLiteral(TERVIAN_PHARMACY_ACCOUNTS_GOLDEN_DIR "/receipt_1.txt"));
 }
 
 }  // namespace
