@@ -64,14 +64,8 @@ frmIPBillStatus::frmIPBillStatus(QWidget* parent) : ui::Form(parent) {
     setWindowTitle(Caption);
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtname", 5);
-    txtcode = boxes.txtcode;
-    cmdPatientcode = boxes.cmdPatientcode;
-    txtname = boxes.txtname;
-    txtAge = boxes.txtAge;
-    txtSex = boxes.txtSex;
-    txtIPno = boxes.txtIPno;
-    txtDoctor = boxes.txtDoctor;
+    StayBoxes::build(*fraEntry, rows, "txtname", 5)
+        .assignTo(txtcode, cmdPatientcode, txtname, txtAge, txtSex, txtIPno, txtDoctor);
     txtDOA = billingBox(fraEntry, "txtDOA", 0, true);
     txtWard = billingBox(fraEntry, "txtWard", 0, true);
     txtBed = billingBox(fraEntry, "txtBed", 0, true);

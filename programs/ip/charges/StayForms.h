@@ -38,6 +38,17 @@ struct StayBoxes {
     QLineEdit* txtDoctor = nullptr;
 
     static StayBoxes build(QWidget& owner, ui::FieldRows& rows, const char* nameBox, int codeLength);
+    // Hands the boxes to the window's own members, in the order above.
+    void assignTo(QLineEdit*& code, QPushButton*& search, QLineEdit*& name, QLineEdit*& age, QLineEdit*& sex,
+                  QLineEdit*& ipNo, QLineEdit*& doctor) const {
+        code = txtcode;
+        search = cmdPatientcode;
+        name = txtname;
+        age = txtAge;
+        sex = txtSex;
+        ipNo = txtIPno;
+        doctor = txtDoctor;
+    }
 };
 
 // The insurance company of the admission and the company's category (both read only,

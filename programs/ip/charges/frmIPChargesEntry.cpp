@@ -69,14 +69,8 @@ frmIPChargesEntry::frmIPChargesEntry(QWidget* parent)
     heading->setObjectName(QStringLiteral("lblHeading"));
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtname", 7);
-    txtcode = boxes.txtcode;
-    cmdPatientcode = boxes.cmdPatientcode;
-    txtname = boxes.txtname;
-    txtAge = boxes.txtAge;
-    txtSex = boxes.txtSex;
-    txtIPno = boxes.txtIPno;
-    txtDoctor = boxes.txtDoctor;
+    StayBoxes::build(*fraEntry, rows, "txtname", 7)
+        .assignTo(txtcode, cmdPatientcode, txtname, txtAge, txtSex, txtIPno, txtDoctor);
     txtcode->setToolTip(QStringLiteral("Enter or Select Patient Code"));
     txtname->setToolTip(QStringLiteral("Enter Or Select Patient Name"));
     txtBillno = billingBox(fraEntry, "txtBillno", 0, true);

@@ -88,14 +88,8 @@ frmIPFinalBill::frmIPFinalBill(QWidget* parent)
     heading->setObjectName(QStringLiteral("lblHeading"));
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtname", 10);
-    txtcode = boxes.txtcode;
-    cmdPatientcode = boxes.cmdPatientcode;
-    txtname = boxes.txtname;
-    txtAge = boxes.txtAge;
-    txtSex = boxes.txtSex;
-    txtIPno = boxes.txtIPno;
-    txtDoctor = boxes.txtDoctor;
+    StayBoxes::build(*fraEntry, rows, "txtname", 10)
+        .assignTo(txtcode, cmdPatientcode, txtname, txtAge, txtSex, txtIPno, txtDoctor);
     txtBillno = billingBox(fraEntry, "txtBillno", 0, true);
     txtBilldate = billingBox(fraEntry, "txtBilldate", 0, true);
     txtDOA = billingBox(fraEntry, "txtDOA", 0, true);

@@ -61,14 +61,8 @@ frmIPReceipt::frmIPReceipt(QWidget* parent)
                    parent) {
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    const StayBoxes boxes = StayBoxes::build(*fraEntry, rows, "txtName", 7);
-    txtcode = boxes.txtcode;
-    cmdPatientcode = boxes.cmdPatientcode;
-    txtName = boxes.txtname;
-    txtAge = boxes.txtAge;
-    txtSex = boxes.txtSex;
-    txtIPno = boxes.txtIPno;
-    txtDoctor = boxes.txtDoctor;
+    StayBoxes::build(*fraEntry, rows, "txtName", 7)
+        .assignTo(txtcode, cmdPatientcode, txtName, txtAge, txtSex, txtIPno, txtDoctor);
     txtcode->setToolTip(QStringLiteral("Enter or Select Patient Id"));
     cmdPatientcode->setToolTip(QStringLiteral("Select the Patient Id and Name"));
     txtName->setToolTip(QStringLiteral("Enter or Select the Patient Name"));

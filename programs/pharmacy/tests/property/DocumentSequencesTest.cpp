@@ -154,30 +154,12 @@ private:
         return out.join(' ');
     }
     PurchaseLine purchaseLine() {
-        static const struct {
-            qint32 item;
-            const char* batch;
-            int packing;
-            const char* rate;
-            const char* mrp;
-            const char* vat;
-        } Kinds[] = {{Paracetamol, "P1", 10, "60", "100", "5"},
-                     {Paracetamol, "P2", 10, "55", "100", "5"},
-                     {Paracetamol, "P3", 10, "50", "100", "5"},
-                     {Cough, "C1", 0, "25", "40", "0"},
-                     {Cough, "C2", 0, "24", "40", "0"}};
-        const auto& k = Kinds[below(5)];
-        PurchaseLine l;
-        l.itemCode = k.item;
-        l.batch = k.batch;
-        l.expiryDate = QDate::currentDate().addYears(2);
-        l.packing = k.packing;
-        l.receivedQty = between(1, 6);
-        l.freeQty = chance(20) ? 1 : 0;
-        l.purchaseRate = rupees(k.rate);
-        l.mrp = rupees(k.mrp);
-        l.inputVat = rupees(k.vat);
-        return l;
+        static const BatchKind Kinds[] = {{Paracetamol, "P1", 10, "60", "100", "5"},
+                                          {Paracetamol, "P2", 10, "55", "100", "5"},
+                                          {Paracetamol, "P3", 10, "50", "100", "5"},
+                                          {Cough, "C1", 0, "25", "40", "0"},
+                                          {Cough, "C2", 0, "24", "40", "0"}};
+        return purchaseLineOf(Kinds, [](const char* usual, const char*) { return rupees(usual); });
     }
 };
 

@@ -94,29 +94,11 @@ private:
 };
 
 PurchaseLine PurchaseSequencesTest::purchaseLine() {
-    static const struct {
-        qint32 item;
-        const char* batch;
-        int packing;
-        const char* rate;
-        const char* mrp;
-        const char* vat;
-    } Kinds[] = {{Paracetamol, "P1", 10, "60", "100", "5"},
-                 {Paracetamol, "P2", 10, "55", "100", "5"},
-                 {Cough, "C1", 0, "25", "40", "0"},
-                 {Cough, "C2", 0, "24", "40", "12.5"}};
-    const auto& k = Kinds[below(4)];
-    PurchaseLine l;
-    l.itemCode = k.item;
-    l.batch = k.batch;
-    l.expiryDate = QDate::currentDate().addYears(2);
-    l.packing = k.packing;
-    l.receivedQty = between(1, 6);
-    l.freeQty = chance(20) ? 1 : 0;
-    l.purchaseRate = figure(k.rate, "-10");
-    l.mrp = figure(k.mrp, "-20");
-    l.inputVat = rupees(k.vat);
-    return l;
+    static const BatchKind Kinds[] = {{Paracetamol, "P1", 10, "60", "100", "5"},
+                                      {Paracetamol, "P2", 10, "55", "100", "5"},
+                                      {Cough, "C1", 0, "25", "40", "0"},
+                                      {Cough, "C2", 0, "24", "40", "12.5"}};
+    return purchaseLineOf(Kinds, [&](const char* usual, const char* wrong) { return figure(usual, wrong); });
 }
 
 QString PurchaseSequencesTest::changeFigures(Purchase& p) {

@@ -5,6 +5,7 @@
 // proof that it left the tables as they were; and that proof, every row of the tables.
 
 #include "platform/db/Database.h"
+#include "programs/pharmacy/purchases/PurchaseRecords.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -66,6 +67,34 @@ protected:
         while (rows.next())
             found.push_back(rows.value(0).toInt());
         return found.empty() ? 0 : anyElement(found);
+    }
+    // A batch the runs buy: its item, batch and packing, and its rate, MRP and input VAT
+    // in rupees.
+    struct BatchKind {
+        qint32 item;
+        const char* batch;
+        int packing;
+        const char* rate;
+        const char* mrp;
+        const char* vat;
+    };
+    // A purchase line of one of the kinds: 1 to 6 packs with one free in five times, two
+    // years to expiry; its rate and MRP as `price` makes them of the kind's figure and a
+    // wrong one (a run that tries what a save must refuse), its VAT the kind's.
+    PurchaseLine purchaseLineOf(std::span<const BatchKind> kinds,
+                                const std::function<db::Money(const char* usual, const char* wrong)>& price) {
+        const BatchKind& k = kinds[std::size_t(below(int(kinds.size())))];
+        PurchaseLine l;
+        l.itemCode = k.item;
+        l.batch = k.batch;
+        l.expiryDate = QDate::currentDate().addYears(2);
+        l.packing = k.packing;
+        l.receivedQty = between(1, 6);
+        l.freeQty = chance(20) ? 1 : 0;
+        l.purchaseRate = price(k.rate, "-10");
+        l.mrp = price(k.mrp, "-20");
+        l.inputVat = db::Money::fromString(QString::fromLatin1(k.vat));
+        return l;
     }
     // What a change did, or that the records answered false (the document gone).
     static QString changed(bool stored, const QString& what) { return stored ? what : what + QStringLiteral(" -> false"); }
