@@ -3,6 +3,7 @@
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
+#include "runtime/StartUp.h"
 #include "runtime/Vouchers.h"
 #include "testing/TestDatabase.h"
 
@@ -30,7 +31,17 @@ namespace tervian::bench {
 //   RESULT <name> <value> <unit> goal <op><goal> PASS|MISS
 // (op is one of >=, >, <=, <); true when the figure meets the goal. A figure that is not a
 // number misses.
+// In the smoke run of ./test (TERVIAN_BENCH_SMOKE, bench/run-smoke) a benchmark runs a few
+// operations on a loaded machine: its timings mean nothing there and are printed but not
+// judged; a figure that is not a number and a condition ("ok") still fail it.
+inline bool smokeRun() { return qEnvironmentVariableIsSet("TERVIAN_BENCH_SMOKE"); }
+
 inline bool result(const QString& name, double value, const char* unit, const char* op, double goal) {
+    if (smokeRun() && std::strcmp(unit, "ok") != 0) {
+        std::printf("RESULT %s %.3f %s goal %s%g SMOKE\n", qPrintable(name), value, unit, op, goal);
+        std::fflush(stdout);
+        return std::isfinite(value);
+    }
     bool pass = false;
     if (std::isfinite(value)) {
         if (!std::strcmp(op, ">="))
@@ -88,6 +99,23 @@ inline QString labSeriesTakeSql(db::Database& db, const char* table, const char*
     return QStringLiteral("UPDATE Lab_Serialkey SET Currentvalue = CASE WHEN %1 > %2 THEN %1 + 1 ELSE %2 + 1 END "
                           "WHERE Yearcode = ? AND Formid = ? RETURNING Currentvalue")
         .arg(largest, current);
+}
+
+// The doctor and the department a working day's saves name, as a real day has them (the
+// saves check the masters they name, and refuse one that is not there).
+inline void seedDayMasters(db::Database& db) {
+    db.exec(QStringLiteral("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'GENERAL MEDICINE')"));
+    db.exec(QStringLiteral("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, 'DOCTOR 1')"));
+}
+
+// Patients 1 to `count`, registered (in the default area the first start makes), for the
+// saves that name them.
+inline void seedPatients(db::Database& db, int count) {
+    runtime::Create_DefaultMasters();
+    db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT i, 'PATIENT ' || i, 1 FROM n"),
+            {count});
 }
 
 // The whole number given as "--name N" on the command line, else the fallback.

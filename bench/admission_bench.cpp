@@ -81,7 +81,12 @@ double recordsRate(int admissions, int& next) {
 // with the ledger's number, the ledger and the stay with the bed's update, the history's
 // lock with its number, its row with the commit.
 double bareRate(db::Database& db, int admissions, int& next) {
+    const bool postgres = db.engine() == db::Engine::Postgres;
     bench::BareStatement current(db, "SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
+    bench::BareStatement patientName(db, "SELECT Patientname FROM Gen_Patient WHERE Patientcode = ?");
+    bench::BareStatement doctorThere(db, "SELECT 1 FROM Gen_Doctor WHERE Doctorcode = ?");
+    bench::BareStatement bedThere(
+        db, QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = ?") + (postgres ? QStringLiteral(" FOR SHARE") : QString()));
     bench::BareStatement maxAdmission = bench::bareLargest(db, "IP_Admission", "Admission_No", true);
     const QString largestLedger = bench::largestNumberSql(db, "Acc_Ledger", "Ledgercode", false);
     const QString largestEntry = bench::largestNumberSql(db, "IP_BedTransfer", "Entryno", true);
@@ -101,6 +106,15 @@ double bareRate(db::Database& db, int admissions, int& next) {
         if (!stays.next() || stays.value(0).toInt() > 0)
             throw std::runtime_error("patient admitted");
         stays.finish();
+        // The patient's name for the ledger; the doctor (its table shared, as every save
+        // naming a doctor shares it) and the bed held until the commit.
+        QSqlQuery& named = patientName.run({patient});
+        named.next();
+        named.finish();
+        if (postgres)
+            db.shareWithNext(QStringLiteral("Gen_Doctor"));
+        if (!bench::gaveRow(doctorThere, {1}) || !bench::gaveRow(bedThere, {next}))
+            throw std::runtime_error("doctor or bed gone");
         const int number = bench::nextAfter(maxAdmission, {1, 2024});
         const QString ipNo = ip::ipNumber(number, 2024);
         const int ledger = bench::lockedNext(db, lockLedger, largestLedger, {});
@@ -137,6 +151,7 @@ bool runEngine(const char* name, const Options& o) {
     tervian::testing::FreshDatabase fresh;
     db::Database& db = bench::signIn(fresh, 2024);
     runtime::Create_DefaultMasters();
+    bench::seedDayMasters(db);
     generate(db, o);
     // Patients 1000000 + n for the run's admissions.
     db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) "

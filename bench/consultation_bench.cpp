@@ -48,6 +48,12 @@ ConsultationEntry entry(int i) {
 }
 
 void generate(db::Database& db, int earlier) {
+    bench::seedDayMasters(db);
+    bench::seedPatients(db, 500);
+    // The diagnoses the entries name.
+    db.exec(QStringLiteral("INSERT INTO Gen_Diagnosis (Diagnosiscode, Diagnosisname, ICDcode) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9) "
+                           "SELECT i, 'DIAGNOSIS ' || i, 'R' || i FROM n"));
     db.exec(QStringLiteral("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, "
                            "Doctorcode, DrDeptcode, Activeflag) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

@@ -63,6 +63,7 @@ IPCharge bill() {
 }
 
 void generate(db::Database& db) {
+    bench::seedDayMasters(db);
     db.exec(QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (100, 'Stay 1', 27), "
                            "(101, 'Stay 2', 27)"));
     db.exec(QStringLiteral("INSERT INTO Gen_Patient (Patientcode, Patientname, Activeflag) VALUES (1, 'A', 1), "
@@ -133,7 +134,14 @@ double bareBillRate(db::Database& db, int bills) {
     if (db.engine() == db::Engine::Postgres)
         stayLock += QStringLiteral(" FOR SHARE");
     bench::BareStatement shareStay(db, stayLock);
-    bench::BareStatement ledger(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
+    const bool postgres = db.engine() == db::Engine::Postgres;
+    bench::BareStatement ledger(db, "SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? "
+                                    "ORDER BY Yearcode, Admission_No");
+    bench::BareStatement insured(db, "SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
+                                     "ORDER BY Yearcode, Admission_No");
+    bench::BareStatement doctorThere(db, "SELECT 1 FROM Gen_Doctor WHERE Doctorcode = ?");
+    bench::BareStatement services(db, "SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange "
+                                      "FROM Gen_Charges WHERE ChargesCode IN (?,?) ORDER BY ChargesCode");
     bench::BareStatement finalBill(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     bench::BareVoucher voucher(db, false);
     bench::BareStatement insertBill(
@@ -153,13 +161,9 @@ double bareBillRate(db::Database& db, int bills) {
         if (b.lines.size() != 2)
             throw std::runtime_error("the bare side writes a bill of two lines");
         db::Transaction unit(db);
-        std::vector<db::Database::Statement> numbered;
-        if (!lockBill.isEmpty())
-            numbered.push_back({lockBill, {}});
-        numbered.push_back({maxBill, {1, 1}});
-        QSqlQuery largest = std::move(db.execTogether(numbered).back());
-        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        largest.finish();
+        // The stay shared, its final bill looked for, its ledger and patient; the doctor
+        // and the services held (their tables shared, as every save naming them shares
+        // them); whether the stay is insured; then the bills' lock with their largest number.
         shareStay.run({b.ipNo}).finish();
         QSqlQuery& made = finalBill.run({b.ipNo});
         if (made.next())
@@ -168,6 +172,24 @@ double bareBillRate(db::Database& db, int bills) {
         QSqlQuery& stay = ledger.run({b.ipNo});
         const int ledgerCode = stay.next() ? stay.value(0).toInt() : 0;
         stay.finish();
+        if (postgres)
+            db.shareWithNext(QStringLiteral("Gen_Doctor"));
+        if (!bench::gaveRow(doctorThere, {b.doctorCode}))
+            throw std::runtime_error("the doctor is gone");
+        insured.run({b.ipNo}).finish();
+        if (postgres)
+            db.shareWithNext(QStringLiteral("Gen_Charges"));
+        QSqlQuery& priced = services.run({b.lines[0].chargesCode, b.lines[1].chargesCode});
+        while (priced.next()) {
+        }
+        priced.finish();
+        std::vector<db::Database::Statement> numbered;
+        if (!lockBill.isEmpty())
+            numbered.push_back({lockBill, {}});
+        numbered.push_back({maxBill, {1, 1}});
+        QSqlQuery largest = std::move(db.execTogether(numbered).back());
+        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        largest.finish();
         Money total;
         for (const IPChargeLine& l : b.lines)
             total += l.lineAmount;

@@ -72,6 +72,7 @@ OPBill bill(int i) {
 }
 
 void generate(db::Database& db, int earlier) {
+    bench::seedDayMasters(db);
     db.exec(QStringLiteral("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, "
                            "ChargesAmount) VALUES (1, 'CONSULTATION', 'Fixed', 'OP', 300), "
                            "(2, 'NEBULISATION', 'Hourly', 'Both', 10.50), (3, 'ECG', 'Input', 'Both', 0)"));

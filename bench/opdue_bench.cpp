@@ -39,6 +39,8 @@ const Money Collected = Money::fromPaise(10500);
 int nextBill = 1;
 
 void generate(db::Database& db, int bills) {
+    bench::seedDayMasters(db);
+    bench::seedPatients(db, bills);  // bill i is patient i's
     db.exec(QStringLiteral("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, "
                            "TotalAmt, NetAmount, AmountRecvd, DueRecvd, Activeflag, Vchno) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

@@ -45,9 +45,9 @@ void generate(db::Database& db, int invoicesALab) {
         db.exec(QStringLiteral("INSERT INTO LAB_OtherLab (OLabcode, OLabname) VALUES (?, ?)"),
                 {l, QStringLiteral("OUTSIDE LAB %1").arg(l)});
     db.exec(QStringLiteral("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, "
-                           "PatientName, LabCode, Netamount, Rcvdamount, DueAmount, IsResultRec, Activeflag) "
+                           "PatientName, LabCode, Netamount, Rcvdamount, DueAmount, BillDue, IsResultRec, Activeflag) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "SELECT 1, 1, i, i, ?, 'PATIENT ' || i, i % ? + 1, 1000, 0, 1000, 0, 1 FROM n"),
+                           "SELECT 1, 1, i, i, ?, 'PATIENT ' || i, i % ? + 1, 1000, 0, 1000, 1000, 0, 1 FROM n"),
             {invoicesALab * Labs, QDate::currentDate().addDays(-30), Labs});
     unit.commit();
     db.exec(QStringLiteral("ANALYZE"));
@@ -99,11 +99,12 @@ Rates2 bareRates(db::Database& db, int count) {
     bench::BareStatement mark(db, "UPDATE LABInvoice SET IsResultRec = 1, Resultdate = ? WHERE CompanyCode = ? AND "
                                   "Yearcode = ? AND InvoiceNo = ?");
     // The payment's statements as the suite sends them: the dues listed; in the transaction
-    // the table's lock and its largest number together, the laboratory's row shared, the
-    // header returning its key, then for each line what its invoice owes, the line and the
-    // amount moved on the invoice.
+    // the table's lock and its largest number together, the laboratory held, the header
+    // returning its key, then for each line the amount moved on the invoice (only where it
+    // owes it) and the line.
     bench::BareStatement dues(db, "SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, "
-                                  "Yearcode FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND Activeflag = 1 "
+                                  "Yearcode FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND (BillDue IS NULL OR BillDue > 0) "
+                                  "AND Activeflag = 1 "
                                   "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode");
     const QString largest = bench::largestNumberSql(db, "Lab_PaymentMaster", "Paymentno", true);
     bench::BareStatement header(
@@ -112,16 +113,20 @@ Rates2 bareRates(db::Database& db, int count) {
                            "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)")
                 + (sqlite ? QString() : db.dialect().returningKey(QStringLiteral("Paymentid"))));
     bench::BareStatement lastKey(db, "SELECT last_insert_rowid()");
-    bench::BareStatement owed(db, "SELECT COALESCE(DueAmount, 0) FROM LABInvoice WHERE CompanyCode = ? AND "
-                                  "Yearcode = ? AND InvoiceNo = ?");
     bench::BareStatement line(db, "INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
                                   "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, "
                                   "?, ?)");
-    bench::BareStatement apply(db, "UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + ?, DueAmount = "
-                                   "COALESCE(DueAmount, 0) - ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
+    // The amount moved on the invoice only while it is the laboratory's and owes it, as a
+    // whole and on its balance: the suite's own statement, judged by the row it changed.
+    bench::BareStatement apply(
+        db, "UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2)), "
+            "DueAmount = COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2)), BillDue = BillDue - CAST(? AS NUMERIC(18,2)) "
+            "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
+            "AND (BillDue IS NULL OR ROUND(BillDue, 2) >= CAST(? AS NUMERIC(18,2))) "
+            "AND ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
+            ">= CAST(? AS NUMERIC(18,2))");
     const QString lockPayments = db.dialect().lockTable(QStringLiteral("Lab_PaymentMaster"));
-    bench::BareStatement labRow(db, QStringLiteral("SELECT 1 FROM LAB_OtherLab WHERE OLabcode = ?")
-                                        + (sqlite ? QString() : QStringLiteral(" FOR SHARE")));
+    bench::BareStatement labRow(db, "SELECT 1 FROM LAB_OtherLab WHERE OLabcode = ?");
     const QDate today = QDate::currentDate();
     const QVariant noDate = QVariant(QMetaType(QMetaType::QDate));
     QElapsedTimer timer;
@@ -165,7 +170,10 @@ Rates2 bareRates(db::Database& db, int count) {
         QSqlQuery top = std::move(db.execTogether(numbering).back());
         const int number = (top.next() ? top.value(0).toInt() : 0) + 1;
         top.finish();
-        // The payment's laboratory, its row held to the commit, as the suite's save checks it.
+        // The payment's laboratory held to the commit, as the suite's save checks it: its
+        // table shared, as every save naming an outside laboratory shares it.
+        if (!sqlite)
+            db.shareWithNext(QStringLiteral("LAB_OtherLab"));
         QSqlQuery& there = labRow.run({lab});
         if (!there.next())
             throw std::runtime_error("the laboratory is not there");
@@ -186,12 +194,11 @@ Rates2 bareRates(db::Database& db, int count) {
         added.finish();
         for (int k = 0; k < PaidLines; ++k) {
             const Due& d = open[size_t(k)];
-            QSqlQuery& still = owed.run({1, d.year, d.number});
-            if (!still.next() || pay > Money::fromVariant(still.value(0)))
+            if (apply.run({pay.toVariant(), pay.toVariant(), pay.toVariant(), 1, d.year, d.number, lab, pay.toVariant(),
+                           pay.toVariant()})
+                    .numRowsAffected() != 1)
                 throw std::runtime_error("the invoice owes less");
-            still.finish();
             line.run({1, 1, number, id, k + 1, 0, QString::number(d.number), pay.toVariant(), d.year});
-            apply.run({pay.toVariant(), pay.toVariant(), 1, d.year, d.number});
         }
         unit.commit();
     }

@@ -43,6 +43,8 @@ Prescription prescription(int i) {
 }
 
 void generate(db::Database& db, int earlier) {
+    bench::seedDayMasters(db);
+    bench::seedPatients(db, 500);
     // The generics and items the lines name.
     db.exec(QStringLiteral("INSERT INTO Phma_Generic (Genericcode, Genericname) "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "

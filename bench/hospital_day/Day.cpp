@@ -1,4 +1,5 @@
 #include "bench/hospital_day/Day.h"
+#include "bench/BenchSupport.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -223,8 +224,7 @@ void generateHistory(const Options& o) {
         db::Transaction unit(db);
         db.exec(QStringLiteral("INSERT INTO Gen_Title (Titlecode, Titledesc, IsDefault) VALUES (1, 'Mr.', 1)"));
         // The doctor and the department the counters' registrations pick.
-        db.exec(QStringLiteral("INSERT INTO Gen_DrDept (DrDeptcode, DrDeptname) VALUES (1, 'GENERAL MEDICINE')"));
-        db.exec(QStringLiteral("INSERT INTO Gen_Doctor (Doctorcode, Doctorname) VALUES (1, 'DOCTOR 1')"));
+        bench::seedDayMasters(db);
         db.exec(QStringLiteral("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, "
                                "ChargesAmount) VALUES (1, 'CONSULTATION', 'Fixed', 'Both', 300), "
                                "(2, 'NEBULISATION', 'Hourly', 'Both', 10.50), (3, 'ECG', 'Input', 'Both', 0)"));
