@@ -43,7 +43,8 @@ const Flag flags[] = {{"--counters", &Options::counters},       {"--registration
                       {"--history-per-day", &Options::historyPerDay}, {"--beds", &Options::beds},
                       {"--occupied", &Options::occupied},       {"--kills", &Options::kills},
                       {"--kill-every", &Options::killEveryMs},  {"--pace-ms", &Options::paceMs},
-                      {"--rounds", &Options::rounds},           {"--p95-goal-ms", &Options::p95GoalMs}};
+                      {"--rounds", &Options::rounds},           {"--p95-goal-ms", &Options::p95GoalMs},
+                      {"--knee-step", &Options::kneeStep}};
 
 struct Switch {
     const char* name;
@@ -53,7 +54,8 @@ const Switch switches[] = {{"--suite-only", &Options::suiteOnly},
                            {"--cold", &Options::cold},
                            {"--pinned", &Options::pinned},
                            {"--server-pinned", &Options::serverPinned},
-                           {"--accounting", &Options::accounting}};
+                           {"--accounting", &Options::accounting},
+                           {"--p95-shown", &Options::p95Shown}};
 
 }  // namespace
 

@@ -59,6 +59,14 @@ struct Options {
     // the same history; the figures pool every round's saves.
     int rounds = 2;
     int p95GoalMs = 25;  // paced on PostgreSQL: every operation's p95 under this
+    // Paced on PostgreSQL, a day beyond the counters one server's cores carry within the
+    // p95 goal: its operations' p95s are shown beside the figures, not judged; its verdict
+    // is the whole day's p95 beside the bare engine's, and the books.
+    bool p95Shown = false;
+    // Paced on PostgreSQL: before the day, days of each side at this many counters, twice
+    // as many, and so on up to the day's own, to find the most counters at which every
+    // operation's p95 stays under the goal, the records code's beside the bare engine's.
+    int kneeStep = 0;
     bool suiteOnly = false;
     // Every counter's first saves of the day made cold, without the rehearsal before it.
     bool cold = false;

@@ -644,7 +644,7 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
         // A figure over no saves, or over a bare side that saved nothing, is not a number
         // and misses: an operation dropped from the day is never a pass.
         const double none = std::numeric_limits<double>::quiet_NaN();
-        if (paced && !whole)
+        if (paced && !whole && !o.p95Shown)
             met = bench::result(figure + QStringLiteral(".p95"), s.count ? s.p95Ms : none, "ms", "<", o.p95GoalMs)
                   && met;
         if (paced && whole && b)
@@ -681,6 +681,66 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
 }
 
 }  // namespace
+
+// The most counters, stepping up by o.kneeStep to the day's own, at which every
+// operation's p95 stays under the goal: a day of each side at each step, the sides in turn
+// (one day each, the day's own mix), on the cores the day runs on. The records code's is
+// printed beside the bare engine's, and its figure's goal is four fifths of the bare
+// engine's (the whole day's p95 may be 1.25 times the bare engine's). A side that missed
+// at a step is not played further.
+bool findKnee(const char* engine, const Options& o) {
+    struct Step {
+        int counters;
+        double worst[2];  // the largest p95 of an operation: records code, bare engine
+        const char* worstOp[2];
+    };
+    std::vector<Step> steps;
+    int knee[2] = {0, 0};
+    bool carried[2] = {true, true};
+    bool sound = true;
+    int serverCores = 0;
+    for (int c = o.kneeStep; c <= o.counters && (carried[0] || carried[1]); c += o.kneeStep) {
+        Options at = o;
+        at.counters = c;
+        at.rounds = 1;
+        Step step{c, {std::nan(""), std::nan("")}, {"", ""}};
+        for (int k = 0; k < 2; ++k) {
+            const int side = (steps.size() % 2 == 0) ? k : 1 - k;  // suite first, then bare first
+            if (!carried[side])
+                continue;
+            std::vector<std::vector<double>> ms;
+            const DayRun run = playDay(side == 0 ? Side::Suite : Side::Bare, at, engine, ms);
+            sound = sound && run.sound;
+            serverCores = run.serverCores;
+            double worst = 0;
+            const char* worstOp = "";
+            for (int op = 0; op < OpCount; ++op)
+                if (run.ops[op].count && run.ops[op].p95Ms >= worst) {
+                    worst = run.ops[op].p95Ms;
+                    worstOp = opName(op);
+                }
+            step.worst[side] = worst;
+            step.worstOp[side] = worstOp;
+            if (run.sound && worst < o.p95GoalMs)
+                knee[side] = c;
+            else
+                carried[side] = false;
+        }
+        steps.push_back(step);
+        std::printf("%-10s %4d counters: the largest p95 %6.1f ms (%s, records code), %6.1f ms (%s, bare engine)\n",
+                    engine, c, step.worst[0], step.worstOp[0], step.worst[1], step.worstOp[1]);
+        std::fflush(stdout);
+    }
+    const QString prefix = QStringLiteral("hospital-day.%1.paced%2%3.knee")
+                               .arg(QLatin1String(engine))
+                               .arg(o.paceMs)
+                               .arg(o.serverPinned ? QStringLiteral(".server%1").arg(serverCores) : QString());
+    std::printf("%-10s every p95 under %d ms up to %d counters (records code), %d counters (bare engine)\n", engine,
+                o.p95GoalMs, knee[0], knee[1]);
+    bench::result(prefix + QStringLiteral(".bare-counters"), knee[1], "counters", ">=", 0);
+    const bool met = bench::result(prefix + QStringLiteral(".counters"), knee[0], "counters", ">=", 0.8 * knee[1]);
+    return bench::holds(prefix + QStringLiteral(".books"), sound) && met;
+}
 
 int play(const QStringList& args);
 
@@ -722,6 +782,8 @@ int play(const QStringList& args) {
     for (const QByteArray& engine : names) {
         qputenv("TERVIAN_TEST_ENGINE", engine);
         const bool withBare = !o.suiteOnly && o.kills == 0;
+        if (o.kneeStep > 0 && o.paceMs > 0 && withBare && engine == "postgres")
+            sound = findKnee(engine.constData(), o) && sound;
         const int rounds = o.kills ? 1 : std::max(1, o.rounds);
         std::vector<DayRun> suiteRuns, bareRuns;
         std::vector<std::vector<std::vector<double>>> suiteMs, bareMs;
