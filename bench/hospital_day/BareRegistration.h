@@ -1,6 +1,6 @@
 #pragma once
 // A new patient's registration straight against the engine, in the statements and round
-// trips PatientRecords sends: on PostgreSQL the masters' check alone, then the patient
+// trips PatientRecords sends: on PostgreSQL the masters held alone (each row it names), then the patient
 // table's lock (sharing its rows) with the code kept by the server, the visits' table's
 // lock with the bill number and the day's count kept too, the patient's row and the
 // visit's reading them, all with the commit; elsewhere the locks, the numbers and the
@@ -14,6 +14,9 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -47,15 +50,20 @@ public:
     // A new patient with the day's visit, in a transaction of its own: the patient's code.
     int saveNew(const registration::PatientParticulars& p, const BareVisitValues& v) {
         db::Transaction unit(db_);
-        const db::Database::Statement masters{QString::fromLatin1(PickedMastersSql),
-                                              {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode}};
+        const std::vector<db::Database::Statement> masters = masterHolds(unit, p, v);
         const QVariantList year{v.company, v.year};
         const QVariantList day{v.company, v.year, v.today};
+        const auto allThere = [](std::vector<QSqlQuery>& read, size_t from, size_t count) {
+            for (size_t i = from; i < from + count; ++i)
+                if (!read[i].next())
+                    return false;
+            return true;
+        };
         if (db_.keepsForNextTrip()) {
-            QSqlQuery there = db_.exec(masters.sql, masters.values);
-            if (!mastersThere(there))
+            std::vector<QSqlQuery> there = db_.execTogether(masters);
+            if (!allThere(there, 0, there.size()))
                 throw std::runtime_error("a picked master is not there");
-            there.finish();
+            there.clear();
             const db::Database::Answer code = db_.sendWithNextAnswering(
                 {{lockPatient_, {}}, {kept(maxPatient_), {QStringLiteral("tervian.patientcode")}}}, 1);
             db_.sendWithNext({{lockVisit_, {}},
@@ -72,13 +80,13 @@ public:
             batch.push_back({lockPatient_, {}});
         const size_t patientRead = batch.size();
         batch.push_back({maxPatient_, {}});
-        batch.push_back(masters);
+        batch.insert(batch.end(), masters.begin(), masters.end());
         if (!lockVisit_.isEmpty())
             batch.push_back({lockVisit_, {}});
         batch.push_back({maxBill_, year});
         batch.push_back({maxDay_, day});
         std::vector<QSqlQuery> read = db_.execTogether(batch);
-        if (!mastersThere(read[patientRead + 1]))
+        if (!allThere(read, patientRead + 1, masters.size()))
             throw std::runtime_error("a picked master is not there");
         const auto first = [](QSqlQuery& q) { return q.next() ? q.value(0).toInt() : 0; };
         const int code = first(read[patientRead]) + 1;
@@ -95,6 +103,30 @@ public:
     }
 
 private:
+    // The masters the patient's row and the visit name, each row held to the commit as the
+    // suite's save holds it (on PostgreSQL their tables shared in one statement ahead of
+    // the reads), each row once, in the suite's order.
+    static std::vector<db::Database::Statement> masterHolds(const db::Transaction& unit,
+                                                            const registration::PatientParticulars& p,
+                                                            const BareVisitValues& v) {
+        const std::pair<const char*, const char*> tables[] = {
+            {"Gen_BloodGroup", "BloodGroupcode"}, {"Gen_Occupation", "Occupationcode"}, {"Gen_Doctor", "Doctorcode"},
+            {"Gen_DrDept", "DrDeptcode"},         {"Gen_Title", "Titlecode"},           {"Gen_Area", "Areacode"},
+            {"Gen_Occupation", "Occupationcode"}, {"Gen_Doctor", "Doctorcode"},         {"Gen_DrDept", "DrDeptcode"}};
+        const qint32 codes[] = {p.bloodGroupCode, p.occupationCode, p.doctorCode, p.drDeptCode, p.titleCode,
+                                p.areaCode,       p.fatherOccupationCode, v.doctor, v.dept};
+        std::vector<db::Database::Statement> holds;
+        std::vector<std::pair<QString, qint32>> seen;
+        for (size_t i = 0; i < std::size(codes); ++i) {
+            const std::pair<QString, qint32> row{QString::fromLatin1(tables[i].first), codes[i]};
+            if (std::find(seen.begin(), seen.end(), row) != seen.end())
+                continue;
+            seen.push_back(row);
+            holds.push_back(unit.rowLock(row.first, QString::fromLatin1(tables[i].second) + QStringLiteral(" = ?"),
+                                         {codes[i]}, db::Transaction::RowLock::Share));
+        }
+        return holds;
+    }
     static inline const QString Kept = QStringLiteral("current_setting('tervian.%1')::integer");
 
     static QString kept(const QString& largest) {
