@@ -32,14 +32,6 @@ constexpr int Year = 24;
 constexpr qint32 InvoiceSeries = 101;
 constexpr double Goal = 0.5;
 
-struct Options {
-    int documents = 2000;  // a workstation's, over all the rounds of one side
-    QList<int> workstations = {4, 8};
-    int years = 5;
-    int perDay = 200;
-    int rounds = 3;
-};
-
 const QString InsertInvoice = QStringLiteral("INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, "
                                              "InvoiceDate) VALUES (1, ?, ?, ?, CURRENT_DATE)");
 
@@ -56,7 +48,7 @@ void saveWithTheSeries(int documents) {
 }
 
 // Earlier years' invoices and this year's so far, with the counters they left.
-void generateInvoices(const Options& o) {
+void generateInvoices(const bench::NumberingOptions& o) {
     db::Database& db = runtime::dbConn();
     const QString insert = QStringLiteral(
         "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo) "
@@ -70,56 +62,13 @@ void generateInvoices(const Options& o) {
     }
 }
 
-qint64 largestInvoice() {
-    return runtime::dbConn()
-        .scalar(QStringLiteral("SELECT MAX(InvoiceNo) FROM LABInvoice WHERE CompanyCode = 1 AND Yearcode = ?"), {Year})
-        .toLongLong();
-}
-
-bench::Comparison measure(int workstations, const Options& o) {
-    tervian::testing::FreshDatabase fresh;
-    fresh.writeDbConfig();
-    runtime::resetLoginContext();
-    runtime::loginContext().DbConn = fresh.connect();
-    generateInvoices(o);
-    bench::createBareCounter();
-    const int documents = std::max(1, o.documents / std::max(1, o.rounds));
-    const bench::Comparison c = bench::alternateRounds(o.rounds, [&](Numbering side) {
-        const qint64 above = largestInvoice();
-        if (side == Numbering::Bare)
-            bench::setBareCounter(above);
-        bench::Round r = bench::runWorkstations(
-            {QStringLiteral("--worker"), side == Numbering::Suite ? QStringLiteral("lab") : QStringLiteral("bare")},
-            workstations, documents);
-        bench::checkNumbers(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT InvoiceNo), MAX(InvoiceNo) FROM LABInvoice "
-                                           "WHERE CompanyCode = 1 AND Yearcode = 24 AND InvoiceNo > ?"),
-                            above, qint64(workstations) * documents, r);
-        return r;
-    });
-    runtime::resetLoginContext();
-    return c;
-}
-
-Options parse(const QStringList& args) {
-    Options o;
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString& key = args[i];
-        const QString& value = args[i + 1];
-        if (key == QLatin1String("--documents"))
-            o.documents = value.toInt();
-        else if (key == QLatin1String("--years"))
-            o.years = value.toInt();
-        else if (key == QLatin1String("--per-day"))
-            o.perDay = value.toInt();
-        else if (key == QLatin1String("--rounds"))
-            o.rounds = std::max(1, value.toInt());
-        else if (key == QLatin1String("--workstations")) {
-            o.workstations.clear();
-            for (const QString& n : value.split(QLatin1Char(',')))
-                o.workstations << n.toInt();
-        }
-    }
-    return o;
+// The invoices' series, for measureNumbering.
+bench::NumberedSeries invoices() {
+    return {generateInvoices,
+            QStringLiteral("SELECT MAX(InvoiceNo) FROM LABInvoice WHERE CompanyCode = 1 AND Yearcode = %1").arg(Year),
+            QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT InvoiceNo), MAX(InvoiceNo) FROM LABInvoice "
+                           "WHERE CompanyCode = 1 AND Yearcode = 24 AND InvoiceNo > ?"),
+            QStringLiteral("lab")};
 }
 
 }  // namespace
@@ -134,7 +83,9 @@ int main(int argc, char** argv) {
         return bench::runAsWorkstation([&] { saveWithTheSeries(documents); });
     }
 
-    const Options o = parse(args);
+    bench::NumberingOptions defaults;
+    defaults.perDay = 200;
+    const bench::NumberingOptions o = bench::parseNumberingOptions(args, defaults);
     QList<db::Engine> engines = {db::Engine::Sqlite};
     if (tervian::testing::postgresConfigured())
         engines << db::Engine::Postgres;
@@ -150,7 +101,7 @@ int main(int argc, char** argv) {
         const char* name = engine == db::Engine::Sqlite ? "sqlite" : "postgres";
         qputenv("TERVIAN_TEST_ENGINE", name);
         for (int workstations : o.workstations)
-            sound = bench::reportComparison("lab-numbering", name, workstations, measure(workstations, o), Goal)
+            sound = bench::reportComparison("lab-numbering", name, workstations, bench::measureNumbering(workstations, o, invoices()), Goal)
                     && sound;
     }
     return sound ? 0 : 1;

@@ -180,4 +180,48 @@ bool reportComparison(const char* figure, const char* engine, int workstations, 
     return holds(name + QStringLiteral(".workstations"), !c.failed) && fast && numbers;
 }
 
+NumberingOptions parseNumberingOptions(const QStringList& args, NumberingOptions o) {
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString& key = args[i];
+        const QString& value = args[i + 1];
+        if (key == QLatin1String("--documents"))
+            o.documents = value.toInt();
+        else if (key == QLatin1String("--years"))
+            o.years = value.toInt();
+        else if (key == QLatin1String("--per-day"))
+            o.perDay = value.toInt();
+        else if (key == QLatin1String("--rounds"))
+            o.rounds = std::max(1, value.toInt());
+        else if (key == QLatin1String("--workstations")) {
+            o.workstations.clear();
+            for (const QString& n : value.split(QLatin1Char(',')))
+                o.workstations << n.toInt();
+        }
+    }
+    return o;
+}
+
+Comparison measureNumbering(int workstations, const NumberingOptions& o, const NumberedSeries& series) {
+    tervian::testing::FreshDatabase fresh;
+    fresh.writeDbConfig();
+    runtime::resetLoginContext();
+    runtime::loginContext().DbConn = fresh.connect();
+    series.generate(o);
+    createBareCounter();
+    const auto largest = [&] { return runtime::dbConn().scalar(series.largest).toLongLong(); };
+    const int documents = std::max(1, o.documents / std::max(1, o.rounds));
+    const Comparison c = alternateRounds(o.rounds, [&](Numbering side) {
+        const qint64 above = largest();
+        if (side == Numbering::Bare)
+            setBareCounter(above);
+        Round r = runWorkstations(
+            {QStringLiteral("--worker"), side == Numbering::Suite ? series.suiteWorker : QStringLiteral("bare")},
+            workstations, documents);
+        checkNumbers(series.check, above, qint64(workstations) * documents, r);
+        return r;
+    });
+    runtime::resetLoginContext();
+    return c;
+}
+
 }  // namespace tervian::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
@@ -62,5 +63,31 @@ Comparison alternateRounds(int rounds, const std::function<Round(Numbering)>& ro
 // goal given), ".numbers" (no duplicate, no gap) and ".workstations" (none failed); true
 // when all three hold.
 bool reportComparison(const char* figure, const char* engine, int workstations, const Comparison& c, double goal);
+
+// The options of a numbering benchmark: "--documents N --workstations 4,8 --years Y
+// --per-day V --rounds R", over the benchmark's defaults.
+struct NumberingOptions {
+    int documents = 2000;  // a workstation's, over all the rounds of one side
+    QList<int> workstations = {4, 8};
+    int years = 5;
+    int perDay = 300;
+    int rounds = 3;
+};
+NumberingOptions parseNumberingOptions(const QStringList& args, NumberingOptions defaults);
+
+// What one numbering benchmark numbers: the history it writes first, the statement of
+// its largest number this year, its check of the numbers above a bound value (as
+// checkNumbers reads it), and the argument naming the suite's side of its workers.
+struct NumberedSeries {
+    std::function<void(const NumberingOptions&)> generate;
+    QString largest;
+    QString check;
+    QString suiteWorker;
+};
+
+// One engine and count of workstations: a fresh database with the series' history, the
+// bare counter set past its largest number before each bare round, the rounds in turn,
+// each round's new numbers checked.
+Comparison measureNumbering(int workstations, const NumberingOptions& o, const NumberedSeries& series);
 
 }  // namespace tervian::bench

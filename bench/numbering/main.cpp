@@ -30,16 +30,8 @@ namespace {
 
 constexpr double Goal = 0.5;
 
-struct Options {
-    int documents = 2000;  // a workstation's, over all the rounds of one side
-    QList<int> workstations = {4, 8};
-    int years = 5;
-    int perDay = 300;
-    int rounds = 3;
-};
-
 // A busy hospital's earlier years of visits, numbered per year, and this year so far.
-void generateVisits(const Options& o) {
+void generateVisits(const bench::NumberingOptions& o) {
     db::Database& db = runtime::dbConn();
     const QString insert = QStringLiteral(
         "INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, IsFollowup, Regnfees) "
@@ -52,56 +44,13 @@ void generateVisits(const Options& o) {
     }
 }
 
-qint64 largestBill() {
-    return runtime::dbConn()
-        .scalar(QStringLiteral("SELECT MAX(Billno) FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 24"))
-        .toLongLong();
-}
-
-bench::Comparison measure(int workstations, const Options& o) {
-    tervian::testing::FreshDatabase fresh;
-    fresh.writeDbConfig();
-    runtime::resetLoginContext();
-    runtime::loginContext().DbConn = fresh.connect();
-    generateVisits(o);
-    bench::createBareCounter();
-    const int documents = std::max(1, o.documents / std::max(1, o.rounds));
-    const bench::Comparison c = bench::alternateRounds(o.rounds, [&](Numbering side) {
-        const qint64 above = largestBill();
-        if (side == Numbering::Bare)
-            bench::setBareCounter(above);
-        bench::Round r = bench::runWorkstations(
-            {QStringLiteral("--worker"), side == Numbering::Suite ? QStringLiteral("suite") : QStringLiteral("bare")},
-            workstations, documents);
-        bench::checkNumbers(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Billno), MAX(Billno) FROM Gtr_Registration "
-                                           "WHERE Companycode = 1 AND Yearcode = 24 AND Billno > ?"),
-                            above, qint64(workstations) * documents, r);
-        return r;
-    });
-    runtime::resetLoginContext();
-    return c;
-}
-
-Options parse(const QStringList& args) {
-    Options o;
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString& key = args[i];
-        const QString& value = args[i + 1];
-        if (key == QLatin1String("--documents"))
-            o.documents = value.toInt();
-        else if (key == QLatin1String("--years"))
-            o.years = value.toInt();
-        else if (key == QLatin1String("--per-day"))
-            o.perDay = value.toInt();
-        else if (key == QLatin1String("--rounds"))
-            o.rounds = std::max(1, value.toInt());
-        else if (key == QLatin1String("--workstations")) {
-            o.workstations.clear();
-            for (const QString& n : value.split(QLatin1Char(',')))
-                o.workstations << n.toInt();
-        }
-    }
-    return o;
+// The registrations' series, for measureNumbering.
+bench::NumberedSeries registrations() {
+    return {generateVisits,
+            QStringLiteral("SELECT MAX(Billno) FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 24"),
+            QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Billno), MAX(Billno) FROM Gtr_Registration "
+                           "WHERE Companycode = 1 AND Yearcode = 24 AND Billno > ?"),
+            QStringLiteral("suite")};
 }
 
 }  // namespace
@@ -113,7 +62,7 @@ int main(int argc, char** argv) {
         return bench::runWorkstation(args[2] == QLatin1String("bare") ? Numbering::Bare : Numbering::Suite,
                                      args[3].toInt());
 
-    const Options o = parse(args);
+    const bench::NumberingOptions o = bench::parseNumberingOptions(args, {});
     QList<db::Engine> engines = {db::Engine::Sqlite};
     if (tervian::testing::postgresConfigured())
         engines << db::Engine::Postgres;
@@ -129,7 +78,7 @@ int main(int argc, char** argv) {
         const char* name = engine == db::Engine::Sqlite ? "sqlite" : "postgres";
         qputenv("TERVIAN_TEST_ENGINE", name);
         for (int workstations : o.workstations)
-            sound = bench::reportComparison("numbering", name, workstations, measure(workstations, o), Goal) && sound;
+            sound = bench::reportComparison("numbering", name, workstations, bench::measureNumbering(workstations, o, registrations()), Goal) && sound;
     }
     return sound ? 0 : 1;
 }
