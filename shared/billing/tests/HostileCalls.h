@@ -3,8 +3,14 @@
 // database already holds is changed; the save must store the database's fact (which
 // `stored` checks) or refuse in words, and the books must hold after every call.
 
+#include "platform/db/AmountRange.h"
+#include "platform/db/Database.h"
 #include "platform/db/SaveOutcome.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +38,95 @@ inline void runHostileCalls(const std::vector<HostileCall>& calls, const std::fu
         if (saved && c.stored)
             c.stored();
         booksHold();
+    }
+}
+
+// An amount, count or quantity an entry point takes from its caller, with the range its
+// window shows for it (the same db::AmountRange the window and the save hold) and the
+// valid call with that field set to a value. `at` is the window's control the refusal
+// must name (empty: any).
+struct AmountField {
+    const char* field;
+    db::AmountRange range;
+    std::function<void(db::Money)> callWith;
+    const char* at = "";
+    bool typeTakesFractions = true;  // false for a field of a whole type (a qint32 quantity)
+};
+
+// The amounts table of one entry point: every amount, count and quantity it takes, or,
+// for an entry point that takes none, the reason (`takesNone`).
+struct AmountTable {
+    const char* amountsOf;
+    std::vector<AmountField> fields = {};
+    const char* takesNone = nullptr;
+};
+
+// The rows of the tables, each as a line of its values, in one sorted list: what a
+// refused save must leave as it found.
+inline QStringList rowsOf(db::Database& db, const QStringList& tables) {
+    QStringList rows;
+    for (const QString& table : tables) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + table);
+        while (q.next()) {
+            QStringList values{table};
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Each field of the table tried at every value outside its window's range: negative,
+// zero where the window refuses it, just past the largest, a fraction where the window
+// takes whole numbers. Each must be refused in words (at the window's control, when the
+// table names it) with nothing stored. A value just inside the range is saved first, so
+// that the refusals are the value's own.
+inline void runAmountTable(const AmountTable& table, const std::function<QStringList()>& stored) {
+    SCOPED_TRACE(std::string("amounts of ") + table.amountsOf);
+    if (table.takesNone) {
+        EXPECT_TRUE(table.fields.empty());
+        return;
+    }
+    ASSERT_FALSE(table.fields.empty()) << "an amounts table without a field";
+    for (const AmountField& f : table.fields) {
+        SCOPED_TRACE(f.field);
+        const db::AmountRange& r = f.range;
+        const db::Money step = db::Money::fromPaise(r.whole ? 100 : 1);
+        try {
+            f.callWith(std::max(r.least, step));
+        } catch (const db::SaveRefused& refused) {
+            ADD_FAILURE() << "the valid call was refused: " << refused.text().toStdString();
+            continue;
+        }
+        std::vector<std::pair<const char*, db::Money>> outside;
+        if (r.least >= db::Money())
+            outside.emplace_back("negative", db::Money::fromPaise(-300));
+        if (r.least > db::Money())
+            outside.emplace_back("zero", db::Money());
+        if (r.most < db::Money::fromPaise(db::Money::MaxPaise))
+            outside.emplace_back("past the largest", r.most + step);
+        else
+            outside.emplace_back("past the largest", db::Money::beyondRange());
+        if (r.whole && f.typeTakesFractions)
+            outside.emplace_back("a fraction", r.least + db::Money::fromPaise(50));
+        for (const auto& [kind, value] : outside) {
+            SCOPED_TRACE(std::string(kind) + " " + value.toString().toStdString());
+            const QStringList before = stored();
+            try {
+                f.callWith(value);
+                ADD_FAILURE() << "stored " << f.field << " = " << value.toString().toStdString();
+            } catch (const db::SaveRefused& refused) {
+                EXPECT_FALSE(refused.text().isEmpty());
+                if (*f.at) {
+                    EXPECT_EQ(refused.field(), QString::fromLatin1(f.at)) << refused.text().toStdString();
+                }
+            } catch (const std::exception& fault) {
+                ADD_FAILURE() << "not refused in words: " << fault.what();
+            }
+            EXPECT_EQ(stored(), before) << "something was stored";
+        }
     }
 }
 
