@@ -21,9 +21,11 @@ Money amountOfText(const QString& text) { return masters::requireAmount(text); }
 
 QString serviceLineRefusal(int lineNo, const QString& type, Money count, Money amount) {
     const QString kind = type.trimmed().toUpper();
-    if (kind == QLatin1String("FIXED") || kind == QLatin1String("HOURLY"))
-        if (QString why = LineCounts.refusal(count, QStringLiteral("Line %1: the count").arg(lineNo)); !why.isEmpty())
-            return why;
+    // A line by amount keeps its Nos./Hourly cell empty, but a count it holds is a cell's.
+    const db::AmountRange& counts =
+        kind == QLatin1String("FIXED") || kind == QLatin1String("HOURLY") ? LineCounts : db::GridAmounts;
+    if (QString why = counts.refusal(count, QStringLiteral("Line %1: the count").arg(lineNo)); !why.isEmpty())
+        return why;
     return db::GridAmounts.refusal(amount, QStringLiteral("Line %1: the amount").arg(lineNo));
 }
 

@@ -23,8 +23,8 @@ db::Money amountOfText(const QString& text);
 // count is no service given. Its amount is an Amount cell (db::GridAmounts).
 inline constexpr db::AmountRange LineCounts = db::GridAmounts.aboveZero();
 
-// Why a service line of a charge bill cannot be saved: its count (a line by count only)
-// or its amount outside its cell's range, "Line 2: the count must be more than 0";
+// Why a service line of a charge bill cannot be saved: its count (more than 0 for a line
+// by count) or its amount outside its cell's range, "Line 2: the count must be more than 0";
 // empty when it can.
 QString serviceLineRefusal(int lineNo, const QString& type, db::Money count, db::Money amount);
 

@@ -81,8 +81,8 @@ inline QStringList rowsOf(db::Database& db, const QStringList& tables) {
 // Each field of the table tried at every value outside its window's range: negative,
 // zero where the window refuses it, just past the largest, a fraction where the window
 // takes whole numbers. Each must be refused in words (at the window's control, when the
-// table names it) with nothing stored. A value just inside the range is saved first, so
-// that the refusals are the value's own.
+// table names it) with nothing stored. A value inside the range (1, or the nearest the
+// range takes) is saved first, so that the refusals are the value's own.
 inline void runAmountTable(const AmountTable& table, const std::function<QStringList()>& stored) {
     SCOPED_TRACE(std::string("amounts of ") + table.amountsOf);
     if (table.takesNone) {
@@ -95,7 +95,7 @@ inline void runAmountTable(const AmountTable& table, const std::function<QString
         const db::AmountRange& r = f.range;
         const db::Money step = db::Money::fromPaise(r.whole ? 100 : 1);
         try {
-            f.callWith(std::max(r.least, step));
+            f.callWith(std::clamp(db::Money::fromPaise(100), std::max(r.least, step), r.most));
         } catch (const db::SaveRefused& refused) {
             ADD_FAILURE() << "the valid call was refused: " << refused.text().toStdString();
             continue;
