@@ -78,6 +78,20 @@ inline QStringList rowsOf(db::Database& db, const QStringList& tables) {
     return rows;
 }
 
+// The rows a refused save wrote or removed, told as such (the tables whole say little).
+inline void expectUnchanged(const QStringList& before, const QStringList& after) {
+    if (before == after)
+        return;
+    QStringList changed;
+    for (const QString& row : after)
+        if (!before.contains(row))
+            changed << QStringLiteral("stored: ") + row;
+    for (const QString& row : before)
+        if (!after.contains(row))
+            changed << QStringLiteral("changed or removed: ") + row;
+    ADD_FAILURE() << "something was stored:\n" << changed.join(QLatin1Char('\n')).toStdString();
+}
+
 // Each field of the table tried at every value outside its window's range: negative,
 // zero where the window refuses it, just past the largest, a fraction where the window
 // takes whole numbers. Each must be refused in words (at the window's control, when the
@@ -125,7 +139,7 @@ inline void runAmountTable(const AmountTable& table, const std::function<QString
             } catch (const std::exception& fault) {
                 ADD_FAILURE() << "not refused in words: " << fault.what();
             }
-            EXPECT_EQ(stored(), before) << "something was stored";
+            expectUnchanged(before, stored());
         }
     }
 }
