@@ -15,6 +15,7 @@
 #include "shared/masters/EntryFields.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -88,6 +89,13 @@ void checkAgainstBill(const SalesReturn& r) {
 // of a return against a bill. Quantities beyond the stock columns' range and amounts
 // beyond Money's are refused, as nothing of them could be stored.
 void prepare(SalesReturn& r) {
+    // Every line's quantity is what a Ret. Qty cell shows: none dropped for being below 0.
+    int lineNo = 0;
+    for (const ReturnLine& line : r.lines)
+        if (QString why = ReturnQuantities.refusal(Money::fromPaise(std::clamp<qint64>(line.returnQty, -1, MaxUnits) * 100),
+                                                   QStringLiteral("Line %1: the return quantity").arg(++lineNo));
+            !why.isEmpty())
+            refuseDocument(why);
     r.lines = linesToStore(r.lines);
     for (ReturnLine& line : r.lines) {
         line.batch = line.batch.trimmed();

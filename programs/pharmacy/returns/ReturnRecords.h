@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -53,6 +54,10 @@ struct ReturnableLine {
     qint64 alreadyReturned = 0;
     qint64 balance() const { return line.soldQty - alreadyReturned; }
 };
+
+// What the return window's Ret. Qty cells take: whole units up to 999,999 (0: the line is
+// not returned).
+inline constexpr db::AmountRange ReturnQuantities = db::wholeUpTo(999999, true);
 
 // The refusals of a save, as the user is told them.
 namespace ReturnTexts {

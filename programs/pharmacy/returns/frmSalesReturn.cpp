@@ -114,7 +114,7 @@ frmSalesReturn::frmSalesReturn(QWidget* parent) : DocumentForm(documentConfig(),
                                   shown("Expiry Dt.", 9.75), shown("Ret. Qty", 8.12, ui::CellKind::Number),
                                   shown("Ret. Amt", 10.12), shown("A.R.Qty", 8.5)};
     columns[RetQty].locked = false;
-    columns[RetQty].maximum = 999999;
+    columns[RetQty].maximum = ReturnQuantities.mostAsDouble();
     spDetails = new ui::EntryGrid(this, QStringLiteral("spDetails"), columns, 1);
     spDetails->setEnterRule(RetQty, [this](int row) { return retQtyEntered(row); });
     lblDetails = new QLabel(this);

@@ -279,9 +279,16 @@ void checkSale(PharmaSale& sale) {
     const QString why = saleRefusal(sale);
     if (!why.isEmpty())
         refuseDocument(why);
-    for (const SaleLine& line : sale.lines)
+    int lineNo = 0;
+    for (const SaleLine& line : sale.lines) {
         if (line.qty <= 0)
             refuseDocument(QStringLiteral(" Enter drugs"));
+        // Within MaxUnits (checkRange), so its paise cannot overflow.
+        if (QString why = SaleQuantities.refusal(Money::fromPaise(line.qty * 100),
+                                                 QStringLiteral("Line %1: the quantity").arg(++lineNo));
+            !why.isEmpty())
+            refuseDocument(why);
+    }
     checkValues(sale);
     const bool typed = sale.patientType.trimmed() == QLatin1String("IP") || sale.patientType.trimmed() == QLatin1String("OP");
     if (!typed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Database.h"
 #include "programs/pharmacy/documents/DocumentRecords.h"
 #include "programs/pharmacy/documents/SaleBill.h"
@@ -73,6 +74,11 @@ QString batchRemoved(const QString& drug, const QString& batch);
 QString batchChanged(const QString& drug, const QString& batch);
 QString batchExpired(const QString& drug, const QString& batch, const QDate& expiry);
 }  // namespace SaleTexts
+
+// What the sales window's Qty cells and its discount percentage take: whole units up to
+// 99,999 a line, a percentage below 100.
+inline constexpr db::AmountRange SaleQuantities = db::wholeUpTo(99999);
+inline constexpr db::AmountRange SaleDiscountPercents{db::Money(), db::Money::fromPaise(9999)};
 
 // The VAT rate of a drug from its tax row's percentage: 12.5 for a drug without one.
 db::Money drugVatRate(const QVariant& taxPercentage);

@@ -6,9 +6,8 @@
 #include "platform/db/AmountRange.h"
 #include "platform/db/Database.h"
 #include "platform/db/SaveOutcome.h"
+#include "testing/TableRows.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -63,20 +62,7 @@ struct AmountTable {
 
 // The rows of the tables, each as a line of its values, in one sorted list: what a
 // refused save must leave as it found.
-inline QStringList rowsOf(db::Database& db, const QStringList& tables) {
-    QStringList rows;
-    for (const QString& table : tables) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + table);
-        while (q.next()) {
-            QStringList values{table};
-            for (int i = 0; i < q.record().count(); ++i)
-                values << q.value(i).toString();
-            rows << values.join(QLatin1Char('|'));
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+inline QStringList rowsOf(db::Database& db, const QStringList& tables) { return tervian::testing::tableRows(db, tables); }
 
 // The rows a refused save wrote or removed, told as such (the tables whole say little).
 inline void expectUnchanged(const QStringList& before, const QStringList& after) {
