@@ -216,13 +216,15 @@ void valueReturn(SalesReturn& r) {
 // A new return finds its bill again by what the window showed: a bill removed meanwhile
 // whose number another bill took is not the one shown.
 void checkShownBill(const SalesReturn& r) {
-    if (!r.shownBillDate.isValid())
+    if (!r.shownBillDate.isValid() && r.shownBillSerial == 0)
         return;
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Billdate, PatientName FROM Phtr_Sales WHERE SalesCode = ? AND "
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Billdate, PatientName, BillSerial FROM Phtr_Sales WHERE "
+                                                 "SalesCode = ? AND "
                                                  "Yearcode = ? AND Companycode = ? AND Active = 1"),
                                   {r.salesCode, r.salesYearCode, loginContext().CompanyCode});
-    if (!row.next() || row.value(0).toDateTime() != r.shownBillDate ||
-        textOf(row.value(1)).trimmed() != r.shownPatient.trimmed())
+    if (!row.next() || (r.shownBillSerial != 0 && row.value(2).toLongLong() != r.shownBillSerial) ||
+        (r.shownBillDate.isValid() && (row.value(0).toDateTime() != r.shownBillDate ||
+                                       textOf(row.value(1)).trimmed() != r.shownPatient.trimmed())))
         refuseDocument(ReturnTexts::BillGone);
 }
 

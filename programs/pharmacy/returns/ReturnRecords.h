@@ -38,11 +38,13 @@ struct SalesReturn {
     std::vector<ReturnLine> lines;
     qint32 vchNo = 0;         // the voucher of what was paid back; 0 for none
     db::Money refundValue;    // the part of the value paid back; the rest lowered the bill's due
-    // The bill as the window showed it, which a new return finds again by: its date and
-    // patient (a removed bill's number may since name another bill). Not checked when the
-    // date is not given.
+    // The bill as the window showed it, which a new return finds again by: its serial
+    // (BillShown::serial, which no other bill has), its date and patient (a removed bill's
+    // number, and on SQLite its second, may since name another bill). Not checked when
+    // neither the date nor the serial is given.
     QDateTime shownBillDate;
     QString shownPatient;
+    qint64 shownBillSerial = 0;
 
     bool againstBill() const { return salesCode > 0; }
 };

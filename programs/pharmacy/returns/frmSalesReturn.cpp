@@ -185,6 +185,7 @@ void frmSalesReturn::fnClear() {
     billAmount_ = Money();
     returnValue_ = Money();
     billDate_ = QDateTime();
+    billSerial_ = 0;
     billPatient_.clear();
 }
 
@@ -208,6 +209,7 @@ bool frmSalesReturn::showBill(qint32 salesCode, qint16 salesYear) {
     billYear_ = salesYear;
     billAmount_ = bill->totalAmt;
     billDate_ = bill->billDate;
+    billSerial_ = bill->serial;
     billPatient_ = bill->patientName;
     txtBillNo->setText(QString::number(salesCode));
     txtBillAmount->setText(billing::twoDecimalText(bill->totalAmt));
@@ -366,6 +368,7 @@ SalesReturn frmSalesReturn::returnOnForm() const {
     r.salesCode = billNo_;
     r.salesYearCode = billYear_;
     r.shownBillDate = billDate_;
+    r.shownBillSerial = billSerial_;
     r.shownPatient = billPatient_;
     r.remarks = txtRemarks->text();
     for (int row = 0; row < spDetails->rowCount(); ++row) {

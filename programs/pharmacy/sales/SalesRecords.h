@@ -134,8 +134,12 @@ qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
 // as well: the bill's row (its values bound in the order of its columns), its lines (added to `batch`, each
 // row's values in the order Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode,
 // Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby) and the end of
-// the bill's holds (binds the reservation).
+// the bill's holds (binds the reservation). The bill's row takes the last serial given
+// (Phtr_SalesSerial): the serial's insert goes before it, and the drop of the serials
+// before it after it.
 QString newSaleStatement();
+QString newSerialStatement();
+QString oldSerialsStatement();
 void addSaleLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows);
 QString releaseHoldsStatement();
 
