@@ -40,4 +40,18 @@ constexpr AmountRange wholeUpTo(std::int64_t largest, bool zeroTaken = false) {
     return {Money::fromPaise(zeroTaken ? 0 : 100), Money::fromPaise(largest * 100), true};
 }
 
+// What a box of so many characters takes: the largest its characters write is all nines
+// (a minus takes one of them). A box of digits takes whole numbers.
+constexpr std::int64_t allNines(int digits) {
+    std::int64_t n = 0;
+    for (int i = 0; i < digits; ++i)
+        n = n * 10 + 9;
+    return n;
+}
+constexpr AmountRange amountBoxOf(int characters, bool negativeAllowed = false) {
+    return {Money::fromPaise(negativeAllowed ? -allNines(characters - 1) * 100 : 0),
+            Money::fromPaise(allNines(characters) * 100)};
+}
+constexpr AmountRange digitsBoxOf(int digits, bool zeroTaken = true) { return wholeUpTo(allNines(digits), zeroTaken); }
+
 }  // namespace tervian::db

@@ -78,9 +78,9 @@ inline void expectUnchanged(const QStringList& before, const QStringList& after)
     ADD_FAILURE() << "something was stored:\n" << changed.join(QLatin1Char('\n')).toStdString();
 }
 
-// Each field of the table tried at every value outside its window's range: negative,
-// zero where the window refuses it, just past the largest, a fraction where the window
-// takes whole numbers. Each must be refused in words (at the window's control, when the
+// Each field of the table tried at every value outside its window's range: negative (or
+// just below the least where negatives are taken), zero where the window refuses it,
+// just past the largest, a fraction where the window takes whole numbers. Each must be refused in words (at the window's control, when the
 // table names it) with nothing stored. A value inside the range (1, or the nearest the
 // range takes) is saved first, so that the refusals are the value's own.
 inline void runAmountTable(const AmountTable& table, const std::function<QStringList()>& stored) {
@@ -105,6 +105,8 @@ inline void runAmountTable(const AmountTable& table, const std::function<QString
             outside.emplace_back("negative", db::Money::fromPaise(-300));
         if (r.least > db::Money())
             outside.emplace_back("zero", db::Money());
+        if (r.least < db::Money())
+            outside.emplace_back("below the least", r.least - step);
         if (r.most < db::Money::fromPaise(db::Money::MaxPaise))
             outside.emplace_back("past the largest", r.most + step);
         else
