@@ -50,6 +50,9 @@ struct AmountField {
     std::function<void(db::Money)> callWith;
     const char* at = "";
     bool typeTakesFractions = true;  // false for a field of a whole type (a qint32 quantity)
+    // Run before each call, outside what is compared: puts back what a saved call leaves
+    // in the way of the next (a stay's one final bill).
+    std::function<void()> before = {};
 };
 
 // The amounts table of one entry point: every amount, count and quantity it takes, or,
@@ -94,6 +97,8 @@ inline void runAmountTable(const AmountTable& table, const std::function<QString
         SCOPED_TRACE(f.field);
         const db::AmountRange& r = f.range;
         const db::Money step = db::Money::fromPaise(r.whole ? 100 : 1);
+        if (f.before)
+            f.before();
         try {
             f.callWith(std::clamp(db::Money::fromPaise(100), std::max(r.least, step), r.most));
         } catch (const db::SaveRefused& refused) {
@@ -115,6 +120,8 @@ inline void runAmountTable(const AmountTable& table, const std::function<QString
             outside.emplace_back("a fraction", r.least + db::Money::fromPaise(50));
         for (const auto& [kind, value] : outside) {
             SCOPED_TRACE(std::string(kind) + " " + value.toString().toStdString());
+            if (f.before)
+                f.before();
             const QStringList before = stored();
             try {
                 f.callWith(value);
