@@ -558,6 +558,10 @@ TEST_F(LabHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedAndStoresNothin
     };
     Invoice owing = invoiceOf({single(10, "100"), single(11, "200")});
     saveNewInvoice(owing);  // 300 owed
+    Invoice paying = invoiceOf({single(10, "100"), single(11, "200")});
+    saveNewInvoice(paying);
+    Payment keptPayment = paymentOf(paying.InvoiceNo, "1");  // the payment the change changes
+    savePayment(keptPayment);
     const std::vector<AmountTable> tables{
         {.amountsOf = "saveNewInvoice", .fields = invoiceFields(newInvoice)},
         {.amountsOf = "updateInvoice", .fields = invoiceFields(changedInvoice)},
@@ -583,6 +587,15 @@ TEST_F(LabHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedAndStoresNothin
                          pay.lines[0].payAmount = v;
                          savePayment(pay);
                      }}}},
+        {.amountsOf = "updatePayment",
+         .fields = {{"a line's payAmount", db::GridAmounts,
+                     [&](Money v) {
+                         Payment pay = *loadPayment(keptPayment.paymentNo, keptPayment.paymentId);
+                         pay.lines[0].payAmount = v;
+                         updatePayment(pay);
+                     }}}},
+        {.amountsOf = "saveImagingReport", .takesNone = "a report holds its paragraphs' texts"},
+        {.amountsOf = "updateImagingReport", .takesNone = "a report holds its paragraphs' texts"},
         {.amountsOf = "saveNewResultEntry",
          .takesNone = "a result holds the values measured, read by each test's own input type"},
         {.amountsOf = "updateResultEntry",

@@ -389,6 +389,15 @@ TEST_F(PharmacyPurchasesHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedA
         set(o);
         Save_NewOrder(o);
     };
+    // The documents the changes change: a purchase, a purchase against the order (its
+    // line receiving 1 of the order's 10) and a return of 1 on the purchase's third line.
+    Purchase keptPurchase = creditPurchase(nextInvoice().constData());
+    Save_NewPurchase(keptPurchase);
+    POPurchase keptPOPurchase = orderPurchase(nextInvoice().constData());
+    keptPOPurchase.lines[0].receivedQty = 1;
+    Save_NewPOPurchase(keptPOPurchase);
+    PurchaseReturn keptReturn = returning({{3, 1}});
+    Save_NewPurchaseReturn(keptReturn);
     PurchaseOrder kept = order();  // nothing received on it: any quantity may be ordered
     Save_NewOrder(kept);
     const auto changedOrder = [&](const std::function<void(PurchaseOrder&)>& set) {
@@ -418,6 +427,26 @@ TEST_F(PharmacyPurchasesHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedA
                          PurchaseReturn r = returning({{1, 0}});
                          r.lines[0].returnQty = v.paise() / 100;
                          Save_NewPurchaseReturn(r);
+                     },
+                     "", false}}},
+        {.amountsOf = "Update_Purchase", .fields = lineFields([&](const SetLine& set) {
+             Purchase p = *Load_Purchase(keptPurchase.purchaseNo, 1, 24);
+             set(p.lines[0], Money());
+             EXPECT_TRUE(Update_Purchase(p));
+         })},
+        {.amountsOf = "Update_POPurchase", .fields = lineFields([&](const SetLine& set) {
+             POPurchase p = *Load_POPurchase(keptPOPurchase.purchaseNo, 1, 24);
+             set(p.lines[0], Money());
+             EXPECT_TRUE(Update_POPurchase(p));
+         })},
+        {.amountsOf = "Update_PurchaseReturn",
+         .fields = {{"a line's returnQty", PurchaseReturnQuantities,
+                     [&](Money v) {
+                         PurchaseReturn r = *Load_PurchaseReturn(keptReturn.returnNo, 24);
+                         for (PurchaseReturnLine& l : r.lines)
+                             if (l.sno == 3)
+                                 l.returnQty = v.paise() / 100;
+                         EXPECT_TRUE(Update_PurchaseReturn(r));
                      },
                      "", false}}},
         {.amountsOf = "Save_NewOrder", .fields = orderFields(orderWith)},
