@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Form.h"
 #include "kit/forms/LookupField.h"
@@ -27,8 +28,8 @@ struct GridColumn {
     CellKind kind = CellKind::Text;
     double widthTwips = 1500;  // 0 hides the column (a code kept beside the name)
     int decimals = 2;          // Number: digits after the point
-    double minimum = 0;        // Number: the range a typed value must keep
-    double maximum = 99999999.99;
+    double minimum = 0;        // Number: the range a typed value must keep (db::GridAmounts
+    double maximum = db::GridAmounts.mostAsDouble();  // unless declared; saves check the same)
     int maxLength = 0;  // Text: 0 for no limit
     QStringList items = {};  // Combo
     bool locked = false;  // filled by the form; Enter and Tab pass it over

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -16,5 +17,15 @@ QString plainNumberText(db::Money amount);
 // The amount a box or cell text begins with, 0 for none; one beyond the range is
 // refused as masters::requireAmount refuses it.
 db::Money amountOfText(const QString& text);
+
+// The count of a service line by count ("FIXED", "HOURLY") in a charge bill's grid (the
+// out-patient bill's and the stay's): a Nos./Hourly cell, more than 0, since a line of no
+// count is no service given. Its amount is an Amount cell (db::GridAmounts).
+inline constexpr db::AmountRange LineCounts = db::GridAmounts.aboveZero();
+
+// Why a service line of a charge bill cannot be saved: its count (more than 0 for a line
+// by count) or its amount outside its cell's range, "Line 2: the count must be more than 0";
+// empty when it can.
+QString serviceLineRefusal(int lineNo, const QString& type, db::Money count, db::Money amount);
 
 }  // namespace tervian::billing

@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "shared/accounts/StayAccount.h"
+#include "shared/billing/BillAmounts.h"
 #include "runtime/Conversions.h"
 #include "runtime/LoginContext.h"
 #include "runtime/MasterRows.h"
@@ -190,6 +191,13 @@ void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::ve
             throw db::SaveRefused(ChargeRefusals::removed(
                 line.chargesDesc.trimmed().isEmpty() ? QString::number(line.chargesCode) : line.chargesDesc.trimmed()));
         priced.push_back(pricedLine(line, service->second));
+        // A line entered or changed has its count and amount in what the grid's cells
+        // show (one kept as stored stays as it was saved).
+        const IPChargeLine& entered = priced.back();
+        if (QString why = billing::serviceLineRefusal(int(priced.size()), entered.chargesType, entered.noOfTimes,
+                                                      entered.lineAmount);
+            !why.isEmpty())
+            throw db::SaveRefused(why, ChargeFields::Lines);
     }
     bill.lines = std::move(priced);
 }

@@ -76,6 +76,7 @@ QString removed(const QString& service);
 // The window's entries a refusal of a bill's save names.
 namespace ChargeFields {
 inline const QString Doctor = QStringLiteral("txtDoctor");
+inline const QString Lines = QStringLiteral("sprDetails");
 }  // namespace ChargeFields
 
 // The one save of a new bill (the window's, the tests' and the benchmarks'): in a

@@ -589,6 +589,8 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
         refuse(FinalBillRefusals::Gone);
     if (bill->vchNo2 > 0)
         refuse(FinalBillRefusals::AlreadyCollected);
+    if (!CollectionPercents.holds(c.discountPercent))
+        refuse(QStringLiteral("Discount should be between 0 and 100"));
     c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
     const QString why = collectionRefusal(c.figures, c.amountReceived);
     if (!why.isEmpty())
@@ -618,6 +620,8 @@ void Update_Collection(FinalBillCollection& c) {
         refuse(FinalBillRefusals::Gone);
     if (bill->vchNo2 <= 0)
         refuse(FinalBillRefusals::NotCollected);
+    if (!CollectionPercents.holds(c.discountPercent))
+        refuse(QStringLiteral("Discount should be between 0 and 100"));
     c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
     const QString why = collectionRefusal(c.figures, c.amountReceived);
     if (!why.isEmpty())

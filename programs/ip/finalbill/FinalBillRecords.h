@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Database.h"
 #include "programs/ip/billstatus/ChargeGathering.h"
 #include "shared/accounts/StayAccount.h"
@@ -155,6 +156,9 @@ CollectionFigures collectionFigures(db::Money total, db::Money received, db::Mon
 // discount, told as such); empty when they can. A bill whose advances exceed it is
 // saved with its net below 0 when nothing is received.
 QString collectionRefusal(const CollectionFigures& figures, db::Money amountReceived);
+
+// The discount percentage of a collection: its box takes 0 to 100.
+inline constexpr db::AmountRange CollectionPercents{db::Money(), db::Money::fromPaise(10000)};
 
 // A collection as the form hands it over.
 struct FinalBillCollection {

@@ -62,8 +62,8 @@ QString changedReceiptNarration(const IPReceipt& r) {
 }
 
 QString receiptRefusal(const IPReceipt& r) {
-    if (r.amount <= Money())
-        return QStringLiteral("Enter valid amount ");
+    if (!ReceiptAmounts.holds(r.amount))
+        return InvalidAmount;
     if (r.payType.trimmed().isEmpty())
         return QStringLiteral(" Enter payment type ");
     if (r.payType == ReceiptPayTypes.at(1)) {
@@ -78,6 +78,13 @@ QString receiptRefusal(const IPReceipt& r) {
 }
 
 namespace {
+
+// A receipt refused as the window refuses it, at the amount for its amount.
+void refuseUnless(const IPReceipt& receipt) {
+    const QString why = receiptRefusal(receipt);
+    if (!why.isEmpty())
+        throw db::SaveRefused(why, why == InvalidAmount ? ReceiptFields::Amount : QString());
+}
 
 // The new receipt of the stay its caller met, under the number it took with the numbering
 // lock of IP_Receipt.
@@ -109,9 +116,7 @@ PostedVoucher saveReceipt(IPReceipt& receipt, qint32 receiptNo, const StayAccoun
 }  // namespace
 
 qint32 Save_NewIPReceipt(IPReceipt& receipt) {
-    const QString why = receiptRefusal(receipt);
-    if (!why.isEmpty())
-        throw db::SaveRefused(why);
+    refuseUnless(receipt);
     db::Transaction unit(dbConn());
     receipt.ipNo = receipt.ipNo.trimmed();
     const StayAccounts::StayParties stay = StayAccounts::postableStay(receipt.ipNo);
@@ -130,9 +135,7 @@ qint32 Save_NewIPReceipt(IPReceipt& receipt) {
 }
 
 bool Update_IPReceipt(IPReceipt& receipt) {
-    const QString why = receiptRefusal(receipt);
-    if (!why.isEmpty())
-        throw db::SaveRefused(why);
+    refuseUnless(receipt);
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const LoginContext& ctx = loginContext();

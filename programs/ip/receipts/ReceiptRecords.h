@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 #include "runtime/Vouchers.h"
 
@@ -14,7 +15,12 @@ namespace tervian::ip {
 // The window's entries a refusal of a receipt's save names.
 namespace ReceiptFields {
 inline const QString Patient = QStringLiteral("txtcode");
+inline const QString Amount = QStringLiteral("txtAmountRec");
 }  // namespace ReceiptFields
+
+// The amount received: an amount box, more than 0; the window's words for any other.
+inline constexpr db::AmountRange ReceiptAmounts = db::BoxAmounts.aboveZero();
+inline const QString InvalidAmount = QStringLiteral("Enter valid amount ");
 
 // The pay types of a receipt, in the order of the list.
 inline const QStringList ReceiptPayTypes{QStringLiteral("Cash"), QStringLiteral("Cheque/DD"),

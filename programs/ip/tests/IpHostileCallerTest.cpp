@@ -6,6 +6,7 @@
 #include "programs/ip/clinical/ClinicalRecords.h"
 #include "programs/ip/discharge/DischargeRecords.h"
 #include "runtime/Vouchers.h"
+#include "shared/billing/BillAmounts.h"
 #include "shared/billing/tests/HostileCalls.h"
 #include "testing/TestMain.h"
 
@@ -761,6 +762,135 @@ TEST_F(IpHostileCallerTest, AMasterRowRemovedMeanwhileIsRefusedInWordsAndNothing
     });
     EXPECT_EQ(documents(), before);
     EXPECT_EQ(count("SELECT OccupiedStatus FROM IP_BedSetup WHERE Bedcode = 2"), 0) << "the bed G2 stays free";
+}
+
+// Every amount and count of the stay's saves, tried outside what their windows show:
+// refused in words with nothing stored. The clinical saves take none.
+TEST_F(IpHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedAndStoresNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    using billing::testing::AmountField;
+    using billing::testing::AmountTable;
+    // A bill of one line: the FIXED service 1 (100 each) by count, or the INPUT one (3)
+    // by amount, with the value put in by `set`.
+    using Set = void (*)(IPChargeLine&, Money);
+    const auto line = [](bool byCount, Set set, Money value) {
+        IPChargeLine l = byCount ? shown(1, "FIXED", "100", "1", "100") : shown(3, "INPUT", "0", "0", "100");
+        set(l, value);
+        return l;
+    };
+    const Set count = [](IPChargeLine& l, Money v) { l.noOfTimes = v; };
+    const Set amount = [](IPChargeLine& l, Money v) { l.lineAmount = v; };
+    IPCharge first = serviceBill("150");
+    const qint32 chargeNo = Save_NewIPCharge(first);
+    const auto newCharge = [&](bool byCount, Set set) {
+        return [=, this](Money value) {
+            IPCharge bill = serviceBill("150");
+            bill.lines = {line(byCount, set, value)};
+            Save_NewIPCharge(bill);
+        };
+    };
+    const auto changedCharge = [&](bool byCount, Set set) {
+        return [=, this](Money value) {
+            IPCharge bill = serviceBill("150");
+            bill.billNo = chargeNo;
+            bill.lines = {line(byCount, set, value)};
+            EXPECT_TRUE(Update_IPCharge(bill));
+        };
+    };
+    const auto chargeFields = [&](auto call) {
+        return std::vector<AmountField>{
+            {"the count of a FIXED line", billing::LineCounts, call(true, count), "sprDetails"},
+            {"the count of an INPUT line", db::GridAmounts, call(false, count), "sprDetails"},
+            {"the amount of an INPUT line", db::GridAmounts, call(false, amount), "sprDetails"},
+        };
+    };
+    const auto receipt = [&](Money value) {
+        IPReceipt r;
+        r.receiptDate = QDate(2024, 6, 7);
+        r.patientCode = 21;
+        r.amount = value;
+        r.ipNo = ipNo;
+        return r;
+    };
+    IPReceipt firstReceipt = receipt(rupees("75"));
+    const qint32 receiptNo = Save_NewIPReceipt(firstReceipt);
+    const std::vector<AmountTable> stayTables{
+        {.amountsOf = "Save_NewIPCharge", .fields = chargeFields(newCharge)},
+        {.amountsOf = "Update_IPCharge", .fields = chargeFields(changedCharge)},
+        {.amountsOf = "Save_NewIPReceipt",
+         .fields = {{"amount", ReceiptAmounts,
+                     [&](Money value) {
+                         IPReceipt r = receipt(value);
+                         Save_NewIPReceipt(r);
+                     },
+                     "txtAmountRec"}}},
+        {.amountsOf = "Update_IPReceipt",
+         .fields = {{"amount", ReceiptAmounts,
+                     [&](Money value) {
+                         IPReceipt r = firstReceipt;
+                         r.receiptNo = receiptNo;
+                         r.amount = value;
+                         EXPECT_TRUE(Update_IPReceipt(r));
+                     },
+                     "txtAmountRec"}}},
+        {.amountsOf = "saveNewEntry", .takesNone = "a diagnosis entry holds codes and texts"},
+        {.amountsOf = "saveNewCertificate", .takesNone = "a certificate holds codes, dates and texts"},
+        {.amountsOf = "saveNewSummary", .takesNone = "a discharge summary holds codes, dates and texts"},
+    };
+    const auto stored = [&] {
+        return billing::testing::rowsOf(db(), {"IP_Charges", "IP_Chargesdtl", "IP_Receipt", "IP_FinalBill",
+                                               "IP_FinalBilldtl", "IP_FinalBillDueColl", "Acc_Voucher",
+                                               "Acc_Voucherdtl"});
+    };
+    for (const AmountTable& table : stayTables)
+        billing::testing::runAmountTable(table, stored);
+
+    // The final bill's collection and its due entries, on the bill as the window gathers
+    // it: 2,000 to collect after the advances.
+    FinalBill bill = gatheredBill();
+    const qint32 finalNo = Save_NewFinalBill(bill);
+    const auto collection = [&](Money percent, Money discount, Money received) {
+        FinalBillCollection c;
+        c.billNo = finalNo;
+        c.ipNo = ipNo;
+        c.discountPercent = percent;
+        c.discount = discount;
+        c.amountReceived = received;
+        return c;
+    };
+    const db::AmountRange percents = CollectionPercents;
+    // A collection made once, changed by the later calls.
+    FinalBillCollection collected = collection(Money(), Money(), rupees("100"));
+    const auto collectionFields = [&](auto call) {
+        return std::vector<AmountField>{
+            {"discountPercent", percents, [=](Money v) { call(collection(v, Money(), Money())); }},
+            {"discount", db::BoxAmounts, [=](Money v) { call(collection(Money(), v, Money())); }},
+            {"amountReceived", db::BoxAmounts, [=](Money v) { call(collection(Money(), Money(), v)); }},
+        };
+    };
+    const auto collect = [&](FinalBillCollection c) {
+        // Each valid collection is taken back so that the next may be made.
+        Save_Collection(c);
+        db().exec("UPDATE IP_FinalBill SET Vchno2 = 0 WHERE Billno = ?", {finalNo});
+        db().exec("DELETE FROM Acc_Voucherdtl WHERE Vchno = ?", {c.vchNo});
+        db().exec("DELETE FROM Acc_Voucher WHERE VchNo = ?", {c.vchNo});
+    };
+    billing::testing::runAmountTable({.amountsOf = "Save_Collection", .fields = collectionFields(collect)}, stored);
+    Save_Collection(collected);
+    billing::testing::runAmountTable({.amountsOf = "Update_Collection",
+                    .fields = collectionFields([&](FinalBillCollection c) { Update_Collection(c); })},
+                   stored);
+    billing::testing::runAmountTable({.amountsOf = "Save_DueEntry",
+                    .fields = {{"amount", db::BoxAmounts.aboveZero(),
+                                [&](Money value) {
+                                    DueEntry e;
+                                    e.billNo = finalNo;
+                                    e.ipNo = ipNo;
+                                    e.amount = value;
+                                    Save_DueEntry(e);
+                                }}}},
+                   stored);
+    expectBooksHold();
 }
 
 }  // namespace

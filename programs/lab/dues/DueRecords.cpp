@@ -2,6 +2,7 @@
 
 #include "programs/lab/invoice/InvoiceRecords.h"
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
 #include "shared/lab/LabNumbering.h"
@@ -132,10 +133,15 @@ DueCheck checkDueReceipt(const DueReceipt& r) {
     using namespace DueMessages;
     if (r.DueAmount == Money())
         return {NoDue, QStringLiteral("txtconcession")};
+    // Each amount within what its box shows, at the box, in the form's order.
+    if (QString why = db::BoxAmounts.refusal(r.totalConcession, QStringLiteral("Concession")); !why.isEmpty())
+        return {why, QStringLiteral("txtconcession")};
     if (r.totalConcession == Money() && r.Rcvdamount == Money())
         return {NothingEntered, QStringLiteral("txtconcession")};
     if (r.DueAmount < r.totalConcession)
         return {ConcessionAboveDue, QStringLiteral("txtconcession")};
+    if (QString why = db::BoxAmounts.refusal(r.Rcvdamount, QStringLiteral("Received Amount")); !why.isEmpty())
+        return {why, QStringLiteral("txtRecdAmt")};
     if (balanceAfter(r) < Money())
         return {ReceivedAboveDue, QStringLiteral("txtRecdAmt")};
     if (r.payMode == QLatin1String("Cheque") && r.ChequeNo.trimmed().isEmpty())

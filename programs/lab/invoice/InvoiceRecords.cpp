@@ -559,6 +559,30 @@ InvoiceCheck checkInvoice(const Invoice& inv) {
         return {QStringLiteral("Doctor Name can't be Blank"), QStringLiteral("txtreferedby")};
     if (!checkedTotal(inv.lines))
         return {Money::totalTooLargeMessage(), QStringLiteral("fpsInvoiceGrid")};
+    // Each amount and quantity lies in what its box or Qty cell shows.
+    int lineNo = 0;
+    for (const InvoiceLine& line : inv.lines) {
+        if (!line.Active || !saved(line))
+            continue;
+        const QString why =
+            InvoiceQuantities.refusal(Money::fromDouble(line.Quantity), QStringLiteral("Line %1: the quantity").arg(++lineNo));
+        if (!why.isEmpty())
+            return {why, QStringLiteral("fpsInvoiceGrid")};
+    }
+    const struct {
+        Money value;
+        const db::AmountRange& range;
+        const char* what;
+        const char* field;
+    } amounts[] = {
+        {inv.Concession, InvoicePercents, "Concession %", "txtconcessionPercent"},
+        {inv.totalConcession, db::BoxAmounts, "Concession", "txtconcession"},
+        {inv.OtherCharge, db::BoxAmounts, "Other Charges", "txtOtherCharge"},
+        {inv.Rcvdamount, db::BoxAmounts, "Received Amount", "txtRecdAmt"},
+    };
+    for (const auto& a : amounts)
+        if (QString why = a.range.refusal(a.value, QLatin1String(a.what)); !why.isEmpty())
+            return {why, QLatin1String(a.field)};
     if (inv.DueAmount < Money())
         return {QStringLiteral("Balance Amount must not negative"), QStringLiteral("txtRecdAmt")};
     if (inv.lines.isEmpty())

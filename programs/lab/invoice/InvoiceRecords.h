@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 #include "shared/accounts/StayAccount.h"
 #include "platform/db/SaveOutcome.h"
@@ -110,8 +111,15 @@ db::Money invoiceTotal(const QList<InvoiceLine>& lines);
 // collections (a percentage's concession too); the net and the balance follow from them.
 void computeAmounts(Invoice& invoice);
 
+// What the invoice window's Qty cells and concession percentage take: a whole quantity
+// of 1 to 999, a percentage of 0 to 100.
+inline constexpr db::AmountRange InvoiceQuantities = db::wholeUpTo(999);
+inline constexpr db::AmountRange InvoicePercents{db::Money(), db::Money::fromPaise(10000)};
+
 // The first rule the entries break, with the control that holds the fault; empty when
-// the invoice may be saved.
+// the invoice may be saved. A line's quantity, the concession (percentage and amount),
+// the other charges and the received amount outside what their cells and boxes show are
+// refused first, then a negative balance.
 struct InvoiceCheck {
     QString message;
     QString field;

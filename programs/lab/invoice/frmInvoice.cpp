@@ -208,7 +208,8 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
                                         {.header = "Profile/Dept", .widthTwips = 2500, .locked = true},
                                         {.header = "Rate", .kind = CellKind::Number, .widthTwips = 1200, .locked = true},
                                         {.header = "Qty", .kind = CellKind::Number, .widthTwips = 800, .decimals = 0,
-                                         .minimum = 1, .maximum = 999},
+                                         .minimum = InvoiceQuantities.leastAsDouble(),
+                                         .maximum = InvoiceQuantities.mostAsDouble()},
                                         {.header = "Amount", .kind = CellKind::Number, .widthTwips = 1400,
                                          .locked = true}},
                                        10);

@@ -5,6 +5,7 @@
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "programs/lab/results/ResultRecords.h"
 #include "programs/lab/tests/LabMoneyFixture.h"
+#include "shared/billing/tests/HostileCalls.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -503,5 +504,109 @@ TEST_F(LabHostileCallerTest, AChangeKeepsWhatItDoesNotChangeAsStored) {
                                      "AND Testcode = 11",
                                      {inv.InvoiceNo})),
               rs("200"));
+    EXPECT_EQ(books(), "");
+}
+
+// Every amount and quantity of the laboratory's saves, tried outside what their windows
+// show: refused in words at the box or grid, nothing stored, the books holding.
+TEST_F(LabHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedAndStoresNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    using billing::testing::AmountField;
+    using billing::testing::AmountTable;
+    using Set = void (*)(Invoice&, Money);
+    // An invoice's entries as the window hands them over; the quantity is the new line's
+    // (the last).
+    const Set quantity = [](Invoice& inv, Money v) { inv.lines.last().Quantity = v.toDouble(); };
+    const Set percent = [](Invoice& inv, Money v) { inv.Concession = v; };
+    const Set concession = [](Invoice& inv, Money v) { inv.totalConcession = v; };
+    const Set other = [](Invoice& inv, Money v) { inv.OtherCharge = v; };
+    const Set received = [](Invoice& inv, Money v) { inv.Rcvdamount = v; };
+    const auto invoiceFields = [&](auto call) {
+        return std::vector<AmountField>{
+            {"a line's Quantity", InvoiceQuantities, call(quantity), "fpsInvoiceGrid"},
+            {"Concession (the percentage)", InvoicePercents, call(percent), "txtconcessionPercent"},
+            {"totalConcession", db::BoxAmounts, call(concession), "txtconcession"},
+            {"OtherCharge", db::BoxAmounts, call(other), "txtOtherCharge"},
+            {"Rcvdamount", db::BoxAmounts, call(received), "txtRecdAmt"},
+        };
+    };
+    const auto newInvoice = [](Set set) {
+        return [=](Money v) {
+            Invoice inv = invoiceOf({single(10, "100")});
+            set(inv, v);
+            saveNewInvoice(inv);
+        };
+    };
+    Invoice kept = invoiceOf({single(10, "100")});
+    saveNewInvoice(kept);
+    const auto changedInvoice = [&](Set set) {
+        return [&, set](Money v) {
+            Invoice shown = *loadInvoice(kept.InvoiceNo);
+            shown.lines.append(single(11, "200"));
+            set(shown, v);
+            ASSERT_TRUE(updateInvoice(shown));
+            // The line added is taken off again for the next call.
+            Invoice back = *loadInvoice(kept.InvoiceNo);
+            for (InvoiceLine& l : back.lines)
+                l.Active = l.Testcode == 10;
+            back.totalConcession = back.dueconcession;
+            back.Concession = Money();
+            back.OtherCharge = Money();
+            back.Rcvdamount = back.duepayment;
+            ASSERT_TRUE(updateInvoice(back));
+        };
+    };
+    Invoice owing = invoiceOf({single(10, "100"), single(11, "200")});
+    saveNewInvoice(owing);  // 300 owed
+    Invoice paying = invoiceOf({single(10, "100"), single(11, "200")});
+    saveNewInvoice(paying);
+    Payment keptPayment = paymentOf(paying.InvoiceNo, "1");  // the payment the change changes
+    savePayment(keptPayment);
+    const std::vector<AmountTable> tables{
+        {.amountsOf = "saveNewInvoice", .fields = invoiceFields(newInvoice)},
+        {.amountsOf = "updateInvoice", .fields = invoiceFields(changedInvoice)},
+        {.amountsOf = "saveDueReceipt",
+         .fields = {{"totalConcession", db::BoxAmounts,
+                     [&](Money v) {
+                         DueReceipt r = receiptOf(owing.InvoiceNo, "0", "300");
+                         r.totalConcession = v;
+                         saveDueReceipt(r);
+                     },
+                     "txtconcession"},
+                    {"Rcvdamount", db::BoxAmounts,
+                     [&](Money v) {
+                         DueReceipt r = receiptOf(owing.InvoiceNo, "0", "300");
+                         r.Rcvdamount = v;
+                         saveDueReceipt(r);
+                     },
+                     "txtRecdAmt"}}},
+        {.amountsOf = "savePayment",
+         .fields = {{"a line's payAmount", db::GridAmounts,
+                     [&](Money v) {
+                         Payment pay = paymentOf(owing.InvoiceNo, "0");
+                         pay.lines[0].payAmount = v;
+                         savePayment(pay);
+                     }}}},
+        {.amountsOf = "updatePayment",
+         .fields = {{"a line's payAmount", db::GridAmounts,
+                     [&](Money v) {
+                         Payment pay = *loadPayment(keptPayment.paymentNo, keptPayment.paymentId);
+                         pay.lines[0].payAmount = v;
+                         updatePayment(pay);
+                     }}}},
+        {.amountsOf = "saveImagingReport", .takesNone = "a report holds its paragraphs' texts"},
+        {.amountsOf = "updateImagingReport", .takesNone = "a report holds its paragraphs' texts"},
+        {.amountsOf = "saveNewResultEntry",
+         .takesNone = "a result holds the values measured, read by each test's own input type"},
+        {.amountsOf = "updateResultEntry",
+         .takesNone = "a result holds the values measured, read by each test's own input type"},
+        {.amountsOf = "saveDelivery", .takesNone = "a delivery holds who took which test's report, and when"},
+    };
+    const auto storedRows = [&] {
+        return billing::testing::rowsOf(db(), {"LABInvoice", "labInvoiceDtl", "LABDUEENTY", "Lab_PaymentMaster",
+                                               "Lab_PaymentDetail", "Gen_Patient"});
+    };
+    for (const AmountTable& table : tables)
+        billing::testing::runAmountTable(table, storedRows);
     EXPECT_EQ(books(), "");
 }

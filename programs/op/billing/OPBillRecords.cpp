@@ -6,6 +6,7 @@
 #include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/Vouchers.h"
+#include "shared/billing/BillAmounts.h"
 #include "shared/masters/AmountText.h"
 
 #include <QSqlQuery>
@@ -53,9 +54,9 @@ void takeReceiptLedger(db::Transaction& unit, OPBill& bill) {
 }
 
 void refuseUnless(const OPBill& bill) {
-    const QString why = billRefusal(bill);
-    if (!why.isEmpty())
-        throw db::SaveRefused(why);
+    const BillCheck check = checkBill(bill);
+    if (!check.message.isEmpty())
+        throw db::SaveRefused(check.message, check.field);
 }
 
 // A service of the charges master as the window reads it when it is picked: its type in
@@ -247,27 +248,32 @@ void settleFigures(OPBill& bill) {
     bill.netAmount = figures.net;
 }
 
-QString billRefusal(const OPBill& bill) {
+BillCheck checkBill(const OPBill& bill) {
     int lineNo = 0;
     for (const OPBillLine& line : bill.lines) {
         if (line.chargesCode <= 0)
             continue;
         ++lineNo;
-        if (line.lineAmount < Money())
-            return QStringLiteral("Line %1: the amount must not be negative").arg(lineNo);
+        if (QString why = billing::serviceLineRefusal(lineNo, line.chargesType, line.noOfTimes, line.lineAmount);
+            !why.isEmpty())
+            return {why, OPBillFields::Lines};
     }
     if (!fnCalcTotal(savedLineAmounts(bill)))
-        return Money::totalTooLargeMessage();
+        return {Money::totalTooLargeMessage(), OPBillFields::Lines};
     if (bill.discountPercent < Money() || bill.discountPercent > Money::fromPaise(10000))
-        return QStringLiteral("Discount should be between 0 and 100");
-    if (bill.discountAmount < Money() || bill.discountAmount > bill.totalAmt)
-        return QStringLiteral("Discount Amount should not exceed Total Amount");
+        return {QStringLiteral("Discount should be between 0 and 100"), OPBillFields::Discount};
+    if (QString why = db::BoxAmounts.refusal(bill.discountAmount, QStringLiteral("Discount Amount")); !why.isEmpty())
+        return {why, OPBillFields::DiscountAmount};
+    if (bill.discountAmount > bill.totalAmt)
+        return {QStringLiteral("Discount Amount should not exceed Total Amount"), OPBillFields::DiscountAmount};
     if (bill.amountRecvd < Money())
-        return QStringLiteral("Enter valid Amount Recvd");
+        return {QStringLiteral("Enter valid Amount Recvd"), OPBillFields::Received};
     if (bill.amountRecvd > bill.netAmount)
-        return QStringLiteral("Amount Recvd should not exceed Net Amount");
+        return {QStringLiteral("Amount Recvd should not exceed Net Amount"), OPBillFields::Received};
     return {};
 }
+
+QString billRefusal(const OPBill& bill) { return checkBill(bill).message; }
 
 QString serviceChangedRefusal(const QString& service) {
     return QStringLiteral("%1 changed meanwhile: pick it again").arg(service);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 #include "platform/db/SaveOutcome.h"
 #include "runtime/Errors.h"
@@ -32,6 +33,9 @@ struct OPBillLine {
 namespace OPBillFields {
 inline const QString Lines = QStringLiteral("sprDetails");
 inline const QString Doctor = QStringLiteral("txtDoctor");
+inline const QString Discount = QStringLiteral("txtDiscount");
+inline const QString DiscountAmount = QStringLiteral("txtDiscountAmt");
+inline const QString Received = QStringLiteral("txtAmountRec");
 }  // namespace OPBillFields
 
 // What a bill's save tells of a line whose service is no longer what the window showed,
@@ -88,9 +92,16 @@ struct NetFigures {
 // the total less the discount, the due the net less what was received.
 NetFigures fnCalcNet(db::Money total, db::Money percent, db::Money typedDiscount, db::Money received);
 
-// Why a bill cannot be saved as it stands; empty when it can: a negative line or a total
-// beyond the range first, each with its own message, then the figures worked out from
-// the lines.
+// Why a bill cannot be saved as it stands, and the entry that holds the fault; an empty
+// message when it can: a line's count or amount outside its grid cell's range
+// (billing::serviceLineRefusal) or a total beyond the range first, each with its own
+// message, then the figures worked out from the lines (a negative discount as such).
+struct BillCheck {
+    QString message;
+    QString field;
+};
+BillCheck checkBill(const OPBill& bill);
+// The message of checkBill alone.
 QString billRefusal(const OPBill& bill);
 
 // Works the total, discount and net out from the lines and the percentage (or the

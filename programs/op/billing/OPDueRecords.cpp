@@ -29,6 +29,11 @@ const QString BillOfEntry = QStringLiteral(
 
 QString overCollectionMessage() { return QStringLiteral("Received amount should not be greater than due amount "); }
 
+QString billRemovedMessage() {
+    return QStringLiteral("This bill was removed or changed at another counter meanwhile: pick it again. Nothing was "
+                          "saved.");
+}
+
 QString dueReceiptNarration(qint32 entryNo, qint32 billNo) {
     return QStringLiteral("OP Due Collection Entry - Entry Number : %1 - Bill Number : %2").arg(entryNo).arg(billNo);
 }
@@ -45,7 +50,7 @@ std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 pat
 }
 
 qint32 Save_NewOPDue(OPDueEntry& entry) {
-    if (entry.recvAmount <= Money())
+    if (!DueAmounts.holds(entry.recvAmount))
         throw db::SaveRefused(QStringLiteral("Enter valid received amount "), OPDueFields::Amount);
     db::Database& db = dbConn();
     db::Transaction unit(db);
@@ -70,8 +75,15 @@ qint32 Save_NewOPDue(OPDueEntry& entry) {
                              ">= CAST(? AS NUMERIC(18,2))"),
         {entry.recvAmount.toVariant(), entry.billNo, entry.billDate, entry.patientCode, ctx.CompanyCode,
          entry.recvAmount.toVariant()});
-    if (added != 1)
+    if (added != 1) {
+        // Nothing owed covers the amount, or there is no such bill now: the bill's row
+        // (its number, date and patient, active) is read in the same transaction.
+        if (!db.exec(QStringLiteral("SELECT 1 FROM OP_Billing WHERE ") + BillOfEntry,
+                     {entry.billNo, entry.billDate, entry.patientCode, ctx.CompanyCode})
+                 .next())
+            throw db::SaveRefused(billRemovedMessage(), OPDueFields::Bill);
         throw db::SaveRefused(overCollectionMessage(), OPDueFields::Amount);
+    }
 
     const QDate today = QDate::currentDate();
     entry.entryNo = entryNo;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 #include "platform/db/SaveOutcome.h"
 #include "runtime/Vouchers.h"
@@ -12,6 +13,12 @@ namespace tervian::op {
 
 // The message of a collection above what the bill still owes.
 QString overCollectionMessage();
+// The message of a collection on a bill that is no longer there as picked (removed, or
+// its date or patient not the bill's).
+QString billRemovedMessage();
+
+// The amount collected: an amount box, more than 0.
+inline constexpr db::AmountRange DueAmounts = db::BoxAmounts.aboveZero();
 
 // A due collected on an out-patient bill (one OP_BillDueColl row).
 struct OPDueEntry {
@@ -41,6 +48,7 @@ std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32
 // The entry a due collection's refusal goes back to, by its control's name.
 namespace OPDueFields {
 inline const QString Amount = QStringLiteral("txtAmtRec");
+inline const QString Bill = QStringLiteral("txtBillno");
 inline const QString Patient = QStringLiteral("txtPatientname");
 }  // namespace OPDueFields
 

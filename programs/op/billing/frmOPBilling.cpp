@@ -588,10 +588,11 @@ bool frmOPBilling::confirmSave() {
     }
     OPBill bill = billOnForm();
     settleFigures(bill);
-    const QString why = billRefusal(bill);
-    if (!why.isEmpty()) {
-        Messages::show(why, loginContext().MsgTitle, Messages::Icon::Information);
-        (why.startsWith(QLatin1String("Amount Recvd")) ? txtAmountRec : txtDiscountAmt)->setFocus(Qt::OtherFocusReason);
+    const BillCheck check = checkBill(bill);
+    if (!check.message.isEmpty()) {
+        Messages::show(check.message, loginContext().MsgTitle, Messages::Icon::Information);
+        if (QWidget* field = findChild<QWidget*>(check.field))
+            field->setFocus(Qt::OtherFocusReason);
         return false;
     }
     bankLedger_ = bill.payType == PayCard || bill.payType == PayChequeDD ? Find_BankLedger().value_or(Ledger::Cash)

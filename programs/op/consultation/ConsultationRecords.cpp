@@ -1,5 +1,6 @@
 #include "programs/op/consultation/ConsultationRecords.h"
 
+#include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
@@ -7,6 +8,7 @@
 #include "runtime/Numbering.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 namespace tervian::op {
 
@@ -85,7 +87,22 @@ void insertConsultation(ConsultationEntry& entry, qint32 entryNo) {
 
 }  // namespace
 
+namespace {
+
+// The days to the next visit are what the After Days box shows: whole, five digits.
+void refuseOutOfRange(const ConsultationEntry& entry) {
+    // A value far beyond the box reads as just past it either way (no double is too large).
+    const db::Money days = std::fabs(entry.nextDays) <= NextDays.mostAsDouble() + 1
+                               ? db::Money::fromDouble(entry.nextDays)
+                               : (entry.nextDays < 0 ? -db::Money::beyondRange() : db::Money::beyondRange());
+    if (QString why = NextDays.refusal(days, QStringLiteral("After Days")); !why.isEmpty())
+        throw db::SaveRefused(why, QStringLiteral("txtAfterDays"));
+}
+
+}  // namespace
+
 qint32 Save_NewConsultation(ConsultationEntry& entry) {
+    refuseOutOfRange(entry);
     db::Transaction unit(dbConn());
     const qint32 number = nextConsultationNo();
     // The visit's patient, doctor and department, and the diagnoses, held until the commit.
@@ -104,6 +121,7 @@ qint32 Save_NewConsultation(ConsultationEntry& entry) {
 }
 
 bool Update_Consultation(ConsultationEntry& entry) {
+    refuseOutOfRange(entry);
     db::Transaction unit(dbConn());
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();

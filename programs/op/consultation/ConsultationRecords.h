@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
+
 #include "shared/clinical/ConsultationLines.h"
 
 #include <QDate>
@@ -9,6 +11,11 @@
 #include <vector>
 
 namespace tervian::op {
+
+// What the diagnosis window's After Days box takes: five digits. The saves refuse more,
+// or a part of a day, at the box.
+inline constexpr int NextDaysDigits = 5;
+inline constexpr db::AmountRange NextDays = db::digitsBoxOf(NextDaysDigits);
 
 // A consultation entry: a diagnosis entry or a case sheet (isCasesheet), numbered in
 // one series per company and year.

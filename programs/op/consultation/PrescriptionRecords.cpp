@@ -49,6 +49,22 @@ int insertPrescriptionLines(const Prescription& prescription) {
     return sno;
 }
 
+// Each stored line's quantity and days are what the grid's cells show.
+void refuseOutOfRange(const std::vector<DrugLine>& lines) {
+    int lineNo = 0;
+    for (const DrugLine& line : lines) {
+        if (line.genericCode <= 0 || line.itemCode <= 0)
+            continue;
+        ++lineNo;
+        const QString why = DrugQuantities.refusal(db::Money::fromPaise(qint64(line.qty) * 100),
+                                                   QStringLiteral("Line %1: the quantity").arg(lineNo));
+        const QString days = DrugDays.refusal(db::Money::fromPaise(qint64(line.days) * 100),
+                                              QStringLiteral("Line %1: the days").arg(lineNo));
+        if (!why.isEmpty() || !days.isEmpty())
+            throw db::SaveRefused(why.isEmpty() ? days : why, DrugLinesField);
+    }
+}
+
 // A picked patient's name, sex and age are the registration's, read under a share lock
 // on its row in the saving transaction; a name typed without a pick stays as typed.
 void takeRegisteredPatient(db::Transaction& unit, Prescription& prescription) {
@@ -101,6 +117,7 @@ void insertPrescription(Prescription& prescription, qint32 entryNo) {
 }  // namespace
 
 qint32 Save_NewPrescription(Prescription& prescription) {
+    refuseOutOfRange(prescription.lines);
     db::Transaction unit(dbConn());
     const qint32 number = nextPrescriptionNo();
     takeRegisteredPatient(unit, prescription);
@@ -111,6 +128,7 @@ qint32 Save_NewPrescription(Prescription& prescription) {
 }
 
 bool Update_Prescription(Prescription& prescription) {
+    refuseOutOfRange(prescription.lines);
     db::Transaction unit(dbConn());
     db::Database& db = dbConn();
     const LoginContext& ctx = loginContext();
@@ -216,6 +234,7 @@ void refuseTakenName(const PrescriptionProfile& profile) {
 }  // namespace
 
 bool Update_Profile(const PrescriptionProfile& profile) {
+    refuseOutOfRange(profile.lines);
     db::Transaction unit(dbConn());
     unit.lockTable(QStringLiteral("Phma_PrescriptionProfile"));
     // A profile removed meanwhile is not written again under the caller's number.
@@ -231,6 +250,7 @@ bool Update_Profile(const PrescriptionProfile& profile) {
 }
 
 qint32 Save_NewProfile(PrescriptionProfile& profile) {
+    refuseOutOfRange(profile.lines);
     db::Transaction unit(dbConn());
     profile.entryNo = nextProfileNo();
     refuseTakenName(profile);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -19,6 +21,12 @@ struct DrugLine {
     qint16 days = 0;
     QString timings;
 };
+
+// What a drug grid's Qty and Days cells take (a prescription's and a profile's): whole
+// numbers up to 99,999,999 and 32,767. A save refuses a line beyond them, at the grid.
+inline constexpr db::AmountRange DrugQuantities = db::wholeUpTo(99999999, true);
+inline constexpr db::AmountRange DrugDays = db::wholeUpTo(32767, true);
+inline const QString DrugLinesField = QStringLiteral("sprDetails");
 
 // A stored set of prescription lines under a name; shared by the whole installation.
 struct PrescriptionProfile {

@@ -75,7 +75,7 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
 
     auto* fraNext = ui::groupBox(this, QStringLiteral("fraNext"), QString());
     ui::FieldRows next(*fraNext, 2);
-    txtAfterDays = consultationBox(fraNext, "txtAfterDays", "Enter The After Days", 5, false);
+    txtAfterDays = consultationBox(fraNext, "txtAfterDays", "Enter The After Days", NextDaysDigits, false);
     txtAfterDays->setAlignment(Qt::AlignRight);
     dtpConsulatigdate = new QDateEdit(fraNext);
     dtpConsulatigdate->setObjectName(QStringLiteral("dtpConsulatigdate"));

@@ -67,7 +67,7 @@ std::vector<VoucherLine> refundVoucherLines(Money refund, qint32 payerLedger) {
 }
 
 std::optional<BillShown> billShown(qint32 salesCode, qint16 yearCode) {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT TotalAmt, DueAmt, Billdate, SalesType, PatientName FROM Phtr_Sales "
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT TotalAmt, DueAmt, Billdate, SalesType, PatientName, BillSerial FROM Phtr_Sales "
                                                  "WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
                                   {salesCode, yearCode, loginContext().CompanyCode});
     if (!row.next())
@@ -80,6 +80,7 @@ std::optional<BillShown> billShown(qint32 salesCode, qint16 yearCode) {
     bill.billDate = row.value(2).toDateTime();
     bill.salesType = textOf(row.value(3));
     bill.patientName = textOf(row.value(4));
+    bill.serial = row.value(5).toLongLong();
     return bill;
 }
 

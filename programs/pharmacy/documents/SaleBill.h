@@ -68,6 +68,7 @@ struct BillShown {
     db::Money totalAmt, dueAmt;
     QDateTime billDate;
     QString salesType, patientName;
+    qint64 serial = 0;  // the bill's serial (Phtr_Sales.BillSerial), never another bill's; 0 for none
 };
 
 // The bill of the login's company in the year; nothing when it is not there.

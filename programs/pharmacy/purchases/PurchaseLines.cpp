@@ -119,13 +119,14 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     dtpExpiry->setDisplayFormat(DateFormat);
     dtpExpiry->setCalendarPopup(true);
     typeOverClickedPart(*dtpExpiry);
-    txtPack = entryBox(lineFrame_, "txtPack", Digits, 6);
-    txtPRate = amountBox(lineFrame_, "txtPRate");
-    txtMRP = amountBox(lineFrame_, "txtMRP");
-    txtRQty = entryBox(lineFrame_, "txtRQty", Digits, 6);
-    txtIVAT = amountBox(lineFrame_, "txtIVAT", 6);
-    txtOVAT = amountBox(lineFrame_, "txtOVAT", 6);
-    txtFreeQty = entryBox(lineFrame_, "txtFreeQty", Digits, 6);
+    using namespace PurchaseBoxes;
+    txtPack = entryBox(lineFrame_, "txtPack", Digits, QuantityDigits);
+    txtPRate = amountBox(lineFrame_, "txtPRate", AmountCharacters);
+    txtMRP = amountBox(lineFrame_, "txtMRP", AmountCharacters);
+    txtRQty = entryBox(lineFrame_, "txtRQty", Digits, QuantityDigits);
+    txtIVAT = amountBox(lineFrame_, "txtIVAT", VatCharacters);
+    txtOVAT = amountBox(lineFrame_, "txtOVAT", VatCharacters);
+    txtFreeQty = entryBox(lineFrame_, "txtFreeQty", Digits, QuantityDigits);
     ui::limitToColumn(*txtBatch, QStringLiteral("Phtr_PurchaseDetail"), QStringLiteral("Batchno"));
     ui::markNotStored({txtPack, txtRQty, txtFreeQty});  // quantities
     txtIVATValue = shownBox(lineFrame_, "txtIVATValue");
@@ -229,9 +230,9 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     cboDiscount = new QComboBox(totalsFrame_);
     cboDiscount->setObjectName(QStringLiteral("cboDiscount"));
     cboDiscount->addItems({DiscountAmount, DiscountPercent});
-    txtDiscount = amountBox(totalsFrame_, "txtDiscount");
-    txtOthercharges = amountBox(totalsFrame_, "txtOthercharges");
-    txtRoundedoff = amountBox(totalsFrame_, "txtRoundedoff", 8, true);
+    txtDiscount = amountBox(totalsFrame_, "txtDiscount", PurchaseBoxes::AmountCharacters);
+    txtOthercharges = amountBox(totalsFrame_, "txtOthercharges", PurchaseBoxes::AmountCharacters);
+    txtRoundedoff = amountBox(totalsFrame_, "txtRoundedoff", PurchaseBoxes::RoundingCharacters, true);
     txtNetAmount = shownBox(totalsFrame_, "txtNetAmount");
     txtNetAmount->setFocusPolicy(Qt::NoFocus);
     txtNoofItems = shownBox(totalsFrame_, "txtNoofItems");

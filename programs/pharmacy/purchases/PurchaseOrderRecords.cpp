@@ -42,6 +42,12 @@ void checkOrder(PurchaseOrder& o) {
             throw db::SaveRefused("Purchase rate should be greaterthan zero");
         if (l.orderQty <= 0)
             throw db::SaveRefused("Received quantity should be greaterthan zero");
+        if (QString why = OrderQuantities.refusal(Money::fromPaise(qint64(l.orderQty) * 100),
+                                                  QStringLiteral("Order quantity"));
+            !why.isEmpty())
+            throw db::SaveRefused(why);
+        if (QString why = OrderRates.refusal(l.orderRate, QStringLiteral("Order rate")); !why.isEmpty())
+            throw db::SaveRefused(why);
     }
 }
 

@@ -10,6 +10,13 @@
 
 namespace tervian::pharma {
 
+// What the order window's boxes take: a quantity of six digits, a rate of ten characters;
+// the boxes are made with these widths and the save refuses a line beyond them.
+inline constexpr int OrderQuantityDigits = 6;
+inline constexpr int OrderRateCharacters = 10;
+inline constexpr db::AmountRange OrderQuantities = db::digitsBoxOf(OrderQuantityDigits);
+inline constexpr db::AmountRange OrderRates = db::amountBoxOf(OrderRateCharacters);
+
 // A drug line of a purchase order: packs ordered at a rate per pack.
 struct OrderLine {
     qint32 lineNo = 0;  // the line's lasting number within its order; 0 until it is stored

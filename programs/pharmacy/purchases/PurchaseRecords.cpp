@@ -407,6 +407,20 @@ void checkPurchase(Purchase& p) {
         for (const auto& [refused, text] : checks)
             if (refused)
                 throw db::SaveRefused(text);
+        // Within what the line's boxes take.
+        using namespace PurchaseBoxes;
+        const std::tuple<Money, const db::AmountRange&, const char*> boxes[] = {
+            {Money::fromPaise(qint64(l.packing) * 100), Quantities, "Packing no."},
+            {Money::fromPaise(qint64(l.receivedQty) * 100), Quantities, "Received quantity"},
+            {Money::fromPaise(qint64(l.freeQty) * 100), Quantities, "Free quantity"},
+            {l.purchaseRate, Amounts, "Purchase rate"},
+            {l.mrp, Amounts, "MRP"},
+            {l.inputVat, Vats, "Input vat tax"},
+            {l.outputVat, Vats, "Output vat tax"},
+        };
+        for (const auto& [value, range, what] : boxes)
+            if (QString why = range.refusal(value, QLatin1String(what)); !why.isEmpty())
+                throw db::SaveRefused(why);
         if (wideUnits(l) > MaxStockUnits)
             throw db::SaveRefused(PurchaseTexts::UnitsBeyondStock);
     }
@@ -416,6 +430,14 @@ void checkPurchase(Purchase& p) {
         throw db::SaveRefused(PurchaseTexts::DiscountOverAll);
     if (p.otherCharges < Money())
         throw db::SaveRefused(PurchaseTexts::ChargesBelowZero);
+    const std::tuple<Money, const db::AmountRange&, const char*> totals[] = {
+        {p.discount, PurchaseBoxes::Amounts, "Discount"},
+        {p.otherCharges, PurchaseBoxes::Amounts, "Other charges"},
+        {p.roundedOff, PurchaseBoxes::Roundings, "Rounded off"},
+    };
+    for (const auto& [value, range, what] : totals)
+        if (QString why = range.refusal(value, QLatin1String(what)); !why.isEmpty())
+            throw db::SaveRefused(why);
     if (!workOutTotals(p))
         throw db::SaveRefused(Money::totalTooLargeMessage());
     if (p.netAmount < Money())

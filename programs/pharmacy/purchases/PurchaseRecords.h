@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 #include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
@@ -96,6 +97,21 @@ struct PurchaseLine {
 // not 0.
 LineFigures lineFigures(qint64 qty, db::Money rate, db::Money mrp, db::Money inputVat, db::Money outputVat,
                         qint64 packing);
+
+// What the purchase windows' boxes take, by the characters they hold: the packing, the
+// quantities received and free of six digits, a rate, an M.R.P, the discount and the
+// other charges of ten characters, a VAT of six, the rounding of eight with its sign. The
+// boxes are made with these widths and a save refuses a value beyond them.
+namespace PurchaseBoxes {
+inline constexpr int QuantityDigits = 6;
+inline constexpr int AmountCharacters = 10;
+inline constexpr int VatCharacters = 6;
+inline constexpr int RoundingCharacters = 8;
+inline constexpr db::AmountRange Quantities = db::digitsBoxOf(QuantityDigits);
+inline constexpr db::AmountRange Amounts = db::amountBoxOf(AmountCharacters);
+inline constexpr db::AmountRange Vats = db::amountBoxOf(VatCharacters);
+inline constexpr db::AmountRange Roundings = db::amountBoxOf(RoundingCharacters, true);
+}  // namespace PurchaseBoxes
 
 // The discount options of a purchase.
 inline const QString DiscountAmount = QStringLiteral("Rs.");

@@ -219,6 +219,14 @@ void prepare(PurchaseReturn& r) {
         left[key] -= units;
     std::vector<PurchaseReturnLine> kept;
     std::vector<Money> values;
+    // Every line's quantity is what a Ret. Qty cell shows: none dropped for being below 0.
+    int lineNo = 0;
+    for (const PurchaseReturnLine& asked : r.lines)
+        if (QString why = PurchaseReturnQuantities.refusal(
+                Money::fromPaise(std::clamp<qint64>(asked.returnQty, -1, PurchaseReturnQuantities.most.paise() / 100 + 1) * 100),
+                QStringLiteral("Line %1: the return quantity").arg(++lineNo));
+            !why.isEmpty())
+            refuse(why);
     for (const PurchaseReturnLine& asked : r.lines) {
         if (asked.returnQty <= 0)
             continue;

@@ -27,6 +27,10 @@ inline const QString DirectPurchaseKind = QStringLiteral("Direct");
 
 // A purchase line as a return shows and stores it: packs of one batch at the purchase's
 // rate and input VAT (per cent), with the units sent back. Quantities returned are units.
+// What the purchase return window's Ret. Qty cells take: whole units up to 999,999,999
+// (0: the line is not returned).
+inline constexpr db::AmountRange PurchaseReturnQuantities = db::wholeUpTo(999999999, true);
+
 struct PurchaseReturnLine {
     qint32 sno = 0;  // the line's number in the purchase
     qint32 itemCode = 0;

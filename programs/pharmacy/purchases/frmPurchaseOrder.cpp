@@ -197,9 +197,9 @@ QWidget* frmPurchaseOrder::buildLines() {
     auto* fields = new QGridLayout;
     drug = new ui::LookupField(DrugLookup, frame);
     txtDrug = drug->nameBox();
-    txtOrderQty = box(frame, "txtOrderQty", "Enter Order Quantity", 6, "[0-9]*");
+    txtOrderQty = box(frame, "txtOrderQty", "Enter Order Quantity", OrderQuantityDigits, "[0-9]*");
     ui::markNotStored({txtOrderQty});  // a quantity
-    txtOrderRate = box(frame, "txtOrderRate", "Enter the Order Rate", 10);
+    txtOrderRate = box(frame, "txtOrderRate", "Enter the Order Rate", OrderRateCharacters);
     ui::makeAmountBox(*txtOrderRate);
     txtItemTotal = shownBox(frame, "txtItemTotal", "Totel of the Item");
     cmdAdd = ui::commandButton(frame, QStringLiteral("cmdAdd"), AddCaption, QStringLiteral("Click Here to Add"));

@@ -126,7 +126,7 @@ frmPurchaseRet::frmPurchaseRet(QWidget* parent)
         shown("Ret. Qty", 6, ui::CellKind::Number),    shown("Ret. Amt", 8),  shown("A.Ret.Qty", 6),
         shown("MRP", 0)};
     columns[RetQty].locked = false;
-    columns[RetQty].maximum = 999999999;
+    columns[RetQty].maximum = PurchaseReturnQuantities.mostAsDouble();
     spDetails = new ui::EntryGrid(this, QStringLiteral("spDetails"), columns, 0);
     spDetails->setEnterRule(RetQty, [this](int row) { return retQtyEntered(row); });
     spDetails->installEventFilter(this);

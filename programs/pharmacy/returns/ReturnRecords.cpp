@@ -15,6 +15,7 @@
 #include "shared/masters/EntryFields.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -88,6 +89,13 @@ void checkAgainstBill(const SalesReturn& r) {
 // of a return against a bill. Quantities beyond the stock columns' range and amounts
 // beyond Money's are refused, as nothing of them could be stored.
 void prepare(SalesReturn& r) {
+    // Every line's quantity is what a Ret. Qty cell shows: none dropped for being below 0.
+    int lineNo = 0;
+    for (const ReturnLine& line : r.lines)
+        if (QString why = ReturnQuantities.refusal(Money::fromPaise(std::clamp<qint64>(line.returnQty, -1, MaxUnits) * 100),
+                                                   QStringLiteral("Line %1: the return quantity").arg(++lineNo));
+            !why.isEmpty())
+            refuseDocument(why);
     r.lines = linesToStore(r.lines);
     for (ReturnLine& line : r.lines) {
         line.batch = line.batch.trimmed();
@@ -208,13 +216,15 @@ void valueReturn(SalesReturn& r) {
 // A new return finds its bill again by what the window showed: a bill removed meanwhile
 // whose number another bill took is not the one shown.
 void checkShownBill(const SalesReturn& r) {
-    if (!r.shownBillDate.isValid())
+    if (!r.shownBillDate.isValid() && r.shownBillSerial == 0)
         return;
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Billdate, PatientName FROM Phtr_Sales WHERE SalesCode = ? AND "
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Billdate, PatientName, BillSerial FROM Phtr_Sales WHERE "
+                                                 "SalesCode = ? AND "
                                                  "Yearcode = ? AND Companycode = ? AND Active = 1"),
                                   {r.salesCode, r.salesYearCode, loginContext().CompanyCode});
-    if (!row.next() || row.value(0).toDateTime() != r.shownBillDate ||
-        textOf(row.value(1)).trimmed() != r.shownPatient.trimmed())
+    if (!row.next() || (r.shownBillSerial != 0 && row.value(2).toLongLong() != r.shownBillSerial) ||
+        (r.shownBillDate.isValid() && (row.value(0).toDateTime() != r.shownBillDate ||
+                                       textOf(row.value(1)).trimmed() != r.shownPatient.trimmed())))
         refuseDocument(ReturnTexts::BillGone);
 }
 

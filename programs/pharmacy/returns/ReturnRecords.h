@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -37,11 +38,13 @@ struct SalesReturn {
     std::vector<ReturnLine> lines;
     qint32 vchNo = 0;         // the voucher of what was paid back; 0 for none
     db::Money refundValue;    // the part of the value paid back; the rest lowered the bill's due
-    // The bill as the window showed it, which a new return finds again by: its date and
-    // patient (a removed bill's number may since name another bill). Not checked when the
-    // date is not given.
+    // The bill as the window showed it, which a new return finds again by: its serial
+    // (BillShown::serial, which no other bill has), its date and patient (a removed bill's
+    // number, and on SQLite its second, may since name another bill). Not checked when
+    // neither the date nor the serial is given.
     QDateTime shownBillDate;
     QString shownPatient;
+    qint64 shownBillSerial = 0;
 
     bool againstBill() const { return salesCode > 0; }
 };
@@ -53,6 +56,10 @@ struct ReturnableLine {
     qint64 alreadyReturned = 0;
     qint64 balance() const { return line.soldQty - alreadyReturned; }
 };
+
+// What the return window's Ret. Qty cells take: whole units up to 999,999 (0: the line is
+// not returned).
+inline constexpr db::AmountRange ReturnQuantities = db::wholeUpTo(999999, true);
 
 // The refusals of a save, as the user is told them.
 namespace ReturnTexts {

@@ -114,7 +114,7 @@ frmSalesReturn::frmSalesReturn(QWidget* parent) : DocumentForm(documentConfig(),
                                   shown("Expiry Dt.", 9.75), shown("Ret. Qty", 8.12, ui::CellKind::Number),
                                   shown("Ret. Amt", 10.12), shown("A.R.Qty", 8.5)};
     columns[RetQty].locked = false;
-    columns[RetQty].maximum = 999999;
+    columns[RetQty].maximum = ReturnQuantities.mostAsDouble();
     spDetails = new ui::EntryGrid(this, QStringLiteral("spDetails"), columns, 1);
     spDetails->setEnterRule(RetQty, [this](int row) { return retQtyEntered(row); });
     lblDetails = new QLabel(this);
@@ -185,6 +185,7 @@ void frmSalesReturn::fnClear() {
     billAmount_ = Money();
     returnValue_ = Money();
     billDate_ = QDateTime();
+    billSerial_ = 0;
     billPatient_.clear();
 }
 
@@ -208,6 +209,7 @@ bool frmSalesReturn::showBill(qint32 salesCode, qint16 salesYear) {
     billYear_ = salesYear;
     billAmount_ = bill->totalAmt;
     billDate_ = bill->billDate;
+    billSerial_ = bill->serial;
     billPatient_ = bill->patientName;
     txtBillNo->setText(QString::number(salesCode));
     txtBillAmount->setText(billing::twoDecimalText(bill->totalAmt));
@@ -366,6 +368,7 @@ SalesReturn frmSalesReturn::returnOnForm() const {
     r.salesCode = billNo_;
     r.salesYearCode = billYear_;
     r.shownBillDate = billDate_;
+    r.shownBillSerial = billSerial_;
     r.shownPatient = billPatient_;
     r.remarks = txtRemarks->text();
     for (int row = 0; row < spDetails->rowCount(); ++row) {

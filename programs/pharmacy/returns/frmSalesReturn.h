@@ -81,6 +81,7 @@ private:
     db::Money returnValue_;
     // The shown bill's date and patient, which the save finds it again by.
     QDateTime billDate_;
+    qint64 billSerial_ = 0;
     QString billPatient_;
 };
 

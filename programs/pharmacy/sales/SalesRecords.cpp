@@ -279,9 +279,16 @@ void checkSale(PharmaSale& sale) {
     const QString why = saleRefusal(sale);
     if (!why.isEmpty())
         refuseDocument(why);
-    for (const SaleLine& line : sale.lines)
+    int lineNo = 0;
+    for (const SaleLine& line : sale.lines) {
         if (line.qty <= 0)
             refuseDocument(QStringLiteral(" Enter drugs"));
+        // Within MaxUnits (checkRange), so its paise cannot overflow.
+        if (QString why = SaleQuantities.refusal(Money::fromPaise(line.qty * 100),
+                                                 QStringLiteral("Line %1: the quantity").arg(++lineNo));
+            !why.isEmpty())
+            refuseDocument(why);
+    }
     checkValues(sale);
     const bool typed = sale.patientType.trimmed() == QLatin1String("IP") || sale.patientType.trimmed() == QLatin1String("OP");
     if (!typed) {
@@ -503,9 +510,16 @@ QString newSaleStatement() {
     return QStringLiteral("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode, Patienttype, PatientCode, "
                           "PatientName, IPno, DoctorName, Address, TotalAmt, NetAmt, DueAmt, DisPrcnt, DisType, "
                           "DicountAmount, SalesType, AmountReceived, PatientTypeCode, Billflag, Billdate, Createdby, "
-                          "Createddt, ModifiiedBy, ModifiedDate, Active, DueReceived, Vchno) VALUES (?, ?, ?, ?, ?, ?, "
-                          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, CURRENT_TIMESTAMP, ?, CURRENT_TIMESTAMP, NULL, NULL, "
-                          "1, 0, ?)");
+                          "Createddt, ModifiiedBy, ModifiedDate, Active, DueReceived, Vchno, BillSerial) VALUES (?, ?, "
+                          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, CURRENT_TIMESTAMP, ?, CURRENT_TIMESTAMP, "
+                          "NULL, NULL, 1, 0, ?, (SELECT MAX(BillSerial) FROM Phtr_SalesSerial))");
+}
+
+QString newSerialStatement() { return QStringLiteral("INSERT INTO Phtr_SalesSerial DEFAULT VALUES"); }
+
+QString oldSerialsStatement() {
+    return QStringLiteral("DELETE FROM Phtr_SalesSerial WHERE BillSerial < (SELECT MAX(BillSerial) FROM "
+                          "Phtr_SalesSerial)");
 }
 
 void addSaleLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows) {
@@ -549,10 +563,14 @@ PostedVoucher saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qi
     // Under the locks, what follows goes to the server in one batch: the bill's row, its
     // lines, each batch's free units read and its units taken, the bill's holds dropped.
     // A batch found short refuses the bill once the batch has run, which rolls it back.
+    // The bill takes a new serial first (under the bills' lock, so the last one given is
+    // its own), and the serials before it are dropped.
     std::vector<db::Database::Statement> batch{
+        {newSerialStatement(), {}},
         {newSaleStatement(),
          QVariantList{ctx.CompanyCode, ctx.YearCode, sale.salesCode} + headerValues(sale) +
-             QVariantList{ctx.UserCode, sale.vchNo}}};
+             QVariantList{ctx.UserCode, sale.vchNo}},
+        {oldSerialsStatement(), {}}};
     addSaleLines(batch, lineRows(sale, firstLine));
     const size_t firstStock = batch.size();
     for (const auto& [stockCode, taken] : units)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AmountRange.h"
 #include "platform/db/Database.h"
 #include "programs/pharmacy/documents/DocumentRecords.h"
 #include "programs/pharmacy/documents/SaleBill.h"
@@ -74,6 +75,11 @@ QString batchChanged(const QString& drug, const QString& batch);
 QString batchExpired(const QString& drug, const QString& batch, const QDate& expiry);
 }  // namespace SaleTexts
 
+// What the sales window's Qty cells and its discount percentage take: whole units up to
+// 99,999 a line, a percentage below 100.
+inline constexpr db::AmountRange SaleQuantities = db::wholeUpTo(99999);
+inline constexpr db::AmountRange SaleDiscountPercents{db::Money(), db::Money::fromPaise(9999)};
+
 // The VAT rate of a drug from its tax row's percentage: 12.5 for a drug without one.
 db::Money drugVatRate(const QVariant& taxPercentage);
 
@@ -128,8 +134,12 @@ qint32 Save_NewSale(PharmaSale& sale, qint32 reservationNo);
 // as well: the bill's row (its values bound in the order of its columns), its lines (added to `batch`, each
 // row's values in the order Companycode, Yearcode, SalesDtlCode, SalesCode, ItemCode,
 // Batch, Qty, MRP, Amount, VAT, VATAmount, ExpiryDate, StockCode, Createdby) and the end of
-// the bill's holds (binds the reservation).
+// the bill's holds (binds the reservation). The bill's row takes the last serial given
+// (Phtr_SalesSerial): the serial's insert goes before it, and the drop of the serials
+// before it after it.
 QString newSaleStatement();
+QString newSerialStatement();
+QString oldSerialsStatement();
 void addSaleLines(std::vector<db::Database::Statement>& batch, const std::vector<QVariantList>& rows);
 QString releaseHoldsStatement();
 

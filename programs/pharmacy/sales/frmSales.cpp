@@ -202,7 +202,7 @@ frmSales::frmSales(QWidget* parent)
                                    {.header = QStringLiteral("Drug Name"), .widthTwips = 2600, .locked = true},
                                    {.header = QStringLiteral("Batch"), .widthTwips = 1000, .locked = true},
                                    {.header = QStringLiteral("Qty"), .kind = ui::CellKind::Number, .widthTwips = 700,
-                                    .decimals = 0, .maximum = 99999, .locked = true},
+                                    .decimals = 0, .maximum = SaleQuantities.mostAsDouble(), .locked = true},
                                    {.header = QStringLiteral("M.R.P"), .kind = ui::CellKind::Number, .widthTwips = 900,
                                     .locked = true},
                                    {.header = QStringLiteral("Amount"), .kind = ui::CellKind::Number,

@@ -6,6 +6,7 @@
 // pharmacy's books hold after each call.
 
 #include "programs/pharmacy/tests/SalesDocumentsFixture.h"
+#include "shared/billing/tests/HostileCalls.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -303,6 +304,123 @@ TEST_F(PharmacySalesHostileCallerTest, EachSaveStoresTheDatabasesFactsOrRefuses)
         const QStringList problems = bookProblems();
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     }
+}
+
+// Every quantity and amount of the sales documents' saves, tried outside what their
+// windows show: refused in words with nothing stored, the books holding.
+TEST_F(PharmacySalesHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedAndStoresNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    using billing::testing::AmountField;
+    using billing::testing::AmountTable;
+    const auto units = [](Money v) { return qint64(v.paise() / 100); };
+    const auto sale = [this](PharmaSale s, const std::function<void(PharmaSale&)>& set) {
+        set(s);
+        return s;
+    };
+    const auto saleFields = [&](auto call) {
+        return std::vector<AmountField>{
+            {"a line's qty", SaleQuantities,
+             [=](Money v) { call([=](PharmaSale& s) { s.lines[0].qty = units(v); total(s); }); }, "", false},
+            {"the discount in rupees", db::BoxAmounts,
+             [=](Money v) {
+                 call([=](PharmaSale& s) {
+                     s.disType = "Rs.";
+                     s.disPrcnt = s.discountAmount = v;
+                     total(s);
+                 });
+             }},
+            {"the discount in per cent", SaleDiscountPercents,
+             [=](Money v) {
+                 call([=](PharmaSale& s) {
+                     s.disType = "%";
+                     s.disPrcnt = v;
+                     s.discountAmount = percentOf(s.totalAmt, v);
+                     total(s);
+                 });
+             }},
+            {"amountReceived", db::BoxAmounts,
+             [=](Money v) {
+                 call([=](PharmaSale& s) {
+                     total(s);
+                     s.amountReceived = v;
+                     s.dueAmt = s.netAmt - v;
+                 });
+             }},
+        };
+    };
+    const auto newSale = [&](const std::function<void(PharmaSale&)>& set) {
+        PharmaSale s = sale(creditBill({line(p1, 10)}), set);
+        Save_NewSale(s, 0);
+    };
+    const PharmaSale changing = saved(creditBill({line(p1, 10)}));  // the bill the changes change
+    const auto changedSale = [&](const std::function<void(PharmaSale&)>& set) {
+        PharmaSale s = sale(*Load_Sale(changing.salesCode, 24), set);
+        EXPECT_TRUE(Update_Sale(s, 0));
+    };
+    SalesReturn kept = returnOfOne();
+    Save_NewReturn(kept);
+    PharmaReceipt keptReceipt = receiptOnCredit("1.00");
+    Save_NewReceipt(keptReceipt);
+    SupplierPayment keptPayment = paying({{"INV-1", "1.00"}});
+    Save_NewPayment(keptPayment);
+    const std::vector<AmountTable> tables{
+        {.amountsOf = "Save_NewSale", .fields = saleFields(newSale)},
+        {.amountsOf = "Update_Sale", .fields = saleFields(changedSale)},
+        {.amountsOf = "Save_NewReturn",
+         .fields = {{"a line's returnQty against a bill", ReturnQuantities,
+                     [&](Money v) {
+                         SalesReturn r = returnOnBill(credit, units(v));
+                         Save_NewReturn(r);
+                     },
+                     "", false},
+                    {"a line's quantity without a bill", ReturnQuantities.aboveZero(),
+                     [&](Money v) {
+                         SalesReturn r = returnWithoutBill();
+                         r.lines[0].soldQty = r.lines[0].returnQty = units(v);
+                         r.returnValue = returnValueOf(r.lines).value_or(Money());
+                         Save_NewReturn(r);
+                     },
+                     "", false}}},
+        {.amountsOf = "Update_Return",
+         .fields = {{"a line's returnQty", ReturnQuantities,
+                     [&](Money v) {
+                         SalesReturn r = *Load_Return(kept.returnNo, 24);
+                         r.lines[0].returnQty = units(v);
+                         EXPECT_TRUE(Update_Return(r));
+                     },
+                     "", false}}},
+        {.amountsOf = "Save_NewReceipt",
+         .fields = {{"a bill's amountReceived", db::GridAmounts, [&](Money v) {
+                         PharmaReceipt r = receiptOnCredit();
+                         r.lines[0].amountReceived = v;
+                         Save_NewReceipt(r);
+                     }}}},
+        {.amountsOf = "Update_Receipt",
+         .fields = {{"a bill's amountReceived", db::GridAmounts, [&](Money v) {
+                         PharmaReceipt back = *Load_Receipt(keptReceipt.receiptNo, 24);
+                         back.lines[0].amountReceived = v;
+                         EXPECT_TRUE(Update_Receipt(back));
+                     }}}},
+        {.amountsOf = "Save_NewPayment",
+         .fields = {{"a bill's amount", db::GridAmounts, [&](Money v) {
+                         SupplierPayment p = paying({{"INV-1", "1.00"}});
+                         p.lines[0].amount = v;
+                         Save_NewPayment(p);
+                     }}}},
+        {.amountsOf = "Update_Payment",
+         .fields = {{"a bill's amount", db::GridAmounts, [&](Money v) {
+                         SupplierPayment back = *Load_Payment(keptPayment.paymentNo);
+                         back.lines[0].amount = v;
+                         EXPECT_TRUE(Update_Payment(back));
+                     }}}},
+    };
+    QStringList documentTables;
+    for (const char* table : testing::SalesDocumentTables)
+        documentTables << QLatin1String(table);
+    for (const AmountTable& table : tables)
+        billing::testing::runAmountTable(table, [&] { return billing::testing::rowsOf(db(), documentTables); });
+    const QStringList problems = bookProblems();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
 }  // namespace

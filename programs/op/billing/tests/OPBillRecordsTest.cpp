@@ -381,10 +381,12 @@ TEST_F(BillRecordsTest, ABillRemovedAtAnotherCounterMeanwhileIsNotChangedOrRemov
 
 // Used to wrap: a bill of 9,300 lines at the largest amount summed past 64 bits and was
 // refused as a discount fault, as was a single negative line; 100 such lines were saved
-// and read back rounded. Each has its own message now, and nothing is written.
+// and read back rounded. Each has its own message now, and nothing is written: a line
+// beyond what its Amount cell shows is refused as such, before any sum.
 TEST_F(BillRecordsTest, ANegativeLineOrATotalBeyondTheRangeIsRefusedWithItsOwnMessage) {
     TERVIAN_REQUIRE_ENGINE();
     const Money largest = Money::fromPaise(Money::MaxPaise);
+    const Money cell = db::GridAmounts.most;  // the largest an Amount cell shows
     const auto lines = [&](int n, Money amount) {
         std::vector<OPBillLine> l(n, line(3, "INPUT", "0", "0"));  // an amount typed at will
         for (OPBillLine& each : l)
@@ -398,9 +400,11 @@ TEST_F(BillRecordsTest, ANegativeLineOrATotalBeyondTheRangeIsRefusedWithItsOwnMe
     } cases[] = {
         {"negative", {line(1, "FIXED", "300", "300"), line(3, "INPUT", "0", "-50")},
          "Line 2: the amount must not be negative"},
-        {"two at the largest", lines(2, largest), Money::totalTooLargeMessage()},
-        {"100 at the largest", lines(100, largest), Money::totalTooLargeMessage()},
-        {"9300 at the largest", lines(9300, largest), Money::totalTooLargeMessage()},
+        {"two at the largest", lines(2, largest), "Line 1: the amount must not be more than 99999999.99"},
+        {"100 at the largest", lines(100, largest), "Line 1: the amount must not be more than 99999999.99"},
+        {"9300 at the largest", lines(9300, largest), "Line 1: the amount must not be more than 99999999.99"},
+        {"one past the cell's largest", {line(3, "INPUT", "0", "100000000.00")},
+         "Line 1: the amount must not be more than 99999999.99"},
     };
     for (const auto& c : cases) {
         OPBill bill = threeLineBill();
@@ -418,16 +422,16 @@ TEST_F(BillRecordsTest, ANegativeLineOrATotalBeyondTheRangeIsRefusedWithItsOwnMe
     }
     EXPECT_EQ(count("OP_Billing") + count("OP_Billingdtl") + count("Acc_Voucher"), 0);
 
-    // The largest total itself is stored and read back to the paisa on either engine.
+    // The largest line itself is stored and read back to the paisa on either engine.
     OPBill bill = threeLineBill();
-    bill.lines = lines(1, largest);
-    bill.amountRecvd = largest;
+    bill.lines = lines(1, cell);
+    bill.amountRecvd = cell;
     const qint32 number = Save_NewOPBill(bill);
     const std::optional<OPBill> saved = Load_OPBill(number);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->totalAmt, largest);
-    EXPECT_EQ(saved->lines.at(0).lineAmount, largest);
-    EXPECT_EQ(saved->amountRecvd, largest);
+    EXPECT_EQ(saved->totalAmt, cell);
+    EXPECT_EQ(saved->lines.at(0).lineAmount, cell);
+    EXPECT_EQ(saved->amountRecvd, cell);
 }
 
 // A NUMERIC is read as what it holds: every amount of the range exactly, and one beyond

@@ -4,6 +4,7 @@
 #include "programs/op/billing/OPBillRecords.h"
 #include "programs/op/billing/OPDueRecords.h"
 #include "programs/op/billing/tests/BillingFixture.h"
+#include "shared/billing/BillAmounts.h"
 #include "shared/billing/tests/HostileCalls.h"
 #include "testing/TestMain.h"
 
@@ -386,6 +387,105 @@ TEST_F(OpHostileCallerTest, AChangedBillKeepsTheDatabasesFactsOrRefuses) {
          },
          .stored = [&] { ADD_FAILURE() << "a changed line saved at the rate it showed, not the master's"; }},
     });
+}
+
+// Every amount, count and quantity of the out-patient saves, tried outside what the
+// bill's and the collection's windows show: refused at the field, nothing stored.
+TEST_F(OpHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedAndStoresNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    using billing::testing::AmountTable;
+    using billing::LineCounts;
+    // A bill of one line of the type given, nothing received, then the change.
+    const auto billOf = [](const char* type) {
+        OPBill b;
+        b.patientCode = 11;
+        b.doctorCode = 3;
+        b.lines = {QLatin1String(type) == QLatin1String("FIXED")
+                       ? OPBillLine{1, "CONSULTATION", "FIXED", Money(), rupees("300"), rupees("1"), rupees("300")}
+                       : OPBillLine{3, "ECG", "INPUT", Money(), Money(), Money(), rupees("300")}};
+        return b;
+    };
+    OPBill first = billOf("FIXED");
+    const qint32 number = Save_NewOPBill(first);  // 300 owed, for the collections
+    const auto newBill = [&](const char* type, void (*set)(OPBill&, Money)) {
+        return [=](Money value) {
+            OPBill b = billOf(type);
+            set(b, value);
+            Save_NewOPBill(b);
+        };
+    };
+    const auto changedBill = [&](const char* type, void (*set)(OPBill&, Money)) {
+        return [=](Money value) {
+            std::optional<OPBill> b = Load_OPBill(number);
+            ASSERT_TRUE(b);
+            b->lines = billOf(type).lines;
+            b->amountRecvd = Money();
+            b->discountPercent = Money();
+            b->discountAmount = Money();
+            set(*b, value);
+            EXPECT_TRUE(Update_OPBill(*b));
+        };
+    };
+    const auto count = [](OPBill& b, Money v) { b.lines[0].noOfTimes = v; };
+    const auto amount = [](OPBill& b, Money v) { b.lines[0].lineAmount = v; };
+    const auto percent = [](OPBill& b, Money v) { b.discountPercent = v; };
+    const auto discount = [](OPBill& b, Money v) { b.discountAmount = v; };
+    const auto received = [](OPBill& b, Money v) { b.amountRecvd = v; };
+    const db::AmountRange percents{Money(), rupees("100")};
+    const auto billFields = [&](auto call) {
+        return std::vector<billing::testing::AmountField>{
+            {"the count of a FIXED line", LineCounts, call("FIXED", count), "sprDetails"},
+            {"the amount of an INPUT line", db::GridAmounts, call("INPUT", amount), "sprDetails"},
+            {"discountPercent", percents, call("FIXED", percent), "txtDiscount"},
+            {"discountAmount", db::BoxAmounts, call("FIXED", discount), "txtDiscountAmt"},
+            {"amountRecvd", db::BoxAmounts, call("FIXED", received), "txtAmountRec"},
+        };
+    };
+    const QDate today = QDate::currentDate();
+    const AmountTable tables[] = {
+        {.amountsOf = "Save_NewOPBill", .fields = billFields(newBill)},
+        {.amountsOf = "Update_OPBill", .fields = billFields(changedBill)},
+        {.amountsOf = "Save_NewOPDue",
+         .fields = {{"recvAmount", DueAmounts,
+                     [&](Money value) {
+                         OPDueEntry e;
+                         e.billNo = number;
+                         e.billDate = today;
+                         e.patientCode = 11;
+                         e.recvAmount = value;
+                         Save_NewOPDue(e);
+                     },
+                     "txtAmtRec"}}},
+    };
+    const auto stored = [&] {
+        return billing::testing::rowsOf(
+            db(), {"OP_Billing", "OP_Billingdtl", "OP_BillDueColl", "Acc_Voucher", "Acc_Voucherdtl"});
+    };
+    for (const AmountTable& table : tables)
+        billing::testing::runAmountTable(table, stored);
+    expectBooksHold();
+}
+
+// The wordings of two refusals that are right: a collection on a bill removed meanwhile
+// says so, and a negative discount is told as negative.
+TEST_F(OpHostileCallerTest, ARemovedBillAndANegativeDiscountAreToldAsThey) {
+    TERVIAN_REQUIRE_ENGINE();
+    OPBill bill = validBill();
+    const qint32 number = Save_NewOPBill(bill);
+    OPBill negative = validBill();
+    negative.discountPercent = Money();
+    negative.discountAmount = rupees("-5");
+    negative.amountRecvd = Money();
+    EXPECT_THROW(refusedAs("Discount Amount must not be negative", [&] { Save_NewOPBill(negative); },
+                           OPBillFields::DiscountAmount),
+                 db::SaveRefused);
+    ASSERT_TRUE(Delete_OPBill(number));
+    OPDueEntry e;
+    e.billNo = number;
+    e.billDate = QDate::currentDate();
+    e.patientCode = 11;
+    e.recvAmount = rupees("10");
+    EXPECT_THROW(refusedAs(billRemovedMessage(), [&] { Save_NewOPDue(e); }, OPDueFields::Bill), db::SaveRefused);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -616,8 +617,8 @@ TEST_F(frmOPBillingTest, RandomBillsStoreWhatTheWindowShows) {
             grid().setText(row, BillColumn::Type, s.type);
             grid().setMoney(row, BillColumn::Minimum, Money::fromString(s.minimum));
             grid().setMoney(row, BillColumn::Rate, Money::fromString(s.rate));
-            if (QString(s.type) == "FIXED" || QString(s.type) == "HOURLY")
-                enter(row, BillColumn::Nos, amount(20).toString());
+            if (QString(s.type) == "FIXED" || QString(s.type) == "HOURLY")  // a count of 0 is refused
+                enter(row, BillColumn::Nos, std::max(amount(20), Money::fromPaise(1)).toString());
             else if (QString(s.type) == "RANGE")
                 enter(row, BillColumn::Amount, QString::number(pick(100, 500)));
             else

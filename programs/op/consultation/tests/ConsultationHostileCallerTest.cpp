@@ -210,4 +210,78 @@ TEST_F(ConsultationHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
     EXPECT_EQ(prescriptionRow("Patientname", typedNo).toString(), "WALK IN");
 }
 
+// The days to the next visit and each drug line's quantity and days, tried outside what
+// the windows' box and grid cells show: refused at them with nothing stored.
+TEST_F(ConsultationHostileCallerTest, EveryCountOutsideItsWindowIsRefusedAndStoresNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    using billing::testing::AmountField;
+    using billing::testing::AmountTable;
+    using db::Money;
+    const auto whole = [](Money v) { return qint32(v.paise() / 100); };
+    ConsultationEntry keptEntry = validEntry(false);
+    const qint32 entryNo = Save_NewConsultation(keptEntry);
+    Prescription keptPrescription = validPrescription();
+    const qint32 prescriptionNo = Save_NewPrescription(keptPrescription);
+    PrescriptionProfile keptProfile{0, "COLD", validPrescription().lines};
+    Save_NewProfile(keptProfile);
+    int profiles = 0;
+    using SetLine = std::function<void(DrugLine&, Money)>;
+    const auto drugFields = [&](const std::function<void(const SetLine&, Money)>& call) {
+        return std::vector<AmountField>{
+            {"a line's qty", DrugQuantities,
+             [=](Money v) { call([&](DrugLine& l, Money x) { l.qty = whole(x); }, v); }, "sprDetails", false},
+            {"a line's days", DrugDays,
+             [=](Money v) { call([&](DrugLine& l, Money x) { l.days = qint16(std::min<qint64>(x.paise() / 100, 32768)); }, v); },
+             "sprDetails", false},
+        };
+    };
+    const std::vector<AmountTable> tables{
+        {.amountsOf = "Save_NewConsultation",
+         .fields = {{"nextDays", NextDays,
+                     [&](Money v) {
+                         ConsultationEntry e = validEntry(false);
+                         e.nextDays = v.toDouble();
+                         Save_NewConsultation(e);
+                     },
+                     "txtAfterDays"}}},
+        {.amountsOf = "Update_Consultation",
+         .fields = {{"nextDays", NextDays,
+                     [&](Money v) {
+                         ConsultationEntry e = validEntry(false);
+                         e.entryNo = entryNo;
+                         e.nextDays = v.toDouble();
+                         EXPECT_TRUE(Update_Consultation(e));
+                     },
+                     "txtAfterDays"}}},
+        {.amountsOf = "Save_NewPrescription", .fields = drugFields([&](const SetLine& set, Money v) {
+             Prescription p = validPrescription();
+             set(p.lines[0], v);
+             Save_NewPrescription(p);
+         })},
+        {.amountsOf = "Update_Prescription", .fields = drugFields([&](const SetLine& set, Money v) {
+             Prescription p = validPrescription();
+             p.entryNo = prescriptionNo;
+             set(p.lines[0], v);
+             EXPECT_TRUE(Update_Prescription(p));
+         })},
+        {.amountsOf = "Save_NewProfile", .fields = drugFields([&](const SetLine& set, Money v) {
+             PrescriptionProfile p{0, QStringLiteral("PROFILE %1").arg(++profiles), validPrescription().lines};
+             set(p.lines[0], v);
+             Save_NewProfile(p);
+         })},
+        {.amountsOf = "Update_Profile", .fields = drugFields([&](const SetLine& set, Money v) {
+             PrescriptionProfile p = keptProfile;
+             set(p.lines[0], v);
+             EXPECT_TRUE(Update_Profile(p));
+         })},
+    };
+    const auto stored = [&] {
+        return billing::testing::rowsOf(db(), {"OP_Diagnosis", "OP_Diagnosisdtl", "Phma_Prescription",
+                                               "Phma_Prescriptiondtl", "Phma_PrescriptionProfile"});
+    };
+    for (const AmountTable& table : tables)
+        billing::testing::runAmountTable(table, stored);
+    expectDocumentsHold();
+}
+
 }  // namespace

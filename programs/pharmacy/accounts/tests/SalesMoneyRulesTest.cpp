@@ -453,4 +453,38 @@ TEST_F(SalesMoneyRulesTest, AReturnOnABillRemovedMeanwhileIsRefused) {
     EXPECT_EQ(refusalOf([&] { Save_NewReturn(onTaker); }), "");
 }
 
+// On SQLite a bill's date has whole seconds: a walk-in bill removed and another walk-in
+// bill numbered the same in the same second used to take the return typed against the
+// first. The bill is found again by its serial, which no other bill is given.
+TEST_F(SalesMoneyRulesTest, AReturnOnAWalkInBillRemovedAndNumberedAgainInTheSameSecondIsRefused) {
+    TERVIAN_REQUIRE_ENGINE();
+    saved(cashBill({line(p1, 1)}));
+    const PharmaSale gone = saved(cashBill({line(p1, 2)}));
+    const BillShown shown = *billShown(gone.salesCode, 24);
+    SalesReturn entered = returnOf(gone.salesCode, {1});
+    entered.shownBillDate = shown.billDate;
+    entered.shownPatient = shown.patientName;
+    entered.shownBillSerial = shown.serial;
+    ASSERT_TRUE(Delete_Sale(gone.salesCode, 24));
+    PharmaSale taker = cashBill({line(p1, 3)});  // the same walk-in name
+    Save_NewSale(taker, 0);
+    ASSERT_EQ(taker.salesCode, gone.salesCode);
+    // Saved in the same second as the bill removed.
+    db().exec("UPDATE Phtr_Sales SET Billdate = ? WHERE SalesCode = ? AND Yearcode = 24",
+              {shown.billDate, taker.salesCode});
+    ASSERT_EQ(billShown(taker.salesCode, 24)->billDate, shown.billDate);
+    ASSERT_EQ(billShown(taker.salesCode, 24)->patientName, shown.patientName);
+    EXPECT_NE(billShown(taker.salesCode, 24)->serial, shown.serial);
+    const QString before = tables();
+    EXPECT_EQ(refusalOf([&] { Save_NewReturn(entered); }), ReturnTexts::BillGone);
+    EXPECT_EQ(tables(), before);
+    // The bill as shown now is found.
+    SalesReturn onTaker = returnOf(taker.salesCode, {1});
+    const BillShown now = *billShown(taker.salesCode, 24);
+    onTaker.shownBillDate = now.billDate;
+    onTaker.shownPatient = now.patientName;
+    onTaker.shownBillSerial = now.serial;
+    EXPECT_EQ(refusalOf([&] { Save_NewReturn(onTaker); }), "");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "programs/pharmacy/purchases/tests/PurchaseReturnFixture.h"
 
 #include "runtime/Errors.h"
+#include "shared/billing/tests/HostileCalls.h"
 #include "testing/TestMain.h"
 
 #include <QSqlQuery>
@@ -331,6 +332,135 @@ TEST_F(PharmacyPurchasesHostileCallerTest, EverySaveStoresTheDatabasesFactsOrRef
         EXPECT_TRUE(std::any_of(cases.begin(), cases.end(),
                                 [&](const Case& c) { return QLatin1String(c.entryPoint) == QLatin1String(entryPoint); }))
             << entryPoint;
+}
+
+// Every quantity and amount of the buying side's saves, tried outside what their boxes
+// and cells take: refused in words with nothing stored, the books holding.
+TEST_F(PharmacyPurchasesHostileCallerTest, EveryAmountOutsideItsWindowIsRefusedAndStoresNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    using billing::testing::AmountField;
+    using billing::testing::AmountTable;
+    using namespace PurchaseBoxes;
+    int invoice = 0;
+    const auto nextInvoice = [&invoice] { return QStringLiteral("A-%1").arg(++invoice).toLatin1(); };
+    const auto units = [](Money v) { return qint32(v.paise() / 100); };
+    using SetLine = std::function<void(PurchaseLine&, Money)>;
+    // The fields of a purchase's first line and of its totals, for a save of `call`.
+    const auto lineFields = [&](const std::function<void(const SetLine&)>& call) {
+        const auto field = [&](const char* name, db::AmountRange range, SetLine set, bool fractions = true) {
+            return AmountField{name, range, [=](Money v) { call([&](PurchaseLine& l, Money) { set(l, v); }); }, "",
+                               fractions};
+        };
+        return std::vector<AmountField>{
+            field("packing", Quantities, [&](PurchaseLine& l, Money v) { l.packing = units(v); }, false),
+            field("receivedQty", Quantities.aboveZero(), [&](PurchaseLine& l, Money v) { l.receivedQty = units(v); },
+                  false),
+            field("freeQty", Quantities, [&](PurchaseLine& l, Money v) { l.freeQty = units(v); }, false),
+            field("purchaseRate", Amounts.aboveZero(), [](PurchaseLine& l, Money v) { l.purchaseRate = v; }),
+            field("mrp", Amounts.aboveZero(),
+                  [](PurchaseLine& l, Money v) {
+                      l.mrp = v;
+                      l.purchaseRate = Money::fromPaise(1);
+                  }),
+            field("inputVat", Vats, [](PurchaseLine& l, Money v) { l.inputVat = v; }),
+            field("outputVat", Vats, [](PurchaseLine& l, Money v) { l.outputVat = v; }),
+        };
+    };
+    const auto purchaseWith = [&](const std::function<void(Purchase&)>& set) {
+        Purchase p = creditPurchase(nextInvoice().constData());
+        set(p);
+        Save_NewPurchase(p);
+    };
+    std::vector<AmountField> purchaseFields = lineFields([&](const SetLine& set) {
+        purchaseWith([&](Purchase& p) { set(p.lines[0], Money()); });
+    });
+    purchaseFields.push_back({"discount", Amounts, [&](Money v) {
+                                  purchaseWith([&](Purchase& p) {
+                                      p.discountOption = DiscountAmount;
+                                      p.discount = v;
+                                  });
+                              }});
+    purchaseFields.push_back(
+        {"otherCharges", Amounts, [&](Money v) { purchaseWith([&](Purchase& p) { p.otherCharges = v; }); }});
+    purchaseFields.push_back(
+        {"roundedOff", Roundings, [&](Money v) { purchaseWith([&](Purchase& p) { p.roundedOff = v; }); }});
+    const auto orderWith = [&](const std::function<void(PurchaseOrder&)>& set) {
+        PurchaseOrder o = order();
+        set(o);
+        Save_NewOrder(o);
+    };
+    // The documents the changes change: a purchase, a purchase against the order (its
+    // line receiving 1 of the order's 10) and a return of 1 on the purchase's third line.
+    Purchase keptPurchase = creditPurchase(nextInvoice().constData());
+    Save_NewPurchase(keptPurchase);
+    POPurchase keptPOPurchase = orderPurchase(nextInvoice().constData());
+    keptPOPurchase.lines[0].receivedQty = 1;
+    Save_NewPOPurchase(keptPOPurchase);
+    PurchaseReturn keptReturn = returning({{3, 1}});
+    Save_NewPurchaseReturn(keptReturn);
+    PurchaseOrder kept = order();  // nothing received on it: any quantity may be ordered
+    Save_NewOrder(kept);
+    const auto changedOrder = [&](const std::function<void(PurchaseOrder&)>& set) {
+        PurchaseOrder o = *Load_Order(kept.orderNo, 1, 24);
+        set(o);
+        Update_Order(o);
+    };
+    const auto orderFields = [&](const std::function<void(const std::function<void(PurchaseOrder&)>&)>& call) {
+        return std::vector<AmountField>{
+            {"orderQty", OrderQuantities.aboveZero(),
+             [=](Money v) { call([&](PurchaseOrder& o) { o.lines[0].orderQty = units(v); }); }, "", false},
+            {"orderRate", OrderRates.aboveZero(),
+             [=](Money v) { call([&](PurchaseOrder& o) { o.lines[0].orderRate = v; }); }},
+        };
+    };
+    const std::vector<AmountTable> tables{
+        {.amountsOf = "Save_NewPurchase", .fields = purchaseFields},
+        {.amountsOf = "Save_NewPOPurchase", .fields = lineFields([&](const SetLine& set) {
+             POPurchase p = orderPurchase(nextInvoice().constData());
+             p.lines[0].receivedQty = 1;
+             set(p.lines[0], Money());
+             Save_NewPOPurchase(p);
+         })},
+        {.amountsOf = "Save_NewPurchaseReturn",
+         .fields = {{"a line's returnQty", PurchaseReturnQuantities,
+                     [&](Money v) {
+                         PurchaseReturn r = returning({{1, 0}});
+                         r.lines[0].returnQty = v.paise() / 100;
+                         Save_NewPurchaseReturn(r);
+                     },
+                     "", false}}},
+        {.amountsOf = "Update_Purchase", .fields = lineFields([&](const SetLine& set) {
+             Purchase p = *Load_Purchase(keptPurchase.purchaseNo, 1, 24);
+             set(p.lines[0], Money());
+             EXPECT_TRUE(Update_Purchase(p));
+         })},
+        {.amountsOf = "Update_POPurchase", .fields = lineFields([&](const SetLine& set) {
+             POPurchase p = *Load_POPurchase(keptPOPurchase.purchaseNo, 1, 24);
+             set(p.lines[0], Money());
+             EXPECT_TRUE(Update_POPurchase(p));
+         })},
+        {.amountsOf = "Update_PurchaseReturn",
+         .fields = {{"a line's returnQty", PurchaseReturnQuantities,
+                     [&](Money v) {
+                         PurchaseReturn r = *Load_PurchaseReturn(keptReturn.returnNo, 24);
+                         for (PurchaseReturnLine& l : r.lines)
+                             if (l.sno == 3)
+                                 l.returnQty = v.paise() / 100;
+                         EXPECT_TRUE(Update_PurchaseReturn(r));
+                     },
+                     "", false}}},
+        {.amountsOf = "Save_NewOrder", .fields = orderFields(orderWith)},
+        {.amountsOf = "Update_Order", .fields = orderFields(changedOrder)},
+    };
+    const auto stored = [&] {
+        return billing::testing::rowsOf(
+            db(), {"Phtr_PurchaseMaster", "Phtr_PurchaseDetail", "Phtr_POPurchaseMaster", "Phtr_POPurchaseDetail",
+                   "Phtr_PurchaseReturnMaster", "Phtr_PurchaseReturnDetail", "Phtr_PurchaseOrder",
+                   "Phtr_PurchaseOrderDtl", "Phtr_Stock", "Acc_Voucher", "Acc_Voucherdtl"});
+    };
+    for (const AmountTable& table : tables)
+        billing::testing::runAmountTable(table, stored);
+    EXPECT_EQ(buyingProblems(), QStringList());
 }
 
 }  // namespace

@@ -539,8 +539,9 @@ TEST_F(PurchaseDependentsTest, FiguresBeyondTheColumnsAreRefusedAndNothingIsWrit
               fresh({dear(bought(Paracetamol, "X1", 999999, 1, "9999999998", "0"))}), Money::totalTooLargeMessage()},
              {"the same with 5 % VAT", fresh({dear(bought(Paracetamol, "X1", 999999, 1, "9999999998", "5"))}),
               Money::totalTooLargeMessage()},
-             {"two lines whose sum is beyond", twoLines, Money::totalTooLargeMessage()},
-             {"other charges with rounding beyond", charges, Money::totalTooLargeMessage()},
+             // Rates and charges of 9,000,000,000,000 are past what their boxes hold.
+             {"two lines whose sum is beyond", twoLines, "Purchase rate must not be more than 9999999999.00"},
+             {"other charges with rounding beyond", charges, "Other charges must not be more than 9999999999.00"},
              {"999,999 packs of 999,999", fresh({bought(Paracetamol, "X1", 999999, 999999, "1", "0")}),
               PurchaseTexts::UnitsBeyondStock},
          }) {

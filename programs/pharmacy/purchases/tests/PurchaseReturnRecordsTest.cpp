@@ -130,7 +130,9 @@ TEST_F(PurchaseReturnRecordsTest, ALineOverWhatWasBoughtLessOtherReturnsRefusesT
     for (Case& c : std::vector<Case>{
              {"over the other return's balance", returning({{2, 1}, {1, 41}}), PurchaseReturnTexts::OverLimit},
              {"more units of a batch than were bought", returning({{3, 21}}), PurchaseReturnTexts::OverLimit},
-             {"nothing to return", returning({{1, 0}, {2, -3}}), PurchaseReturnTexts::ZeroValue},
+             {"nothing to return", returning({{1, 0}, {2, 0}}), PurchaseReturnTexts::ZeroValue},
+             {"a quantity below 0, which no cell shows", returning({{1, 0}, {2, -3}}),
+              "Line 2: the return quantity must not be negative"},
              {"a purchase that is not there", returning({{1, 1}}), PurchaseReturnTexts::NoPurchase}}) {
         if (QString(c.name).startsWith("a purchase"))
             c.r.purchaseNo = 99;

@@ -197,8 +197,8 @@ TEST_F(BillsUnderReturnsTest, AmountsAndUnitsBeyondTheirRangeAreRefused) {
     TERVIAN_REQUIRE_ENGINE();
     const qint32 before = count("SELECT COUNT(*) FROM Phtr_SalesReturnMaster");
     SalesReturn many = withoutBill({{c1, 1}}, "40.00");
-    many.lines[0].returnQty = MaxUnits + 1;
-    EXPECT_EQ(refusalOf([&] { Save_NewReturn(many); }), unitsTooLargeMessage());
+    many.lines[0].returnQty = MaxUnits + 1;  // past what a Ret. Qty cell shows, too
+    EXPECT_EQ(refusalOf([&] { Save_NewReturn(many); }), "Line 1: the return quantity must not be more than 999999");
     SalesReturn full = withoutBill({{c1, 1}}, "40.00");
     db().exec("UPDATE Phtr_Stock SET Qty = ? WHERE StockCode = ?", {qint64(MaxUnits), c1});
     EXPECT_EQ(refusalOf([&] { Save_NewReturn(full); }), unitsTooLargeMessage()) << "the batch cannot hold one more";

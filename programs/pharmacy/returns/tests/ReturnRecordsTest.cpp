@@ -122,7 +122,8 @@ TEST_F(ReturnRecordsTest, AReturnTakesBackNoMoreThanTheBillSoldLessItsOtherRetur
                           Case{"one above the balance", {4, 0}, ReturnTexts::OverBalance},
                           Case{"more than sold on the other line", {0, 3}, ReturnTexts::OverBalance},
                           Case{"nothing returned", {0, 0}, ReturnTexts::ZeroValue},
-                          Case{"a negative quantity counts as none", {-2, 0}, ReturnTexts::ZeroValue}}) {
+                          Case{"a negative quantity, which no cell shows", {-2, 0},
+                               "Line 1: the return quantity must not be negative"}}) {
         SCOPED_TRACE(c.name);
         SalesReturn r = againstBill(c.quantities);
         EXPECT_EQ(refusalOf([&] { Save_NewReturn(r); }), c.refusal);

@@ -6,6 +6,7 @@
 
 #include "platform/db/Database.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
+#include "testing/TableRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,19 +23,7 @@
 
 namespace tervian::pharma::sequences {
 
-// The rows of a query, each its values joined, in sorted order.
-inline QStringList sortedRows(QSqlQuery& rows) {
-    const int columns = rows.record().count();
-    QStringList lines;
-    while (rows.next()) {
-        QStringList values;
-        for (int i = 0; i < columns; ++i)
-            values << rows.value(i).toString();
-        lines << values.join('|');
-    }
-    lines.sort();
-    return lines;
-}
+using tervian::testing::sortedRows;
 
 // Every row of the tables, so that a refused step can be shown to have left them as
 // they were.
