@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <tuple>
@@ -55,19 +57,21 @@ protected:
         const QString name = d.objectName();
         if (handlers.contains(name))
             return handlers[name](d);
-        if (name == "frmResultEnt") {
-            LabPick& p = labPick();
-            p.InvoiceNo = QString::number(invoiceToPick);
-            p.YearCode = qint16(invoiceToPick == 7 ? 23 : 24);
-            p.PatientName = QStringLiteral("Ānand Rao");
-            p.InvoiceDate = QDate(2024, 3, 5);
-            p.PatientAge = "40";
-            p.PatientSex = "Male";
-            p.DoctorName = "DR RAO";
-            p.MobileNo = invoiceToPick == 7 ? "9876543210" : "";
-            return QDialog::Accepted;
-        }
+        if (name == "frmResultEnt")
+            return pickInvoice();
         return QDialog::Rejected;
+    }
+    int pickInvoice() {
+        LabPick& p = labPick();
+        p.InvoiceNo = QString::number(invoiceToPick);
+        p.YearCode = qint16(invoiceToPick == 7 ? 23 : 24);
+        p.PatientName = QStringLiteral("Ānand Rao");
+        p.InvoiceDate = QDate(2024, 3, 5);
+        p.PatientAge = "40";
+        p.PatientSex = "Male";
+        p.DoctorName = "DR RAO";
+        p.MobileNo = invoiceToPick == 7 ? "9876543210" : "";
+        return QDialog::Accepted;
     }
 
     // What a pick dialog's list offers.
@@ -123,6 +127,36 @@ TEST_F(FrmResultEntryTest, TheInvoicePickRightAfterOpeningStartsANewEntry) {
     EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(f.text("TxtInvNo"), "7");
     EXPECT_EQ(f.find<QTableWidget>("FpsTest").rowCount(), 4);
+}
+
+// Return (or F3) inside the invoice picker was taken by the window behind it, whose focus
+// stays in Invoice No, and opened a second "Select the Invoice" over the first.
+TEST_F(FrmResultEntryTest, KeysInsideTheInvoicePickerOpenNoSecondPicker) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    form.show();
+    int opened = 0;
+    handlers["frmResultEnt"] = [&](QDialog& picker) {
+        if (++opened == 1) {
+            picker.show();
+            QApplication::processEvents();
+            for (const int key : {Qt::Key_Return, Qt::Key_F3, Qt::Key_F7}) {
+                QLineEdit* box = picker.findChildren<QLineEdit*>().value(0);
+                if (!box)
+                    break;
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key(key));
+            }
+            picker.hide();
+        }
+        return pickInvoice();
+    };
+    f.focus("TxtInvNo");
+    f.press(Qt::Key_Return);
+    EXPECT_EQ(opened, 1) << "one picker at a time";
+    EXPECT_EQ(modals.shown().count("frmResultEnt"), 1);
+    EXPECT_EQ(modals.shown().count("frmResultSearch"), 0) << "F7 there searched behind it";
+    EXPECT_EQ(f.text("TxtInvNo"), "7");
 }
 
 TEST_F(FrmResultEntryTest, ANewEntryIsEnteredSavedShownUpdatedAndDeleted) {
