@@ -414,6 +414,43 @@ qint32 proposedEntryNo() {
            1;
 }
 
+std::optional<InvoiceForResults> invoiceForResults(qint32 invoiceNo) {
+    const auto& ctx = loginContext();
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT InvoiceNo, Yearcode, InvoiceDate, PatientName, PatientAGE, "
+                                               "PatientSex, DoctorName, MobileNo FROM LABInvoice "
+                                               "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? "
+                                               "AND Activeflag = 1 AND LabCode = 0"),
+                                {ctx.CompanyCode, ctx.YearCode, invoiceNo});
+    if (!q.next())
+        return std::nullopt;
+    InvoiceForResults i;
+    i.invoiceNo = q.value(0).toInt();
+    i.yearCode = qint16(q.value(1).toInt());
+    i.invoiceDate = q.value(2).toDate();
+    i.patientName = textOf(q.value(3));
+    i.patientAge = textOf(q.value(4));
+    i.patientSex = textOf(q.value(5));
+    i.doctorName = textOf(q.value(6));
+    i.mobileNo = textOf(q.value(7));
+    return i;
+}
+
+Pathologist lastPathologist() {
+    const auto& ctx = loginContext();
+    // On the key, newest first: one row.
+    QSqlQuery last = dbConn().exec(QStringLiteral("SELECT LabInchargeID, LabInchargeName FROM lab_ResultEntry "
+                                                  "WHERE CompanyCode = ? AND Yearcode = ? AND Activeflag = 1 "
+                                                  "ORDER BY EntryNo DESC ")
+                                       + dbConn().dialect().limit(1),
+                                   {ctx.CompanyCode, ctx.YearCode});
+    Pathologist p;
+    if (last.next() && !textOf(last.value(1)).trimmed().isEmpty()) {
+        p.id = last.value(0).toInt();
+        p.name = textOf(last.value(1)).trimmed();
+    }
+    return p;
+}
+
 qint32 latestActiveEntry() {
     const auto& ctx = loginContext();
     return dbConn()

@@ -159,6 +159,49 @@ TEST_F(FrmResultEntryTest, KeysInsideTheInvoicePickerOpenNoSecondPicker) {
     EXPECT_EQ(f.text("TxtInvNo"), "7");
 }
 
+// "Enter Result" from the invoice window opened on an empty picker: the invoice it shows
+// (or saved last) comes with it; one with nothing awaiting a result opens the picker.
+TEST_F(FrmResultEntryTest, TheInvoiceTheInvoiceWindowShowsIsCarriedIn) {
+    loginContext().YearCode = 24;
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    form.enterResultsOf(8);
+    EXPECT_EQ(modals.shown().count("frmResultEnt"), 0) << "no picker";
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
+    EXPECT_EQ(f.text("TxtInvNo"), "8");
+    EXPECT_EQ(f.text("TxtPatientName"), QStringLiteral("Ānand Rao"));
+    auto& tests = f.find<QTableWidget>("FpsTest");
+    ASSERT_EQ(tests.rowCount(), 2);
+    EXPECT_EQ(tests.item(0, frmResultEntry::TTest)->text(), "11");
+
+    db().exec("UPDATE labInvoiceDtl SET IsResultEntered = 1 WHERE InvoiceNo = 8");
+    form.enterResultsOf(8);
+    EXPECT_EQ(modals.shown().count("frmResultEnt"), 1) << "nothing awaits a result there: the picker";
+    form.enterResultsOf(999);
+    EXPECT_EQ(modals.shown().count("frmResultEnt"), 2);
+}
+
+// The pathologist's box showed the bare code "199": a new entry starts with the last
+// entry's pathologist, named.
+TEST_F(FrmResultEntryTest, ANewEntryStartsWithTheLastEntrysPathologist) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    EXPECT_EQ(f.text("TxtLabInchargeID"), "199");
+    EXPECT_EQ(f.text("TxtLabIncharge"), "");
+    EXPECT_FALSE(f.find<QLineEdit>("TxtLabIncharge").placeholderText().isEmpty()) << "it asks for the name";
+    enterNumber(f, 0, "12");
+    f.type("TxtLabIncharge", "DR. PRIYA");
+    messages.answer(Answer::Yes);
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);  // no print
+    f.press(Qt::Key_F10);
+    ASSERT_TRUE(messages.saw("Saved Sucessfully")) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add) << "a save ends on a new entry";
+    EXPECT_EQ(f.text("TxtLabInchargeID"), "199");
+    EXPECT_EQ(f.text("TxtLabIncharge"), "DR. PRIYA");
+}
+
 TEST_F(FrmResultEntryTest, ANewEntryIsEnteredSavedShownUpdatedAndDeleted) {
     frmResultEntry form;
     tt::FormDriver f(form);
