@@ -335,6 +335,21 @@ QVector<InvoiceTest> testsAwaitingResults(qint32 invoiceNo, qint16 invoiceYear) 
                         {loginContext().CompanyCode, invoiceYear, invoiceNo});
 }
 
+namespace {
+
+// The invoice's date, patient and doctor, five columns from `first` on: InvoiceDate,
+// PatientName, PatientAGE, PatientSex, DoctorName.
+template <typename Header>
+void readInvoicePatient(Header& into, const QSqlQuery& q, int first) {
+    into.InvoiceDate = q.value(first).toDate();
+    into.PatientName = textOf(q.value(first + 1));
+    into.PatientAge = textOf(q.value(first + 2));
+    into.PatientSex = textOf(q.value(first + 3));
+    into.DoctorName = textOf(q.value(first + 4));
+}
+
+}  // namespace
+
 std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<QDate>& entryDate) {
     const auto& ctx = loginContext();
     QString sql = QStringLiteral(
@@ -356,11 +371,7 @@ std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<Q
     e.EntryDate = q.value(1).toDate();
     e.InvoiceNo = q.value(2).toInt();
     e.InvoiceYearCode = qint16(q.value(3).toInt());
-    e.InvoiceDate = q.value(4).toDate();
-    e.PatientName = textOf(q.value(5));
-    e.PatientAge = textOf(q.value(6));
-    e.PatientSex = textOf(q.value(7));
-    e.DoctorName = textOf(q.value(8));
+    readInvoicePatient(e, q, 4);
     e.LabInchargeID = q.value(9).toInt();
     e.LabInchargeName = textOf(q.value(10));
     q.finish();
@@ -424,14 +435,10 @@ std::optional<InvoiceForResults> invoiceForResults(qint32 invoiceNo) {
     if (!q.next())
         return std::nullopt;
     InvoiceForResults i;
-    i.invoiceNo = q.value(0).toInt();
-    i.yearCode = qint16(q.value(1).toInt());
-    i.invoiceDate = q.value(2).toDate();
-    i.patientName = textOf(q.value(3));
-    i.patientAge = textOf(q.value(4));
-    i.patientSex = textOf(q.value(5));
-    i.doctorName = textOf(q.value(6));
-    i.mobileNo = textOf(q.value(7));
+    i.InvoiceNo = q.value(0).toInt();
+    i.YearCode = qint16(q.value(1).toInt());
+    readInvoicePatient(i, q, 2);
+    i.MobileNo = textOf(q.value(7));
     return i;
 }
 

@@ -133,10 +133,10 @@ QVector<InvoiceTest> testsAwaitingResults(qint32 invoiceNo, qint16 invoiceYear);
 // results of the invoice the invoice window shows: nothing when it is not an active
 // invoice of the laboratory itself.
 struct InvoiceForResults {
-    qint32 invoiceNo = 0;
-    qint16 yearCode = 0;
-    QDate invoiceDate;
-    QString patientName, patientAge, patientSex, doctorName, mobileNo;
+    qint32 InvoiceNo = 0;
+    qint16 YearCode = 0;
+    QDate InvoiceDate;
+    QString PatientName, PatientAge, PatientSex, DoctorName, MobileNo;
 };
 std::optional<InvoiceForResults> invoiceForResults(qint32 invoiceNo);
 

@@ -460,16 +460,16 @@ void frmResultEntry::FetchInvoice() {
     const qint16 yearBefore = invoiceYear_;
     const std::optional<InvoiceForResults> carried =
         carriedInvoice_ > 0 ? invoiceForResults(carriedInvoice_) : std::nullopt;
-    if (carried && !testsAwaitingResults(carried->invoiceNo, carried->yearCode).isEmpty()) {
+    if (carried && !testsAwaitingResults(carried->InvoiceNo, carried->YearCode).isEmpty()) {
         LabPick& taken = labPick();
-        taken.InvoiceNo = QString::number(carried->invoiceNo);
-        taken.InvoiceDate = carried->invoiceDate;
-        taken.PatientName = carried->patientName;
-        taken.PatientAge = carried->patientAge;
-        taken.PatientSex = carried->patientSex;
-        taken.DoctorName = carried->doctorName;
-        taken.MobileNo = carried->mobileNo;
-        taken.YearCode = carried->yearCode;
+        taken.InvoiceNo = QString::number(carried->InvoiceNo);
+        taken.InvoiceDate = carried->InvoiceDate;
+        taken.PatientName = carried->PatientName;
+        taken.PatientAge = carried->PatientAge;
+        taken.PatientSex = carried->PatientSex;
+        taken.DoctorName = carried->DoctorName;
+        taken.MobileNo = carried->MobileNo;
+        taken.YearCode = carried->YearCode;
     } else {
         std::unique_ptr<LabPickDialog> picker = frmResultEnt(this);
         ui::Modal::exec(*picker);
