@@ -191,8 +191,10 @@ QByteArray layoutTextBill(const TextBill& bill) {
     } else {
         sheet.line({});
     }
-    // Only a cash bill says the money came in cash.
-    const QString received = bill.cash ? QStringLiteral("Cash Received") : QStringLiteral("Received");
+    // Only a cash bill says the money came in cash; a card or cheque bill says how it came.
+    const QString received = bill.cash               ? QStringLiteral("Cash Received")
+                             : bill.paidBy.isEmpty() ? QStringLiteral("Received")
+                                                     : QStringLiteral("Received by ") + bill.paidBy;
     const Money due = bill.netAmount - bill.amountRecvd;
     if (due != Money()) {
         sheet.line({});
