@@ -139,6 +139,9 @@ std::optional<qint32> Find_BankLedger();
 // counter meanwhile is passed over for the next. The voucher of a save posts to it, or to
 // cash when there is none.
 std::optional<qint32> Hold_BankLedger(db::Transaction& unit);
-inline const QString NoBankLedgerMessage = QStringLiteral("No Bank ledger found, Entry posted as cash ");
+// It says where a bank is set up: its bank master opens the bank's account.
+inline const QString NoBankLedgerMessage = QStringLiteral(
+    "No Bank ledger found, Entry posted as cash \n\n"
+    "Card and cheque payments go to the bank once one is added: in the pharmacy program, Master, Bank Master.");
 
 }  // namespace tervian::runtime

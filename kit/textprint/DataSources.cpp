@@ -50,7 +50,8 @@ QVector<DocumentKind> buildKinds() {
                    footer("Discount Amt", "DiscountAmount"), footer("Net Amount", "NetAmount"),
                    footer("Amount Recd", "AmountRecvd"), footer("Due Amount", "DueAmount"), body("Sno", "Sno"),
                    body("Charges Desc", "ChargesDesc"),
-                   body("Charges Amt", "ChargesAmt"), body("Line Amt", "LineAmount"), body("Title Desc", "TitleDesc")}});
+                   body("Charges Amt", "ChargesAmt"), body("Line Amt", "LineAmount"), body("Title Desc", "TitleDesc"),
+                   footer("Pay Mode", "PayMode")}});
     kinds.append({2, "OP Receipt", "Get_OPReceipt", "SP_RptOP_DueBillingdetail", companyYearAnd("@Entryno"),
                   {col("Company Name", "Companyname"), col("Company Address", "CmpAddress"), col("Entry No", "EntryNo"),
                    col("Entry Date", "EntryDate"), col("Bill No", "Billno"), col("Bill Date", "BillDate"),

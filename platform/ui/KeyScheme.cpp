@@ -38,6 +38,21 @@ void selectNumberOnFocus(QLineEdit& field, Qt::FocusReason reason) {
     });
 }
 
+// The form a key pressed in the widget belongs to: the one the widget sits in within its
+// own window. A dialog a form opens without being a form itself (a picker, a message box)
+// is a window of its own and keeps its keys: the form behind it, whose focus stays on the
+// field that opened it, would take a Return there for that field's and open its dialog
+// again over the first.
+Form* formOfWindow(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* form = qobject_cast<Form*>(w))
+            return form;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void KeyScheme::install() {
@@ -89,7 +104,7 @@ bool KeyScheme::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = widget->window()->focusWidget();
         if (focus ? widget != focus : !widget->isWindow())
             return false;
-        if (Form* form = Form::formOf(widget))
+        if (Form* form = formOfWindow(widget))
             return form->previewKey(static_cast<QKeyEvent*>(event));
         return false;
     }

@@ -5,6 +5,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "programs/firststart/SuiteCatalogue.h"
+#include "shared/admin/SettingsRecords.h"
 #include "shared/printing/DefaultPrintSettings.h"
 
 #include <QDate>
@@ -28,6 +29,27 @@ void ensureCompanyRow() {
     tx.commit();
 }
 
+void ensurePharmacyPatientTypes() {
+    db::Database& db = runtime::dbConn();
+    db::Transaction tx(db);
+    tx.lockTable(QStringLiteral("Phma_property"));
+    // The readers find the rows by their names in any letter case; so does this.
+    const auto missing = [&db](const QString& name) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Phma_property WHERE UPPER(Propertyname) = UPPER(?)"),
+                         {name})
+                   .toInt() == 0;
+    };
+    const std::pair<QString, QString> rows[] = {
+        {admin::PharmacyPatientType, QStringLiteral("IP,OP,General")},
+        {admin::PharmacyDefaultPatientType, QStringLiteral("General")},
+    };
+    for (const auto& [name, value] : rows)
+        if (missing(name))
+            db.exec(QStringLiteral("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES (?, ?)"),
+                    {name, value});
+    tx.commit();
+}
+
 void prepareDatabase() {
     runtime::ensureFirstYear();
     // The windows read for the catalogue number within the year.
@@ -37,6 +59,7 @@ void prepareDatabase() {
     runtime::seedPatientMasters();
     ensureCompanyRow();
     runtime::fillPharmacyCompany();
+    ensurePharmacyPatientTypes();
     printing::ensureDefaultPrintSettings();
     writeSuiteCatalogue();
 }

@@ -7,9 +7,14 @@ namespace tervian::firststart {
 // administrator to fill.
 void ensureCompanyRow();
 
+// Gives the pharmacy its patient types when it has none: the sales counters offer IP, OP
+// and General, General preselected (Administration, Pharmacy, Pharmacy Configurations
+// changes them). A type list or default already stored, even an empty one, is kept.
+void ensurePharmacyPatientTypes();
+
 // Everything a database needs before the first working day, on the open connection of
 // the login context, after the schema upgrade: the first financial year, the settings
-// row, the titles, blood groups and occupations, the company row, the print settings of
+// row, the titles, blood groups and occupations, the company row, the pharmacy's patient types, the print settings of
 // the documents and the catalogue of the programs' windows and menu items. Every step
 // keeps what is there; run again after an upgrade, it adds what the programs brought new.
 void prepareDatabase();

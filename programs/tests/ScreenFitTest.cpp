@@ -658,6 +658,13 @@ TEST_F(ScreenFitTest, TheInPatientWindowsShowAnAdmittedPatientWhole) {
         const auto* patient = window->findChild<QLineEdit*>(nameBox);
         EXPECT_TRUE(patient && patient->text() == "LAKSHMI NARAYANAN")
             << name << " shows " << (patient ? patient->text().toStdString() : "no name box");
+        // The patient's code box was squeezed to 28 pixels beside the name: it holds its
+        // longest code.
+        const auto* code = window->findChild<QLineEdit*>("txtcode");
+        ASSERT_NE(code, nullptr) << name;
+        const QString longest(code->maxLength() < 32767 ? code->maxLength() : 7, QLatin1Char('9'));
+        EXPECT_GE(code->width(), code->fontMetrics().horizontalAdvance(longest) + 8)
+            << name << ": the patient code box is " << code->width() << " pixels wide";
         faults << cutTexts(*window);
         closeShown(*window);
         delete window.data();

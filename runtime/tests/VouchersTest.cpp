@@ -230,7 +230,10 @@ TEST_F(VouchersTest, BankLedgerFallsBackToCashAfterSayingSo) {
     EXPECT_EQ(Get_BankLedger(), Ledger::Cash);
     EXPECT_EQ(Get_BankLedger(), Ledger::Cash);
     ASSERT_EQ(messages.shown().size(), 2u) << "told at every call";
-    EXPECT_EQ(messages.last().text, "No Bank ledger found, Entry posted as cash ");
+    // The usual words first, then where a bank is added.
+    EXPECT_TRUE(messages.last().text.startsWith("No Bank ledger found, Entry posted as cash \n"))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains("in the pharmacy program, Master, Bank Master"));
     EXPECT_EQ(messages.last().title, ui::Messages::programTitle()) << "no title of its own";
     EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Information);
 

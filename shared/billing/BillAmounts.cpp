@@ -6,14 +6,7 @@ namespace tervian::billing {
 
 using db::Money;
 
-QString twoDecimalText(Money amount) {
-    QString text = amount.toString();
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
-    return text;
-}
+QString twoDecimalText(Money amount) { return amount.toString(); }
 
 QString plainNumberText(Money amount) { return masters::plainAmountText(amount); }
 

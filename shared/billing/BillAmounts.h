@@ -10,7 +10,8 @@ namespace tervian::billing {
 // The amounts of the bill windows as their boxes and grids show and read them.
 
 // A whole amount in the bill's two-decimal form: no thousands separators, a leading
-// minus, no zero before the point under 1 (".50").
+// minus, a zero before the point under 1 ("0.50", "0.00": a bare ".00" reads as a
+// fault or a cut-off figure at the counter).
 QString twoDecimalText(db::Money amount);
 // An amount as plain number text (1250, 12.5).
 QString plainNumberText(db::Money amount);

@@ -91,7 +91,7 @@ QList<StandardFormat> standardFormats() {
          rule()
              + "{Total Amount : ,45,R}[#Total Amt,15,R]<BR>{Discount : ,45,R}[#Discount Amt,15,R]<BR>"
                "{Net Amount : ,45,R}[#Net Amount,15,R]<BR>{Amount Received : ,45,R}[#Amount Recd,15,R]<BR>"
-               "{Due Amount : ,45,R}[#Due Amount,15,R]<BR>",
+               "{Due Amount : ,45,R}[#Due Amount,15,R]<BR>{Paid by : ,45,R}[Pay Mode,15,R]<BR>",
          10},
         dueReceipt(2, "OP Due Receipt", "DUE RECEIPT", "{Bill No   : ,12,L}[Bill No,18,L]{Bill Date : ,12,L}[Bill Date,18,L]<BR>"),
         {3, "IP Advance Receipt", companyLines("ADVANCE RECEIPT")

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -101,6 +102,35 @@ TEST(Form, EnterMovesToTheNextFieldWithItsTextSelected) {
     driver.press(Qt::Key_Return);
     EXPECT_FALSE(check->isChecked());
     EXPECT_NE(driver.focused(), check);
+    form.closeWithoutAsking();
+}
+
+// A Return in a picker the form opened was taken by the form for the field behind it,
+// which opened its picker again over the first; F3 there started a new entry behind it.
+// The keys of a dialog that is not a form stay in the dialog.
+TEST(Form, ADialogTheFormOpensKeepsItsOwnKeys) {
+    ScriptedMessages messages;
+    SampleForm form;
+    FormDriver driver(form);
+    form.show();
+    driver.focus("txtName");
+    QDialog picker(&form);
+    auto* search = new QLineEdit(&picker);
+    int returns = 0;
+    QObject::connect(search, &QLineEdit::returnPressed, &picker, [&] { ++returns; });
+    picker.show();
+    search->setFocus();
+    QApplication::processEvents();
+    for (const int key : {Qt::Key_Return, Qt::Key_F3, Qt::Key_F10}) {
+        QTest::keyClick(search, Qt::Key(key));
+        EXPECT_TRUE(form.clicks.isEmpty()) << key;
+        EXPECT_EQ(form.focusWidget()->objectName(), "txtName") << "the form's field keeps its place";
+    }
+    EXPECT_EQ(returns, 1) << "the picker's box had its Return";
+    picker.hide();
+    // The form's own keys still work.
+    driver.press(Qt::Key_F3);
+    EXPECT_EQ(form.clicks, QStringList({"btnNew"}));
     form.closeWithoutAsking();
 }
 

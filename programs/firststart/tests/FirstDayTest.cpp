@@ -560,6 +560,13 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
     // ---- the counter sells four, the drug chosen by a double-click on its row ----
     QString saleNet;
     workIn(pharmacy, "mnuSales", "frmSales", [&](tt::FormDriver& form) {
+        // A sale may go to an in-patient or an out-patient from the first day.
+        auto& types = form.find<QComboBox>("cboPatienttype");
+        QStringList offered;
+        for (int i = 0; i < types.count(); ++i)
+            offered << types.itemText(i);
+        EXPECT_EQ(offered, (QStringList{"IP", "OP", "General"}));
+        EXPECT_EQ(types.currentText(), "General");
         form.type("txtItemName", "par");
         auto& drugs = form.find<QTreeWidget>("lstDrugs");
         ASSERT_GT(drugs.topLevelItemCount(), 0);
@@ -612,4 +619,29 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         EXPECT_EQ(Money::fromVariant(vouchers.value(1)), Money::fromVariant(vouchers.value(2)))
             << "voucher " << vouchers.value(0).toInt();
     EXPECT_EQ(errors().size(), 1) << "nothing failed but the refused slip: " << errors().join('|').toStdString();
+}
+
+namespace {
+
+QString pharmacyOption(db::Database& db, const char* name) {
+    return db.scalar("SELECT Propertyvalue FROM Phma_property WHERE Propertyname = ?", {QString::fromLatin1(name)})
+        .toString();
+}
+
+}  // namespace
+
+// The patient types the administrator changed (even to none) stay through the next start.
+TEST_F(FirstDayTest, ThePharmacyGetsItsPatientTypesOnceAndKeepsTheStoredOnes) {
+    TERVIAN_REQUIRE_ENGINE();
+    firststart::testing::startFresh(db());
+    EXPECT_EQ(pharmacyOption(db(), "Patient type"), "IP,OP,General");
+    EXPECT_EQ(pharmacyOption(db(), "Default Patient type"), "General");
+    db().exec("UPDATE Phma_property SET Propertyvalue = '' WHERE Propertyname = 'Patient type'");
+    db().exec("UPDATE Phma_property SET Propertyname = 'DEFAULT PATIENT TYPE', Propertyvalue = 'OP' "
+              "WHERE Propertyname = 'Default Patient type'");
+    firststart::prepareDatabase();
+    EXPECT_EQ(pharmacyOption(db(), "Patient type"), "");
+    EXPECT_EQ(pharmacyOption(db(), "DEFAULT PATIENT TYPE"), "OP");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_property WHERE UPPER(Propertyname) LIKE '%PATIENT TYPE'"), 2)
+        << "no second row beside one in other letters";
 }

@@ -47,6 +47,8 @@ StayBoxes StayBoxes::build(QWidget& owner, ui::FieldRows& rows, const char* name
     const auto roomFor = [](QLineEdit* box, const QString& sample) {
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 12);
     };
+    // The code box too, which the name's room squeezed to a sliver: its longest code.
+    roomFor(b.txtcode, QString(qMax(codeLength, 1), QLatin1Char('9')));
     roomFor(b.txtname, QStringLiteral("LAKSHMI NARAYANAN SWAMY"));
     roomFor(b.txtAge, QStringLiteral("100 Years"));
     roomFor(b.txtSex, QStringLiteral("Female"));

@@ -114,6 +114,30 @@ std::optional<StayToDischarge> stayToDischarge(const QString& ipNo) {
     return stay;
 }
 
+db::Money finalBillBalance(const QString& ipNo) {
+    QSqlQuery bill = dbConn().exec(
+        QStringLiteral("SELECT CASE WHEN NetAmount IS NULL THEN COALESCE(BillAmount, 0) - COALESCE(ReceivedAmt, 0) "
+                       "ELSE COALESCE(DueAmount, 0) - COALESCE(DueReceived, 0) END FROM IP_FinalBill "
+                       "WHERE IPno = ? AND Activeflag = 1"),
+        {ipNo.trimmed()});
+    db::Money balance;
+    while (bill.next())
+        balance = balance + db::Money::fromVariant(bill.value(0));
+    return balance;
+}
+
+QString unsettledBillQuestion(db::Money balance) {
+    if (balance > db::Money())
+        return QStringLiteral("The final bill leaves %1 due from the patient, not collected (Final Bill Collection, "
+                              "Final Bill Due). Discharge all the same?")
+            .arg(balance.toString());
+    if (balance < db::Money())
+        return QStringLiteral("The final bill leaves %1 of the advances to be refunded to the patient, not paid "
+                              "back yet. Discharge all the same?")
+            .arg((-balance).toString());
+    return {};
+}
+
 void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischargedAt) {
     db::Database& db = dbConn();
     db::Transaction unit(db);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -71,6 +73,14 @@ inline const QString NoFinalBill =
 inline const QString AlreadyDischarged = QStringLiteral("This patient is already discharged");
 inline const QString DischargeTooEarly =
     QStringLiteral("Discharge date and time should be after the admission and the last transfer");
+
+// What the stay's live final bill leaves unsettled: above 0 due from the patient, below
+// 0 owed to the patient (advances above the bill); 0 when settled or without a bill.
+// Before its collection the bill's amount less the advances; after it, the due less
+// what was collected on it.
+db::Money finalBillBalance(const QString& ipNo);
+// The question a discharge asks when the final bill is not settled; empty when it is.
+QString unsettledBillQuestion(db::Money balance);
 
 // Ends the current stay of the IP number in one transaction: the admission closes with
 // its discharge time, the open bed row ends then (so bed-days stop there) and every bed

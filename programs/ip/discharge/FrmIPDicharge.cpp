@@ -263,6 +263,15 @@ void FrmIPDicharge::cmdDischarge_Click() {
                            Messages::Icon::Question, Messages::Buttons::YesNo)
             != Messages::Answer::Yes)
             return;
+        // A bill left with a due or a refund went through without a word: the patient
+        // left owing, or owed, money nobody was told of.
+        const QString unsettled =
+            DischargeRecords::unsettledBillQuestion(DischargeRecords::finalBillBalance(txtIPNo->text()));
+        if (!unsettled.isEmpty()
+            && Messages::show(unsettled, QStringLiteral("Discharge"), Messages::Icon::Warning,
+                              Messages::Buttons::YesNo, Messages::Answer::No)
+                   != Messages::Answer::Yes)
+            return;
         const std::optional<masters::SaveResult> result =
             masters::runSave(*this, FormName, QStringLiteral("cmdDischarge_Click"), [this] {
                 // No final bill, a stay closed at another desk, a time before the stay are

@@ -1,4 +1,5 @@
 #include "programs/lab/invoice/frmInvoice.h"
+#include "programs/lab/results/frmResultEntry.h"
 
 #include "programs/lab/vocabulary/LabEntryForm.h"
 #include "platform/ui/AmountBox.h"
@@ -526,9 +527,16 @@ bool frmInvoice::fnValidation() {
 
 void frmInvoice::btnNew_Click() {
     Handle(FormName, QStringLiteral("btnNew_Click"), OnFailure::LogOnly, [this] {
-        for (QLineEdit* box : findChildren<QLineEdit*>())
-            if (box->parent() == this || box->parent() == txtpatientname->parent())
-                box->clear();
+        // Every box of the form, the payment's and the amounts' too (a Recd. Amt kept from
+        // the last bill was taken for the next), but not a date's or a list's own editor,
+        // nor a grid cell's.
+        for (QLineEdit* box : findChildren<QLineEdit*>()) {
+            QObject* owner = box->parent();
+            if (qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner)
+                || fpsInvoiceGrid->isAncestorOf(box))
+                continue;
+            box->clear();
+        }
         txtRecdAmt->setEnabled(true);
         txtconcessionPercent->setEnabled(true);
         txtLabname->setEnabled(true);
@@ -699,6 +707,7 @@ void frmInvoice::btnSave_Click() {
     if (result->isSaved()
         && !Handle(FormName, QStringLiteral("btnSave_Click"), OnFailure::Tell, [&] {
                if (adding) {
+                   lastSaved_ = inv.InvoiceNo;
                    txtBillNo->setText(QString::number(inv.InvoiceNo));
                    txtpatientID->setText(QString::number(inv.PatientID));
                    InvoiceMobileNo = txtMobileno->text().trimmed();
@@ -806,9 +815,22 @@ void frmInvoice::openByName(const QString& name) {
         ui::Modal::exec(*dialog);
 }
 
+// The results window opens on the invoice this window shows, or on the one it saved last,
+// rather than on an empty picker the user must search again for the invoice just made.
 void frmInvoice::cmdResultEntry_Click() {
-    Handle(FormName, QStringLiteral("cmdResultEntry_Click"), OnFailure::LogOnly,
-           [this] { openByName(QStringLiteral("frmResultEntry")); });
+    Handle(FormName, QStringLiteral("cmdResultEntry_Click"), OnFailure::LogOnly, [this] {
+        const qint32 invoice =
+            InvoiceMode == masters::DocumentMode::Change && loaded_.InvoiceNo > 0 ? loaded_.InvoiceNo : lastSaved_;
+        if (invoice <= 0 || !ui::FormRegistry::has(frmResultEntry::FormName)) {
+            openByName(frmResultEntry::FormName);
+            return;
+        }
+        std::unique_ptr<QWidget> window(ui::FormRegistry::create(frmResultEntry::FormName));
+        if (auto* results = qobject_cast<frmResultEntry*>(window.get()))
+            results->enterResultsOf(invoice);
+        if (auto* dialog = qobject_cast<QDialog*>(window.get()))
+            ui::Modal::exec(*dialog);
+    });
 }
 
 // ---- the test grid ----

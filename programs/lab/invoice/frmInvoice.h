@@ -93,6 +93,7 @@ private:
 
     std::optional<masters::DocumentMode> InvoiceMode = masters::DocumentMode::Add;
     QString InvoiceMobileNo;
+    qint32 lastSaved_ = 0;  // the invoice this window saved last, which Enter Result opens on
     bool reportFromFile_ = false;
     QString reportFileName_;
     Invoice loaded_;

@@ -335,6 +335,21 @@ QVector<InvoiceTest> testsAwaitingResults(qint32 invoiceNo, qint16 invoiceYear) 
                         {loginContext().CompanyCode, invoiceYear, invoiceNo});
 }
 
+namespace {
+
+// The invoice's date, patient and doctor, five columns from `first` on: InvoiceDate,
+// PatientName, PatientAGE, PatientSex, DoctorName.
+template <typename Header>
+void readInvoicePatient(Header& into, const QSqlQuery& q, int first) {
+    into.InvoiceDate = q.value(first).toDate();
+    into.PatientName = textOf(q.value(first + 1));
+    into.PatientAge = textOf(q.value(first + 2));
+    into.PatientSex = textOf(q.value(first + 3));
+    into.DoctorName = textOf(q.value(first + 4));
+}
+
+}  // namespace
+
 std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<QDate>& entryDate) {
     const auto& ctx = loginContext();
     QString sql = QStringLiteral(
@@ -356,11 +371,7 @@ std::optional<SavedEntry> fetchResultEntry(qint32 entryNo, const std::optional<Q
     e.EntryDate = q.value(1).toDate();
     e.InvoiceNo = q.value(2).toInt();
     e.InvoiceYearCode = qint16(q.value(3).toInt());
-    e.InvoiceDate = q.value(4).toDate();
-    e.PatientName = textOf(q.value(5));
-    e.PatientAge = textOf(q.value(6));
-    e.PatientSex = textOf(q.value(7));
-    e.DoctorName = textOf(q.value(8));
+    readInvoicePatient(e, q, 4);
     e.LabInchargeID = q.value(9).toInt();
     e.LabInchargeName = textOf(q.value(10));
     q.finish();
@@ -412,6 +423,39 @@ qint32 proposedEntryNo() {
                        {ctx.CompanyCode, ctx.YearCode})
                .toInt() +
            1;
+}
+
+std::optional<InvoiceForResults> invoiceForResults(qint32 invoiceNo) {
+    const auto& ctx = loginContext();
+    QSqlQuery q = dbConn().exec(QStringLiteral("SELECT InvoiceNo, Yearcode, InvoiceDate, PatientName, PatientAGE, "
+                                               "PatientSex, DoctorName, MobileNo FROM LABInvoice "
+                                               "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? "
+                                               "AND Activeflag = 1 AND LabCode = 0"),
+                                {ctx.CompanyCode, ctx.YearCode, invoiceNo});
+    if (!q.next())
+        return std::nullopt;
+    InvoiceForResults i;
+    i.InvoiceNo = q.value(0).toInt();
+    i.YearCode = qint16(q.value(1).toInt());
+    readInvoicePatient(i, q, 2);
+    i.MobileNo = textOf(q.value(7));
+    return i;
+}
+
+Pathologist lastPathologist() {
+    const auto& ctx = loginContext();
+    // On the key, newest first: one row.
+    QSqlQuery last = dbConn().exec(QStringLiteral("SELECT LabInchargeID, LabInchargeName FROM lab_ResultEntry "
+                                                  "WHERE CompanyCode = ? AND Yearcode = ? AND Activeflag = 1 "
+                                                  "ORDER BY EntryNo DESC ")
+                                       + dbConn().dialect().limit(1),
+                                   {ctx.CompanyCode, ctx.YearCode});
+    Pathologist p;
+    if (last.next() && !textOf(last.value(1)).trimmed().isEmpty()) {
+        p.id = last.value(0).toInt();
+        p.name = textOf(last.value(1)).trimmed();
+    }
+    return p;
 }
 
 qint32 latestActiveEntry() {

@@ -129,6 +129,17 @@ struct InvoiceTest {
 // counts as none), leaving out scan and X-ray tests, in line order.
 QVector<InvoiceTest> testsAwaitingResults(qint32 invoiceNo, qint16 invoiceYear);
 
+// An invoice of the login's company and year as the invoice picker gives it, for the
+// results of the invoice the invoice window shows: nothing when it is not an active
+// invoice of the laboratory itself.
+struct InvoiceForResults {
+    qint32 InvoiceNo = 0;
+    qint16 YearCode = 0;
+    QDate InvoiceDate;
+    QString PatientName, PatientAge, PatientSex, DoctorName, MobileNo;
+};
+std::optional<InvoiceForResults> invoiceForResults(qint32 invoiceNo);
+
 // The header of a saved, active entry of the current year with its invoice.
 struct SavedEntry {
     qint32 EntryNo = 0;
@@ -162,6 +173,13 @@ QVector<SavedLine> linesOfEntry(qint32 entryNo);
 qint32 proposedEntryNo();
 // The highest-numbered active entry of the company and year; 0 without one.
 qint32 latestActiveEntry();
+// The pathologist a new entry starts with: the one the company and year's last entry
+// named, code and name together; the default code 199 without a name before the first.
+struct Pathologist {
+    qint32 id = 199;
+    QString name;
+};
+Pathologist lastPathologist();
 
 // The mobile number and patient code of an invoice; nothing without the invoice.
 struct InvoiceContact {

@@ -286,6 +286,9 @@ frmResultEntry::frmResultEntry(QWidget* parent) : ui::Form(parent) {
 
     Form_Load();
     ui::limitToColumn(*TxtLabIncharge, QStringLiteral("lab_ResultEntry"), QStringLiteral("LabInchargeName"));
+    // The code has no master to name it: the name is typed once, and the next entries
+    // start with it.
+    TxtLabIncharge->setPlaceholderText(QStringLiteral("Pathologist's name"));
     // A value typed goes to its grid line, stored as the line's value.
     ui::limitToColumns(QStringLiteral("lab_ResultEntryDtl"), {{TxtResult, "ValueEntered"}, {TxtText, "ValueEntered"}});
     // The invoice number finds the invoice, whose patient and doctor are shown; the outside
@@ -412,10 +415,19 @@ void frmResultEntry::btnNew_Click() {
         TxtEntryNo->setText(QString::number(proposedEntryNo()));
         DtpEntryDate->setEnabled(false);
         DtpInvDate->setEnabled(false);
-        TxtLabInchargeID->setText(QStringLiteral("199"));
-        TxtLabIncharge->clear();
+        // The pathologist of the last entry, named, rather than the bare default code
+        // "199" with an empty name to be typed at every entry.
+        const Pathologist pathologist = lastPathologist();
+        TxtLabInchargeID->setText(QString::number(pathologist.id));
+        TxtLabIncharge->setText(pathologist.name);
     });
     CmdSearchDoctor_Click();
+}
+
+void frmResultEntry::enterResultsOf(qint32 invoiceNo) {
+    carriedInvoice_ = invoiceNo;
+    btnNew_Click();
+    carriedInvoice_ = 0;
 }
 
 void frmResultEntry::CmdSearchDoctor_Click() {
@@ -446,8 +458,22 @@ void frmResultEntry::FetchInvoice() {
         return;
     const QString before = TxtInvNo->text();
     const qint16 yearBefore = invoiceYear_;
-    std::unique_ptr<LabPickDialog> picker = frmResultEnt(this);
-    ui::Modal::exec(*picker);
+    const std::optional<InvoiceForResults> carried =
+        carriedInvoice_ > 0 ? invoiceForResults(carriedInvoice_) : std::nullopt;
+    if (carried && !testsAwaitingResults(carried->InvoiceNo, carried->YearCode).isEmpty()) {
+        LabPick& taken = labPick();
+        taken.InvoiceNo = QString::number(carried->InvoiceNo);
+        taken.InvoiceDate = carried->InvoiceDate;
+        taken.PatientName = carried->PatientName;
+        taken.PatientAge = carried->PatientAge;
+        taken.PatientSex = carried->PatientSex;
+        taken.DoctorName = carried->DoctorName;
+        taken.MobileNo = carried->MobileNo;
+        taken.YearCode = carried->YearCode;
+    } else {
+        std::unique_ptr<LabPickDialog> picker = frmResultEnt(this);
+        ui::Modal::exec(*picker);
+    }
     const LabPick& pick = labPick();
     TxtInvNo->setText(pick.InvoiceNo);
     if (pick.InvoiceDate.isValid())

@@ -54,6 +54,11 @@ public:
     bool previewKey(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // New, for the results of the invoice the invoice window shows: that invoice taken in
+    // place of the picker's choice (the picker opens when it has no test awaiting a result
+    // or is no longer there).
+    void enterResultsOf(qint32 invoiceNo);
+
     // The text result report of the invoice on the form, sent to the text printer; the
     // tests chosen (none: every test) are those printed.
     void PRN(const QVector<qint32>& selectedTests = {});
@@ -162,6 +167,7 @@ private:
     int status = 0;
     QString gblInvoicedtl_line_no;
     qint16 invoiceYear_ = 0;
+    qint32 carriedInvoice_ = 0;  // the invoice New takes without the picker, while it runs
     qint32 mlngPatientID = 0;
     QString mobileNo_;
     QVector<qint32> removedTests_;

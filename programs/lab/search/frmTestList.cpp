@@ -175,8 +175,7 @@ QString testRateText(const QVariant& rate) {
     text.reserve(16);
     if (paise < 0)
         text += QLatin1Char('-');
-    if (magnitude >= 100)
-        text += QString::number(magnitude / 100);
+    text += QString::number(magnitude / 100);  // "0.50": the bills' amounts keep their zero too
     const int cents = int(magnitude % 100);
     text += QLatin1Char('.');
     text += QLatin1Char(char('0' + cents / 10));

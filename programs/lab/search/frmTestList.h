@@ -41,7 +41,7 @@ db::Condition testListStatement(const TestListInput& input);
 // The trimmed, numeric texts of one column of an invoice grid: the codes already on it.
 QList<qint64> invoiceGridCodes(const QTableWidget& grid, int column);
 
-// A rate as the list shows it: two decimals, no leading zero below 1 (".50").
+// A rate as the list shows it: two decimals, a zero before the point below 1 ("0.50").
 QString testRateText(const QVariant& rate);
 
 class frmTestList : public QDialog {

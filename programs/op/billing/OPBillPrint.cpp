@@ -26,7 +26,9 @@ const QString BillLinesSql = QStringLiteral(
     QStringLiteral(" AS PatientName, d.Doctorname AS DoctorName, b.TotalAmt, "
     "b.Discount, b.DiscountAmount, b.NetAmount, b.AmountRecvd, b.NetAmount - b.AmountRecvd AS DueAmount, l.Sno, "
     "c.ChargesDesc, l.Chargesamt AS ChargesAmt, "
-    "l.Nooftimes, l.LineAmount, t.Titledesc AS TitleDesc "
+    "l.Nooftimes, l.LineAmount, t.Titledesc AS TitleDesc, "
+    // How the bill was paid, in the bill type list's words.
+    "CASE b.PayType WHEN 1 THEN 'Credit' WHEN 2 THEN 'Card' WHEN 3 THEN 'Cheque/DD' ELSE 'Cash' END AS PayMode "
     "FROM OP_Billing b "
     "INNER JOIN OP_Billingdtl l ON l.Companycode = b.CompanyCode AND l.Yearcode = b.Yearcode AND l.Billno = b.Billno "
     "LEFT JOIN Gen_Charges c ON c.Chargescode = l.Chargescode "
@@ -189,8 +191,10 @@ QByteArray layoutTextBill(const TextBill& bill) {
     } else {
         sheet.line({});
     }
-    // Only a cash bill says the money came in cash.
-    const QString received = bill.cash ? QStringLiteral("Cash Received") : QStringLiteral("Received");
+    // Only a cash bill says the money came in cash; a card or cheque bill says how it came.
+    const QString received = bill.cash               ? QStringLiteral("Cash Received")
+                             : bill.paidBy.isEmpty() ? QStringLiteral("Received")
+                                                     : QStringLiteral("Received by ") + bill.paidBy;
     const Money due = bill.netAmount - bill.amountRecvd;
     if (due != Money()) {
         sheet.line({});

@@ -32,6 +32,7 @@ QString opDueBillingTemplate();
 struct TextBill {
     QStringList company;  // name, door number, street, area, city, pin code, phone (trimmed)
     bool cash = true;     // the bill type list says "Cash"
+    QString paidBy;       // how a bill not paid in cash was paid ("Card", "Cheque/DD"); empty for cash and credit
     QString billNo;
     QDate billDate;
     QString patientName, doctorName;

@@ -869,7 +869,10 @@ void frmOPBilling::PRINT_REPORT() {
             Messages::show(QStringLiteral("No item to print"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
-        text.cash = cboBilltype->currentText().trimmed().toUpper() == QLatin1String("CASH");
+        // How the stored bill was paid, not what the window's list shows now.
+        text.cash = bill->payType == PayCash;
+        if (bill->payType == PayCard || bill->payType == PayChequeDD)
+            text.paidBy = cboBilltype->itemText(bill->payType);
         text.billNo = QString::number(bill->billNo);
         text.billDate = bill->billDate;
         text.patientName = bill->patientName.trimmed();

@@ -44,18 +44,39 @@ void openMissingSupplierLedgers() {
     }
 }
 
-qint32 keepSupplierLedger(qint32 supplierCode, const QString& name, const QString& remarks) {
+namespace {
+
+// A master row's own account: the one the stored row names, renamed with the row; opened
+// in the group (its code returned, and written to the row) when the row has none yet.
+qint32 keepOwnLedger(const QString& table, const QString& keyColumn, qint32 code, const QString& name,
+                     const QString& remarks, qint32 group, const QString& openingType) {
     db::Database& db = runtime::dbConn();
     const qint32 ledger =
-        db.scalar(QStringLiteral("SELECT Ledgercode FROM Phma_Supplier WHERE Suppliercode = ?"), {supplierCode}).toInt();
+        db.scalar(QStringLiteral("SELECT Ledgercode FROM %1 WHERE %2 = ?").arg(table, keyColumn), {code}).toInt();
     if (ledger > 0) {
         db.exec(QStringLiteral("UPDATE Acc_Ledger SET Ledgername = ?, Remarks = ? WHERE Ledgercode = ?"),
                 {name, remarks, ledger});
         return 0;
     }
-    const qint32 opened = runtime::Create_Ledger(name, remarks, SupplierLedgerGroup, runtime::Credit, db::Money());
-    db.exec(QStringLiteral("UPDATE Phma_Supplier SET Ledgercode = ? WHERE Suppliercode = ?"), {opened, supplierCode});
+    const qint32 opened = runtime::Create_Ledger(name, remarks, group, openingType, db::Money());
+    db.exec(QStringLiteral("UPDATE %1 SET Ledgercode = ? WHERE %2 = ?").arg(table, keyColumn), {opened, code});
     return opened;
+}
+
+}  // namespace
+
+qint32 keepSupplierLedger(qint32 supplierCode, const QString& name, const QString& remarks) {
+    return keepOwnLedger(QStringLiteral("Phma_Supplier"), QStringLiteral("Suppliercode"), supplierCode, name, remarks,
+                         SupplierLedgerGroup, runtime::Credit);
+}
+
+qint32 keepBankLedger(qint32 bankCode) {
+    QSqlQuery bank = runtime::dbConn().exec(
+        QStringLiteral("SELECT Bankname, Accountnumber FROM Phma_Bank WHERE Bankcode = ?"), {bankCode});
+    if (!bank.next())
+        return 0;
+    return keepOwnLedger(QStringLiteral("Phma_Bank"), QStringLiteral("Bankcode"), bankCode, textOf(bank.value(0)),
+                         textOf(bank.value(1)), BankLedgerGroup, runtime::Debit);
 }
 
 void keepBankShift(qint32 bankCode) {

@@ -229,10 +229,13 @@ QList<masters::ColumnValue> frmBank::ownValues() const {
 // The bank's creator and changer columns hold the user's code.
 QVariant frmBank::creator() const { return runtime::loginContext().UserCode; }
 
-// The shift is the one the bank was created in.
+// The shift is the one the bank was created in. The bank keeps its own account, which no
+// other window opens: the card and cheque payments of the bills and receipts go to the
+// first bank account, a supplier payment by cheque to its bank's.
 masters::SaveResult frmBank::saveOwnRows(qint32 code) {
     if (adding())
         keepBankShift(code);
+    keepBankLedger(code);
     return SaveResult::saved(code);
 }
 

@@ -452,7 +452,7 @@ void frmSales::fnPatienttype() {
             const QString value = textOf(chosen).trimmed();
             if (registeredPatient(salePatientTypeOf(value)))
                 wanted = value;
-            else if (value == QLatin1String("GENERAL"))
+            else if (value.compare(QLatin1String("GENERAL"), Qt::CaseInsensitive) == 0)  // as the options store it
                 wanted = QStringLiteral("General");
         }
         const int index = cboPatienttype->findText(wanted);

@@ -17,10 +17,15 @@
 #include "shared/masters/frmChargesSetup.h"
 #include "shared/registration/RegistrationPrint.h"
 
+#include "platform/report/Templates.h"
 #include "testing/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <cmath>
 #include <functional>
 
 using namespace tervian;
@@ -88,6 +93,55 @@ TEST(BuiltinTemplatesTest, EveryTemplateReadsAsItWasWritten) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         EXPECT_EQ(written.toStdString(), QString::fromUtf8(file.readAll()).toStdString());
     }
+}
+
+// "Father/Spouse Occupation" was cut at its box, or broken into a second line that ran into
+// the row below: every static caption of every template compiled into the programs fits
+// its box, in the face, size and weight the template gives it, on the page (the box's own
+// twips) and in the preview at each of its usual zooms, where the font's size is rounded
+// to whole pixels.
+TEST(BuiltinTemplatesTest, EveryCaptionFitsItsBox) {
+    QStringList names;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/templates")).entryInfoList({QStringLiteral("*.tvr")}, QDir::Files))
+        names << file.completeBaseName();
+    EXPECT_GE(names.size(), qsizetype(std::size(Builtins)) + 4) << "the pharmacy's templates are read too";
+    // Dots per inch: the page's twips, then the preview's 96 at 50% to 200%.
+    const double resolutions[] = {double(report::TwipsPerInch), 48, 72, 96, 120, 144, 192};
+    QStringList faults;
+    for (const QString& name : names) {
+        const report::ReportDefinition definition = report::builtinTemplate(name);
+        for (const report::SectionDefinition& section : definition.sections) {
+            for (const report::ReportItem& item : section.items) {
+                if (item.kind != report::ReportItem::Kind::Text || item.value.trimmed().isEmpty())
+                    continue;
+                const report::FontSpec& spec = item.hasFont ? item.font : definition.font;
+                for (const double dpi : resolutions) {
+                    QFont font(spec.family);
+                    font.setPixelSize(qMax(1, qRound(spec.points * dpi / 72.0)));
+                    font.setBold(spec.bold);
+                    font.setItalic(spec.italic);
+                    const QFontMetricsF metrics(font);
+                    const double wide = metrics.horizontalAdvance(item.value);
+                    const double room = item.width * dpi / report::TwipsPerInch;
+                    const double tall = item.height * dpi / report::TwipsPerInch;
+                    if (wide <= room && metrics.height() <= tall + 1)
+                        continue;
+                    faults << QStringLiteral("%1 %2: \"%3\" at %4 dpi needs %5 x %6 dots, its box is %7 x %8 (%9 x %10 twips)")
+                                  .arg(name, report::ReportDefinition::defaultName(section.kind, section.group),
+                                       item.value)
+                                  .arg(dpi)
+                                  .arg(wide, 0, 'f', 1)
+                                  .arg(metrics.height(), 0, 'f', 1)
+                                  .arg(room, 0, 'f', 1)
+                                  .arg(tall, 0, 'f', 1)
+                                  .arg(item.width)
+                                  .arg(item.height);
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ protected:
 
 // Every caption the designer offers for a kind is one the engine resolves for it.
 TEST_F(PrintFormatsTest, TheCatalogueIsTheEnginesVocabulary) {
-    const int counts[] = {0, 17, 15, 17, 22, 16, 24, 11, 20, 16, 17};
+    const int counts[] = {0, 18, 15, 17, 22, 16, 24, 11, 20, 16, 17};
     frmPreFormat form;
     FormDriver d(form);
     auto& tree = d.find<QTreeWidget>("tvwInformations");

@@ -97,14 +97,14 @@ TEST_F(frmIPBillStatusTest, TheTotalsOfAdvancesAgainstCharges) {
     charge("999.50");
     driver->find<QRadioButton>("optAuto").click();
     driver->find<QRadioButton>("optManual").click();
-    EXPECT_EQ(totals(), (QStringList{"999.50", "1000.00", "-.50"}));
+    EXPECT_EQ(totals(), (QStringList{"999.50", "1000.00", "-0.50"}));
 }
 
 TEST_F(frmIPBillStatusTest, APatientNotAdmittedEmptiesTheForm) {
     TERVIAN_REQUIRE_ENGINE();
     driver->find<QRadioButton>("optManual").click();
     choosePatient("21");
-    EXPECT_EQ(totals(), (QStringList{".00", ".00", ".00"}));
+    EXPECT_EQ(totals(), (QStringList{"0.00", "0.00", "0.00"}));
     EXPECT_EQ(grid().rowCount(), 15);
     choosePatient("22");
     EXPECT_EQ(messages.texts(), QStringList{"Patient not found"});
@@ -121,7 +121,7 @@ TEST_F(frmIPBillStatusTest, AFailedGatheringShowsNoPartOfTheBill) {
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().front().startsWith("The charges of this admission could not be read"));
     EXPECT_EQ(grid().text(0, 1), "");
-    EXPECT_EQ(totals(), (QStringList{".00", ".00", ".00"}));
+    EXPECT_EQ(totals(), (QStringList{"0.00", "0.00", "0.00"}));
     EXPECT_GE(count("SELECT COUNT(*) FROM ERRENTRY"), 1);
 }
 

@@ -165,6 +165,59 @@ TEST_F(DischargeTest, TheFormDischargesOnlyAStayWithALiveFinalBill) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM ERRENTRY"), 0);
 }
 
+// A discharge went through with a refund of 598 unsettled, and no word: a bill left with
+// a due or a refund asks first, No the default, and No discharges nothing.
+TEST_F(DischargeTest, ABillLeftWithADueOrARefundIsToldBeforeTheDischarge) {
+    TERVIAN_REQUIRE_ENGINE();
+    const struct {
+        const char* columns;  // the bill's figures
+        const char* told;     // empty: settled, nothing asked
+    } cases[] = {
+        {"BillAmount = 1402, ReceivedAmt = 2000, NetAmount = -598, AmountReceived = 0, DueAmount = -598",
+         "598.00 of the advances to be refunded"},
+        {"BillAmount = 1402, ReceivedAmt = 2000", "598.00 of the advances to be refunded"},  // not collected yet
+        {"BillAmount = 1500, ReceivedAmt = 500", "1000.00 due from the patient"},
+        {"BillAmount = 1500, ReceivedAmt = 500, NetAmount = 1000, AmountReceived = 600, DueAmount = 400, "
+         "DueReceived = 400",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        db().exec("DELETE FROM IP_FinalBill");
+        finalBill(1);
+        db().exec(QString("UPDATE IP_FinalBill SET %1").arg(c.columns));
+        EXPECT_EQ(ip::DischargeRecords::unsettledBillQuestion(ip::DischargeRecords::finalBillBalance(ipNo))
+                      .contains(c.told),
+                  true);
+        EXPECT_EQ(ip::DischargeRecords::unsettledBillQuestion(ip::DischargeRecords::finalBillBalance(ipNo)).isEmpty(),
+                  QString(c.told).isEmpty());
+    }
+
+    db().exec("DELETE FROM IP_FinalBill");
+    finalBill(1);
+    db().exec("UPDATE IP_FinalBill SET BillAmount = 1402, ReceivedAmt = 2000, NetAmount = -598, DueAmount = -598");
+    auto form = open("FrmIPDicharge");
+    tt::FormDriver driver(*form);
+    pickFirstRow();
+    driver.click("btnSearch");
+    driver.find<QDateTimeEdit>("DTPDischarge").setDateTime(QDateTime({2024, 6, 9}, {11, 45}));
+    messages.clear();
+    messages.answer(Answer::Yes);  // "Do you want to discharge"
+    messages.answer(Answer::No);
+    driver.click("cmdDischarge");
+    ASSERT_EQ(messages.shown().size(), 2u) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(messages.shown()[1].text.contains("598.00 of the advances to be refunded"));
+    EXPECT_EQ(messages.shown()[1].defaultAnswer, Answer::No);
+    EXPECT_EQ(count("SELECT AdmissionStatus FROM IP_Admission WHERE IPNo = ?", {ipNo}), 1) << "No keeps the stay";
+
+    messages.clear();
+    messages.answer(Answer::Yes);
+    messages.answer(Answer::Yes);
+    driver.click("cmdDischarge");
+    EXPECT_TRUE(messages.saw("Patient Discharged Successfully")) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(count("SELECT AdmissionStatus FROM IP_Admission WHERE IPNo = ?", {ipNo}), 0);
+}
+
 TEST_F(DischargeTest, TimesBeforeTheStayAndStaysClosedElsewhereAreRefused) {
     TERVIAN_REQUIRE_ENGINE();
     ip::TransferEntry move;

@@ -7,6 +7,7 @@
 #include "kit/textprint/TextOutput.h"
 #include "kit/textprint/TextPreview.h"
 #include "runtime/ProgramShell.h"
+#include "runtime/Vouchers.h"
 #include "shared/accounts/StayAccount.h"
 #include "testing/FormDriver.h"
 #include "testing/Golden.h"
@@ -87,7 +88,7 @@ TEST_F(frmIPReceiptTest, EachPayTypeDebitsCashOrTheBank) {
     messages.answer(Answer::No);
     driver->press(Qt::Key_F10);
     EXPECT_EQ(messages.texts(),
-              (QStringList{"No Bank ledger found, Entry posted as cash ", "Data Saved Successfully", "Do You Want Print"}));
+              (QStringList{runtime::NoBankLedgerMessage, "Data Saved Successfully", "Do You Want Print"}));
     EXPECT_EQ(debitedLedger(1), 8);
 
     db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'Bank', 2)");

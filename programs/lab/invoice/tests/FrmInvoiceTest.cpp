@@ -67,6 +67,16 @@ TEST_F(FrmInvoiceTest, SavesANewInvoiceAndEditsIt) {
     EXPECT_TRUE(messages.saw("Data Saved Successfully"));
     EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(f.text("txtpatientname"), "");
+    // The next invoice starts clean: the last one's payment and amounts do not stay.
+    for (const char* box : {"txtRecdAmt", "txtTotalAmt", "txtNetAmt", "txtbalance", "txtconcession"})
+        EXPECT_EQ(f.text(box), "") << box;
+    EXPECT_EQ(f.find<QComboBox>("cboBillType").currentText(), "Cash");
+    f.find<QComboBox>("cboBillType").setCurrentText("Credit");
+    f.find<QLineEdit>("txtcardNo").setText("4111");
+    f.click("btnNew");
+    EXPECT_EQ(f.find<QComboBox>("cboBillType").currentText(), "Cash");
+    EXPECT_EQ(f.text("txtcardNo"), "");
+    EXPECT_FALSE(f.find<QLineEdit>("txtRecdAmt").isReadOnly()) << "a cash bill takes its amount";
     EXPECT_EQ(db().scalar("SELECT PatientName FROM LABInvoice WHERE InvoiceNo = 1").toString(), QStringLiteral("Ānand"));
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT DueAmount FROM LABInvoice WHERE InvoiceNo = 1")),
               Money::fromPaise(45000));

@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <tuple>
@@ -55,19 +57,21 @@ protected:
         const QString name = d.objectName();
         if (handlers.contains(name))
             return handlers[name](d);
-        if (name == "frmResultEnt") {
-            LabPick& p = labPick();
-            p.InvoiceNo = QString::number(invoiceToPick);
-            p.YearCode = qint16(invoiceToPick == 7 ? 23 : 24);
-            p.PatientName = QStringLiteral("Ānand Rao");
-            p.InvoiceDate = QDate(2024, 3, 5);
-            p.PatientAge = "40";
-            p.PatientSex = "Male";
-            p.DoctorName = "DR RAO";
-            p.MobileNo = invoiceToPick == 7 ? "9876543210" : "";
-            return QDialog::Accepted;
-        }
+        if (name == "frmResultEnt")
+            return pickInvoice();
         return QDialog::Rejected;
+    }
+    int pickInvoice() {
+        LabPick& p = labPick();
+        p.InvoiceNo = QString::number(invoiceToPick);
+        p.YearCode = qint16(invoiceToPick == 7 ? 23 : 24);
+        p.PatientName = QStringLiteral("Ānand Rao");
+        p.InvoiceDate = QDate(2024, 3, 5);
+        p.PatientAge = "40";
+        p.PatientSex = "Male";
+        p.DoctorName = "DR RAO";
+        p.MobileNo = invoiceToPick == 7 ? "9876543210" : "";
+        return QDialog::Accepted;
     }
 
     // What a pick dialog's list offers.
@@ -123,6 +127,79 @@ TEST_F(FrmResultEntryTest, TheInvoicePickRightAfterOpeningStartsANewEntry) {
     EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(f.text("TxtInvNo"), "7");
     EXPECT_EQ(f.find<QTableWidget>("FpsTest").rowCount(), 4);
+}
+
+// Return (or F3) inside the invoice picker was taken by the window behind it, whose focus
+// stays in Invoice No, and opened a second "Select the Invoice" over the first.
+TEST_F(FrmResultEntryTest, KeysInsideTheInvoicePickerOpenNoSecondPicker) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    form.show();
+    int opened = 0;
+    handlers["frmResultEnt"] = [&](QDialog& picker) {
+        if (++opened == 1) {
+            picker.show();
+            QApplication::processEvents();
+            for (const int key : {Qt::Key_Return, Qt::Key_F3, Qt::Key_F7}) {
+                QLineEdit* box = picker.findChildren<QLineEdit*>().value(0);
+                if (!box)
+                    break;
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key(key));
+            }
+            picker.hide();
+        }
+        return pickInvoice();
+    };
+    f.focus("TxtInvNo");
+    f.press(Qt::Key_Return);
+    EXPECT_EQ(opened, 1) << "one picker at a time";
+    EXPECT_EQ(modals.shown().count("frmResultEnt"), 1);
+    EXPECT_EQ(modals.shown().count("frmResultSearch"), 0) << "F7 there searched behind it";
+    EXPECT_EQ(f.text("TxtInvNo"), "7");
+}
+
+// "Enter Result" from the invoice window opened on an empty picker: the invoice it shows
+// (or saved last) comes with it; one with nothing awaiting a result opens the picker.
+TEST_F(FrmResultEntryTest, TheInvoiceTheInvoiceWindowShowsIsCarriedIn) {
+    loginContext().YearCode = 24;
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    form.enterResultsOf(8);
+    EXPECT_EQ(modals.shown().count("frmResultEnt"), 0) << "no picker";
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
+    EXPECT_EQ(f.text("TxtInvNo"), "8");
+    EXPECT_EQ(f.text("TxtPatientName"), QStringLiteral("Ānand Rao"));
+    auto& tests = f.find<QTableWidget>("FpsTest");
+    ASSERT_EQ(tests.rowCount(), 2);
+    EXPECT_EQ(tests.item(0, frmResultEntry::TTest)->text(), "11");
+
+    db().exec("UPDATE labInvoiceDtl SET IsResultEntered = 1 WHERE InvoiceNo = 8");
+    form.enterResultsOf(8);
+    EXPECT_EQ(modals.shown().count("frmResultEnt"), 1) << "nothing awaits a result there: the picker";
+    form.enterResultsOf(999);
+    EXPECT_EQ(modals.shown().count("frmResultEnt"), 2);
+}
+
+// The pathologist's box showed the bare code "199": a new entry starts with the last
+// entry's pathologist, named.
+TEST_F(FrmResultEntryTest, ANewEntryStartsWithTheLastEntrysPathologist) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    f.click("btnNew");
+    EXPECT_EQ(f.text("TxtLabInchargeID"), "199");
+    EXPECT_EQ(f.text("TxtLabIncharge"), "");
+    EXPECT_FALSE(f.find<QLineEdit>("TxtLabIncharge").placeholderText().isEmpty()) << "it asks for the name";
+    enterNumber(f, 0, "12");
+    f.type("TxtLabIncharge", "DR. PRIYA");
+    messages.answer(Answer::Yes);
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);  // no print
+    f.press(Qt::Key_F10);
+    ASSERT_TRUE(messages.saw("Saved Sucessfully")) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(form.mode(), masters::DocumentMode::Add) << "a save ends on a new entry";
+    EXPECT_EQ(f.text("TxtLabInchargeID"), "199");
+    EXPECT_EQ(f.text("TxtLabIncharge"), "DR. PRIYA");
 }
 
 TEST_F(FrmResultEntryTest, ANewEntryIsEnteredSavedShownUpdatedAndDeleted) {

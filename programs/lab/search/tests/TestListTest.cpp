@@ -39,7 +39,7 @@ TEST_F(TestListTest, RatesFollowThePatientAndTheEdition) {
     } cases[] = {
         {"own rates",
          false, 0, false, 0,
-         {"HAEMOGLOBIN .50/60.00", "GLOBULIN 200.00/220.00", "GLUCOSE 100.00/120.00", "GLUCOSE PROFILE 500.00/550.00",
+         {"HAEMOGLOBIN 0.50/60.00", "GLOBULIN 200.00/220.00", "GLUCOSE 100.00/120.00", "GLUCOSE PROFILE 500.00/550.00",
           "LIPID 700.00/750.00", "USG ABDOMEN 800.00/900.00", "USG PELVIS 700.00/750.00", "CHEST PA 300.00/350.00"}},
         {"insured: the category's tests at its rate, profiles at their own first rate",
          true, 7, false, 0,
@@ -49,7 +49,7 @@ TEST_F(TestListTest, RatesFollowThePatientAndTheEdition) {
          {"HAEMOGLOBIN 40.00/40.00", "GLUCOSE 80.00/80.00", "GLUCOSE PROFILE 500.00/500.00", "LIPID 700.00/700.00"}},
         {"an outside laboratory does not change the list of the suite's laboratory program",
          false, 0, false, 5,
-         {"HAEMOGLOBIN .50/60.00", "GLOBULIN 200.00/220.00", "GLUCOSE 100.00/120.00", "GLUCOSE PROFILE 500.00/550.00",
+         {"HAEMOGLOBIN 0.50/60.00", "GLOBULIN 200.00/220.00", "GLUCOSE 100.00/120.00", "GLUCOSE PROFILE 500.00/550.00",
           "LIPID 700.00/750.00", "USG ABDOMEN 800.00/900.00", "USG PELVIS 700.00/750.00", "CHEST PA 300.00/350.00"}},
         {"insured with an outside laboratory: the tests of both, at the category's rate",
          true, 8, true, 5, {"GLUCOSE PROFILE 500.00/500.00", "LIPID 700.00/700.00"}},
@@ -150,9 +150,9 @@ TEST_F(TestListTest, PickingATestAProfileOrNothing) {
     }
 }
 
-TEST(TestRateText, TwoDecimalsWithoutALeadingZero) {
-    EXPECT_EQ(testRateText(QVariant(0.5)), ".50");
-    EXPECT_EQ(testRateText(QVariant(0)), ".00");
+TEST(TestRateText, TwoDecimalsWithTheirLeadingZero) {
+    EXPECT_EQ(testRateText(QVariant(0.5)), "0.50");
+    EXPECT_EQ(testRateText(QVariant(0)), "0.00");
     EXPECT_EQ(testRateText(QVariant(1234567.5)), "1234567.50");
     EXPECT_EQ(testRateText(QVariant("12")), "12.00");
 }

@@ -109,6 +109,10 @@ TEST(TextBill, DiscountDueAndCreditLinesAndTheExactTotal) {
     bill.amountRecvd = bill.netAmount;
     EXPECT_TRUE(linesOf(layoutTextBill(bill)).contains("E.&.O.E " + b(34) + "Received in full"));
     EXPECT_FALSE(QString::fromLatin1(layoutTextBill(bill)).contains("Cash Received"));
+    // A bill paid by card says so.
+    bill.paidBy = "Card";
+    EXPECT_TRUE(linesOf(layoutTextBill(bill)).contains("E.&.O.E " + b(34) + "Received by Card in full"));
+    bill.paidBy.clear();
 
     const struct {
         std::vector<const char*> amounts;

@@ -502,8 +502,8 @@ TEST_F(frmOPBillingTest, ALineBeyondItsColumnIsRefusedWhereItIsWorkedOut) {
         const char* amount;  // empty: refused
         const char* total;
     } cases[] = {
-        {"99999999.99", "", ".00"},
-        {"10.01", "", ".00"},  // 100099989.99, just beyond the column's 99999999.99
+        {"99999999.99", "", "0.00"},
+        {"10.01", "", "0.00"},  // 100099989.99, just beyond the column's 99999999.99
         {"10", "99999990.00", "99999990.00"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include "PharmaMasterFixture.h"
 
 #include "platform/db/DbError.h"
+#include "runtime/Vouchers.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
@@ -225,9 +226,16 @@ TEST_F(AccountMasterTest, ABankIsNumberedOverTheTableAndKeepsItsLedger) {
     driver.press(Qt::Key_F10);
     EXPECT_EQ(messages.last().text, "Saved Successfully");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Bank WHERE Bankcode = 5 AND Bankname = 'CANARA' AND Accountnumber = '222' "
-                    "AND Areacode = 5 AND IsDefault = 1 AND Createdby = 1 AND shift = 2 AND Ledgercode = 0"),
+                    "AND Areacode = 5 AND IsDefault = 1 AND Createdby = 1 AND shift = 2"),
               1);
     EXPECT_EQ(serial(13), 5);
+    // The new bank's own account, where the card and cheque payments go from now on.
+    const int ledger = count("SELECT Ledgercode FROM Phma_Bank WHERE Bankcode = 5");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Ledger WHERE Ledgercode = ? AND Ledgername = 'CANARA' "
+                    "AND Remarks = '222' AND Groupcode = 1 AND OP_Type = 'Dr.'",
+                    {ledger}),
+              1);
+    EXPECT_EQ(runtime::Find_BankLedger(), std::optional<qint32>(ledger));
 
     // A change keeps the ledger, the creation and the shift, and moves the default.
     runtime::loginContext().ShiftCode = 3;

@@ -258,7 +258,10 @@ TEST_F(frmSalesTest, ThePatientTypesComeFromTheOptions) {
     for (const Case& c : {Case{nullptr, nullptr, {"General"}, "General", "Cash"},
                           Case{"IP,OP,General", "IP", {"IP", "OP", "General"}, "IP", "Credit"},
                           Case{"IP, OP,general,OP", "GENERAL", {"IP", "OP"}, "IP", "Credit"},
-                          Case{"General,OP", "OP", {"General", "OP"}, "OP", "Cash"}}) {
+                          Case{"General,OP", "OP", {"General", "OP"}, "OP", "Cash"},
+                          // the options window stores "General"; any letter case selects it
+                          Case{"IP,OP,General", "General", {"IP", "OP", "General"}, "General", "Cash"},
+                          Case{"OP,General", "general", {"OP", "General"}, "General", "Cash"}}) {
         SCOPED_TRACE(c.types ? c.types : "no row");
         db().exec("DELETE FROM Phma_property");
         if (c.types)
