@@ -81,6 +81,7 @@ FinalBill gathered() {
     bill.ipNo = Stay;
     bill.admittedAt = Admitted;
     bill.lines = gatherStay(Stay, true, GatheringHost::FinalBill, Now);
+    bill.gathered = StayGathering{true, Now, bill.lines};  // as the window saves it
     return bill;
 }
 

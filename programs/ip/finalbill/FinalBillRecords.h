@@ -23,7 +23,9 @@ struct StayGathering {
 };
 
 // The final bill of an admission as it is saved and read back. `lines` are the rows of
-// the bill grid: every row counts in the totals, only rows with a description are kept.
+// the bill grid: the stay's lines (a negative kind), which the save takes from the stay
+// itself, and the rows the user typed below them; a typed row without a description is
+// not kept and must carry no amount.
 struct FinalBill {
     qint32 billNo = 0;
     qint16 yearCode = 0;
@@ -104,7 +106,10 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 // (db::SaveRefused) when the admission already has a live final bill or no ledger, when
 // the patient owes on out-patient bills (OPDuesRefused: read under the bills' rows, which
 // a due collection at another counter takes, so one in progress is waited for), or when
-// its gathering no longer gives the lines gathered (GatherAgain). The patient, the bed,
+// it was not gathered, its gathering no longer gives the lines gathered, or the bill's
+// copies of the stay's lines are not those lines (GatherAgain). The bill stores the
+// stay's lines as the save gathers them and the caller's typed lines below them (amounts
+// from 0 to the grid cell's largest, refused in the line's words otherwise). The patient, the bed,
 // the stay's ledger and each typed line's service are held until the commit; one removed
 // at another counter meanwhile is refused in words (a service as ChargeRefusals::removed).
 // `afterLines` runs inside the transaction once the lines and the journal are written.
@@ -123,7 +128,8 @@ void addFinalBillLines(std::vector<db::Database::Statement>& batch, const std::v
 
 // Writes a changed bill of the login's year back: amounts, remarks, lines and its
 // journal. A collected bill is refused, and out-patient dues and a changed gathering as
-// for a new bill. False when the bill is no longer there.
+// for a new bill; a change not gathered again keeps the stay's lines it was saved with
+// (its copies of them must be those lines) and takes only its typed lines. False when the bill is no longer there.
 bool Update_FinalBill(FinalBill& bill);
 
 // Removes an uncollected bill of the login's year with its lines and its journal. The
