@@ -779,7 +779,7 @@ private:
             read += 2;
         }
         pharmaVouchers_.postTogether({}, 1, year(), QStringLiteral("Sales"), pharma::saleNarration(billNo),
-                                     s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user(),
+                                     pharma::saleVoucherAmount(s), pharma::saleVoucherLines(s), shiftDate(), user(),
                                      {saleVoucher_, {billNo, year(), 1}});
         unit.commit();
     }

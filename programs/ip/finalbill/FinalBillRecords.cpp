@@ -46,9 +46,15 @@ qint32 requireLedger(db::Transaction& unit, const QString& ipNo) {
 
 [[noreturn]] void refuse(const QString& why) { throw db::SaveRefused(why); }
 
+// The stay's ledger debited, the charges ledger credited; a journal below 0 (typed rows
+// received more than the bill's own charges) the other way round.
 std::vector<VoucherLine> journalLines(qint32 ledger, Money amount) {
+    if (amount < Money())
+        return {VoucherLine::debitTo(ChargesLedger, -amount), VoucherLine::creditTo(ledger, -amount)};
     return {VoucherLine::debitTo(ledger, amount), VoucherLine::creditTo(ChargesLedger, amount)};
 }
+
+Money journalVoucherAmount(Money journal) { return journal < Money() ? -journal : journal; }
 
 // A line's date to the minute, as the bill grid shows and gives it back.
 QDateTime toMinute(const QDateTime& at) {
@@ -320,9 +326,14 @@ void refuseOPDues(qint32 patientCode) {
 
 Money journalAmount(const std::vector<FinalBillLine>& lines) {
     Money amount;
-    for (const FinalBillLine& line : lines)
+    for (const FinalBillLine& line : lines) {
         if (line.kind > LineKind::OwnDocument)
             amount += line.amountDue;
+        if (line.kind >= LineKind::Typed)
+            amount -= line.amountReceived;
+        if (isLabLine(line))
+            amount += line.amountDue - line.amountReceived;
+    }
     return amount;
 }
 
@@ -466,8 +477,8 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     const Money journal = journalAmount(made.lines);
     const PostedVoucher voucher = Post_DocumentVoucher(
         {ctx.CompanyCode, made.yearCode, QStringLiteral("Journal"),
-         finalBillNarration(made.billNo, made.billAmount - made.receivedAmt, made.remarks), journal,
-         journalLines(made.ledgerCode, journal)},
+         finalBillNarration(made.billNo, made.billAmount - made.receivedAmt, made.remarks),
+         journalVoucherAmount(journal), journalLines(made.ledgerCode, journal)},
         {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), BillKey,
          {made.billNo, ctx.CompanyCode, made.yearCode, made.ipNo}});
     if (afterLines)
@@ -517,7 +528,8 @@ bool Update_FinalBill(FinalBill& bill) {
         const Money journal = journalAmount(bill.lines);
         lockVoucherTable();
         updateVoucherHeader(bill.vchNo1,
-                            finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal);
+                            finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks),
+                            journalVoucherAmount(journal));
         Repost_VoucherLines(bill.vchNo1, journalLines(bill.ledgerCode, journal));
     }
     unit.commit();

@@ -91,7 +91,10 @@ public:
     explicit OPDuesRefused(db::Money owed) : db::SaveRefused(opDuesText(owed)) {}
 };
 
-// The journal's amount: what is due on the lines billed by no document of their own.
+// The journal's amount: what is due on the lines billed by no document of their own (bed
+// and typed lines), less what the typed lines received, and what the laboratory's
+// invoices leave owed (the laboratory posts no vouchers): with it the stay's ledger holds
+// the bill's balance (the other documents posted theirs, shared/accounts/StayAccount.h).
 db::Money journalAmount(const std::vector<FinalBillLine>& lines);
 
 // The narration of a final bill's journal ("…-: 12-Balance amount1050,").
