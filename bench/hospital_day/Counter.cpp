@@ -174,7 +174,9 @@ ip::FinalBill finalBillOf(const Stay& stay) {
     bill.ipNo = stay.ipNo;
     bill.admittedAt = stay.admittedAt;
     bill.remarks = QStringLiteral("");
-    bill.lines = ip::gatherStay(stay.ipNo, true, ip::GatheringHost::FinalBill);
+    const QDateTime now = QDateTime::currentDateTime();
+    bill.lines = ip::gatherStay(stay.ipNo, true, ip::GatheringHost::FinalBill, now);
+    bill.gathered = ip::StayGathering{true, now, bill.lines};  // as the window saves it
     return bill;
 }
 

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/documents/SaleBill.h"
 
+#include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "shared/accounts/StayAccount.h"
 #include "runtime/LoginContext.h"
@@ -70,6 +71,16 @@ QString salesReturnNarration(qint32 returnNo) {
 
 std::vector<VoucherLine> refundVoucherLines(Money refund, qint32 payerLedger) {
     return {VoucherLine::debitTo(SalesLedger, refund), VoucherLine::creditTo(payerLedger, refund)};
+}
+
+qint32 postReturnVoucher(qint32 returnNo, qint16 yearCode, Money amount, qint32 payerLedger) {
+    runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales Return"), salesReturnNarration(returnNo), amount);
+    voucher.yearCode = yearCode;
+    voucher.lines = refundVoucherLines(amount, payerLedger);
+    return Post_DocumentVoucher(voucher, {QStringLiteral("Phtr_SalesReturnMaster"), QStringLiteral("Vchno"),
+                                          QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?"),
+                                          {loginContext().CompanyCode, yearCode, returnNo}})
+        .number();
 }
 
 namespace {

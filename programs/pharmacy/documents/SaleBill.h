@@ -90,6 +90,9 @@ QString paidBack(db::Money refunded);
 // changes posts its returns' vouchers again for the new one.
 QString salesReturnNarration(qint32 returnNo);
 std::vector<runtime::VoucherLine> refundVoucherLines(db::Money refund, qint32 payerLedger);
+// Posts the voucher of a return whose header is written, of the amount to the payer, and
+// stores its number there; the number.
+qint32 postReturnVoucher(qint32 returnNo, qint16 yearCode, db::Money amount, qint32 payerLedger);
 
 // One bill's amount on a customer receipt.
 struct ReceiptAmount {

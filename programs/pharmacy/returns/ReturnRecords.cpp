@@ -354,12 +354,7 @@ void checkBillAfter(qint32 salesCode, qint16 salesYearCode) {
 
 // Posts the voucher of a return whose header is written, and stores its number there.
 qint32 postRefund(const SalesReturn& r, const Refund& refund) {
-    runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales Return"), returnNarration(r.returnNo), refund.posted);
-    voucher.yearCode = r.yearCode;
-    voucher.lines = refundLines(refund);
-    return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"),
-                                          QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?"),
-                                          {loginContext().CompanyCode, r.yearCode, r.returnNo}}).number();
+    return postReturnVoucher(r.returnNo, r.yearCode, refund.posted, refund.ledger);
 }
 
 }  // namespace

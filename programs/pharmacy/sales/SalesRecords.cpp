@@ -408,12 +408,7 @@ void repostReturns(const PharmaSale& sale) {
             Update_DocumentVoucher(company, r.yearCode, r.vchNo, narration, posted,
                                    refundVoucherLines(posted, sale.debitLedgerCode));
         } else if (posted > Money()) {
-            runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales Return"), narration, posted);
-            voucher.yearCode = r.yearCode;
-            voucher.lines = refundVoucherLines(posted, sale.debitLedgerCode);
-            Post_DocumentVoucher(voucher, {QStringLiteral("Phtr_SalesReturnMaster"), QStringLiteral("Vchno"),
-                                           QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?"),
-                                           {company, r.yearCode, r.returnNo}});
+            postReturnVoucher(r.returnNo, r.yearCode, posted, sale.debitLedgerCode);
         } else if (r.vchNo > 0) {
             Delete_DocumentVoucher(company, r.yearCode, r.vchNo);
             dbConn().exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Vchno = 0 WHERE Companycode = ? AND "
