@@ -81,6 +81,7 @@ FinalBill gathered() {
     bill.ipNo = Stay;
     bill.admittedAt = Admitted;
     bill.lines = gatherStay(Stay, true, GatheringHost::FinalBill, Now);
+    bill.gathered = StayGathering{true, Now, bill.lines};  // as the window saves it
     return bill;
 }
 
@@ -152,17 +153,16 @@ double bareRate(db::Database& db, int bills) {
     const QString largestBill = bench::largestNumberSql(db, "IP_FinalBill", "Billno", true);
     const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_FinalBill"));
     const QDate today = QDate::currentDate();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < bills; ++i) {
-        // Every row of the stay read, its dates as dates, and a line kept per row: a bed
-        // period's heading and its five charges, a receipt, and each document's amounts.
-        struct Line {
-            QDateTime at;
-            QString text;
-            Money due, received;
-            int kind = -2;
-        };
+    // Every row of the stay read, its dates as dates, and a line kept per row: a bed
+    // period's heading and its five charges, a receipt, and each document's amounts.
+    struct Line {
+        QDateTime at;
+        QString text;
+        Money due, received;
+        int kind = -2;
+        bool lab = false;
+    };
+    const auto gather = [&] {
         std::vector<Line> lines;
         QSqlQuery& admission = stay.run({Stay});
         const bool current = admission.next() && admission.value(0).toInt() == 1;
@@ -202,20 +202,31 @@ double bareRate(db::Database& db, int bills) {
         while (invoice.next())
             lines.push_back({invoice.value(0).toDateTime(), QStringLiteral("Invoice ") + invoice.value(1).toString(),
                              Money::fromVariant(invoice.value(2)),
-                             Money::fromVariant(invoice.value(3)) + Money::fromVariant(invoice.value(4))});
+                             Money::fromVariant(invoice.value(3)) + Money::fromVariant(invoice.value(4)), -2, true});
         invoice.finish();
+        return lines;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < bills; ++i) {
+        std::vector<Line> lines = gather();
         Money total, received, journal;
         for (const Line& l : lines) {
             total += l.due;
             received += l.received;
             if (l.kind == -1)
                 journal += l.due;
+            if (l.lab)
+                journal += l.due - l.received;
         }
 
         db::Transaction unit(db);
         bench::gaveRow(takeStay, {Stay});
         if (bench::gaveRow(live, {Stay}))
             throw std::runtime_error("the stay is billed already");
+        // Gathered again under the stay's row, as the save stores its own gathering.
+        if (gather().size() != lines.size())
+            throw std::runtime_error("the stay's lines changed");
         QSqlQuery& ledgerRow = ledger.run({Stay});
         const int ledgerCode = ledgerRow.next() ? ledgerRow.value(0).toInt() : 0;
         ledgerRow.finish();

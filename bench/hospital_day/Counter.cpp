@@ -174,7 +174,9 @@ ip::FinalBill finalBillOf(const Stay& stay) {
     bill.ipNo = stay.ipNo;
     bill.admittedAt = stay.admittedAt;
     bill.remarks = QStringLiteral("");
-    bill.lines = ip::gatherStay(stay.ipNo, true, ip::GatheringHost::FinalBill);
+    const QDateTime now = QDateTime::currentDateTime();
+    bill.lines = ip::gatherStay(stay.ipNo, true, ip::GatheringHost::FinalBill, now);
+    bill.gathered = ip::StayGathering{true, now, bill.lines};  // as the window saves it
     return bill;
 }
 
@@ -779,7 +781,7 @@ private:
             read += 2;
         }
         pharmaVouchers_.postTogether({}, 1, year(), QStringLiteral("Sales"), pharma::saleNarration(billNo),
-                                     s.amountReceived, pharma::saleVoucherLines(s), shiftDate(), user(),
+                                     pharma::saleVoucherAmount(s), pharma::saleVoucherLines(s), shiftDate(), user(),
                                      {saleVoucher_, {billNo, year(), 1}});
         unit.commit();
     }

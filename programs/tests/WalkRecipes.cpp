@@ -146,7 +146,9 @@ void seedFinalBill(db::Database& db) {
     bill.patientCode = 21;
     bill.bedCode = 1;
     bill.ipNo = db.scalar("SELECT IPNo FROM IP_Admission WHERE PatientCode = 21").toString();
-    bill.lines = ip::gatherStay(bill.ipNo, true, ip::GatheringHost::FinalBill);
+    const QDateTime now = QDateTime::currentDateTime();
+    bill.lines = ip::gatherStay(bill.ipNo, true, ip::GatheringHost::FinalBill, now);
+    bill.gathered = ip::StayGathering{true, now, bill.lines};  // as the window saves it
     ip::Save_NewFinalBill(bill);
 }
 

@@ -8,6 +8,27 @@
 
 namespace tervian::accounts {
 
+// How each document a stay gathers posts to the stay's ledger (debits less credits), so
+// that the ledger holds, at every step, the balance the stay's final bill shows of it, and
+// once the final bill's collection and due entries settle it, 0.00:
+//   charge bill        Dr the stay, Cr in-patient charges 14: its total
+//   advance receipt    Dr cash 8 or the bank, Cr the stay: its amount
+//   pharmacy bill      Dr the stay its net less what the counter took, Dr cash 8 what
+//                      the counter took, Dr discount 11, Cr sales 37 the net and discount
+//   pharmacy receipt   Dr cash 8 or the bank, Cr the stay: its amount on the stay's bills
+//   pharmacy return    Dr sales 37, Cr the stay: what it took off the bill (its value
+//                      within what the bill still stood for; what it paid back among it)
+//   laboratory invoice nothing (the laboratory keeps no ledger): its open due is posted by
+//                      the final bill's journal, which gathers it
+//   final bill         Dr the stay, Cr 14: its bed and typed lines' due less the typed
+//                      lines' received, and the laboratory lines' balance
+//   collection         Dr cash 8 or the bank what was received, Dr 11 the discount, Cr
+//                      the stay both
+//   due entry          Dr cash 8 or the bank, Cr the stay: its amount
+// The gathering's lines (programs/ip/billstatus/ChargeGathering.h) show the same: a
+// pharmacy line is due what the patient keeps of the bill and received all that was paid
+// on it. The stay's books check (programs/tests/StayBooks.h) holds the two together.
+
 // A current admission as the charge and receipt windows show it.
 struct StayAccount {
     QString ipNo;

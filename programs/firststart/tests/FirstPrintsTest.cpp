@@ -362,19 +362,19 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
     bill.bedCode = 1;
     bill.ipNo = ipNo;
     bill.admittedAt = entry.admittedAt;
+    // The stay gathered at 12:00 (its bed's period, half a day, names both its times), and
+    // a typed DRESSING row that leaves 150 to pay.
+    const QDateTime billedAt(today, QTime(12, 0));
+    bill.lines = ip::gatherStay(ipNo, true, ip::GatheringHost::FinalBill, billedAt);
+    bill.gathered = ip::StayGathering{true, billedAt, bill.lines};
+    const ip::BillTotals gathered = ip::billTotals(bill.lines);
     ip::FinalBillLine line;
-    line.transDate = QDateTime(today, QTime(10, 0));
+    line.transDate = billedAt;
     line.description = "DRESSING";
-    line.amountDue = Money::fromString("150");
+    line.amountDue = std::max(Money::fromString("150") - gathered.balance, Money());
+    line.amountReceived = std::max(gathered.balance - Money::fromString("150"), Money());
     line.kind = 1;  // the DRESSING of the charges master
-    // The bed's period, a line that names the bed and both its times.
-    ip::FinalBillLine bed;
-    bed.transDate = QDateTime(today, QTime(10, 0));
-    bed.hasTime = true;
-    bed.description = "GENERAL / G1 From : " + today.toString("dd/MM/yyyy") + " 09:30 To: " +
-                      today.toString("dd/MM/yyyy") + " 10:00";
-    bed.kind = ip::LineKind::BedOrReceipt;
-    bill.lines = {bed, line};
+    bill.lines.push_back(line);
     const qint32 finalNo = ip::Save_NewFinalBill(bill);
     // Collected but for 50, which is paid a day's due entry later.
     ip::FinalBillCollection collection;
@@ -546,7 +546,7 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
         run.procedure = "SP_RptIP_FinalBill";
         run.parameters = ip::stayReportParameters(ipNo, "@Billno", finalNo);
         documents.push_back({"frmIPFinalBill", 13, run, {},
-                             {"IP FINAL BILL", ipNo, dateText, "DRESSING", "10:00"}});
+                             {"IP FINAL BILL", ipNo, dateText, "DRESSING", "12:00"}});
     }
     // The stay's own reports of the bed status and bill status windows.
     const struct {

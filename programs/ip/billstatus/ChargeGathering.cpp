@@ -111,13 +111,15 @@ std::vector<FinalBillLine> bedChargeLines(const QString& ipNo, const QDateTime& 
 }
 
 PharmacyLine pharmacyLine(Money net, Money returned, Money paid, Money refunded) {
-    // What stays paid is what the stay's ledger holds of the bill: the sale's amount less
-    // what its returns paid back. The part of a return not paid back lowers what is owed;
+    // Received is all that was paid on the bill, at the counter and by receipts; what its
+    // returns paid back was credited to the stay's ledger, so the line owes it back. Due is
+    // what the patient keeps of the bill: what stays paid and what is still owed; a return
     // taken back beyond it (a discount's or round-off's share, once all that was paid has
-    // been paid back) it is owed to nobody.
-    const Money received = paid - refunded;
-    const Money owed = net - returned - received;
-    return {received + std::max(owed, Money()), received};
+    // been paid back) is owed to nobody. The line's balance is what the stay's ledger holds
+    // of the bill and its receipts and returns (shared/accounts/StayAccount.h).
+    const Money kept = paid - refunded;
+    const Money owed = net - returned - kept;
+    return {kept + std::max(owed, Money()), paid};
 }
 
 std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost host) {
@@ -185,7 +187,7 @@ std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost h
         {ip});
     while (invoices.next()) {
         FinalBillLine line = dated(invoices.value(0), false);
-        line.description = QStringLiteral("Lab : Details refer Invoice no.: ") + textOf(invoices.value(1));
+        line.description = LabLineText + textOf(invoices.value(1));
         line.amountDue = Money::fromVariant(invoices.value(2));
         line.amountReceived = Money::fromVariant(invoices.value(3)) + Money::fromVariant(invoices.value(4));
         line.kind = LineKind::OwnDocument;
@@ -202,6 +204,10 @@ std::vector<FinalBillLine> gatherStay(const QString& ipNo, bool withBedDays, Gat
     std::vector<FinalBillLine> rest = transactionLines(ipNo, host);
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;
+}
+
+bool isLabLine(const FinalBillLine& line) {
+    return line.kind == LineKind::OwnDocument && line.description.startsWith(LabLineText);
 }
 
 int gridRowsFor(int lineCount) { return lineCount < 15 ? 15 : lineCount + 2; }

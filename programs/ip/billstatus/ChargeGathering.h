@@ -38,9 +38,10 @@ qint64 hoursPassed(const QDateTime& from, const QDateTime& to);
 db::Money bedDays(qint64 hours);
 
 // A pharmacy sale of the stay as its bill line shows it, from the bill's net, what its
-// returns took back and paid back, and what was paid on it: received is what stays paid
-// (the stay's ledger holds the same of the bill and its returns), due is that with what
-// the bill still owes, which a return's value beyond it never takes below nothing.
+// returns took back and paid back, and what was paid on it: received is what was paid,
+// due is what stays paid with what the bill still owes, which a return's value beyond it
+// never takes below nothing; what the returns paid back is owed to the patient. The
+// line's balance is what the stay's ledger holds of the bill.
 struct PharmacyLine {
     db::Money due, received;
 };
@@ -51,6 +52,12 @@ PharmacyLine pharmacyLine(db::Money net, db::Money returned, db::Money paid, db:
 std::vector<FinalBillLine> bedChargeLines(const QString& ipNo, const QDateTime& now);
 // The receipt, service-bill, pharmacy and laboratory lines of the stay, in that order.
 std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost host);
+
+// The description of a laboratory invoice's line, before the invoice's number.
+inline const QString LabLineText = QStringLiteral("Lab : Details refer Invoice no.: ");
+// A laboratory invoice's line: its invoice posts nothing to the stay's ledger (the
+// laboratory keeps no ledger), so the final bill's journal carries what it leaves owed.
+bool isLabLine(const FinalBillLine& line);
 
 // Everything the stay owes and has paid: the bed lines when `withBedDays` ("Auto"),
 // then the transaction lines. A failing query throws and nothing is gathered, so a

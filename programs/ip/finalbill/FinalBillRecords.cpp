@@ -46,29 +46,84 @@ qint32 requireLedger(db::Transaction& unit, const QString& ipNo) {
 
 [[noreturn]] void refuse(const QString& why) { throw db::SaveRefused(why); }
 
+// The stay's ledger debited, the charges ledger credited; a journal below 0 (typed rows
+// received more than the bill's own charges) the other way round.
 std::vector<VoucherLine> journalLines(qint32 ledger, Money amount) {
+    if (amount < Money())
+        return {VoucherLine::debitTo(ChargesLedger, -amount), VoucherLine::creditTo(ledger, -amount)};
     return {VoucherLine::debitTo(ledger, amount), VoucherLine::creditTo(ChargesLedger, amount)};
 }
 
+Money journalVoucherAmount(Money journal) { return journal < Money() ? -journal : journal; }
+
+// A line's date to the minute, as the bill grid shows and gives it back.
+QDateTime toMinute(const QDateTime& at) {
+    return at.isValid() ? QDateTime(at.date(), QTime(at.time().hour(), at.time().minute())) : QDateTime();
+}
+
 bool sameLine(const FinalBillLine& a, const FinalBillLine& b) {
-    return a.dateText() == b.dateText() && a.description.trimmed() == b.description.trimmed()
+    return toMinute(a.transDate) == toMinute(b.transDate) && a.description.trimmed() == b.description.trimmed()
            && a.amountDue == b.amountDue && a.amountReceived == b.amountReceived && a.kind == b.kind;
 }
 
-// Inside the save's transaction, after its locks: the stay gathered again as the window
-// gathered it must give the very lines the user saw.
-bool gatheringChanged(const FinalBill& bill) {
-    if (!bill.gathered)
-        return false;
-    const std::vector<FinalBillLine> now =
-        gatherStay(bill.ipNo, bill.gathered->withBedDays, GatheringHost::FinalBill, bill.gathered->at);
-    const std::vector<FinalBillLine>& shown = bill.gathered->lines;
-    return !std::equal(now.begin(), now.end(), shown.begin(), shown.end(), sameLine);
+bool sameLines(const std::vector<FinalBillLine>& a, const std::vector<FinalBillLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameLine);
 }
 
-void refuseChangedGathering(const FinalBill& bill) {
-    if (gatheringChanged(bill))
-        refuse(FinalBillRefusals::GatherAgain);
+bool isStayLine(const FinalBillLine& line) { return line.kind < LineKind::Typed; }
+
+// The caller's copies of the stay's lines, in their order.
+std::vector<FinalBillLine> stayLinesOf(const std::vector<FinalBillLine>& lines) {
+    std::vector<FinalBillLine> stay;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(stay), isStayLine);
+    return stay;
+}
+
+// The largest amount a cell of the bill grid takes.
+const Money LargestCell = Money::fromPaise(9999999999);
+
+// The rules of the rows the user types into (the bill grid's cells): amounts from 0 to
+// the cell's largest, and a row that counts in the totals is a row the bill keeps.
+void refuseTypedLines(const std::vector<FinalBillLine>& lines) {
+    int row = 0;
+    for (const FinalBillLine& line : lines) {
+        ++row;
+        if (isStayLine(line))
+            continue;
+        for (const Money amount : {line.amountDue, line.amountReceived}) {
+            if (amount < Money())
+                refuse(QStringLiteral("Line %1: the amount must not be negative").arg(row));
+            if (amount > LargestCell)
+                refuse(QStringLiteral("Line %1: the amount must not be above %2").arg(row).arg(LargestCell.toString()));
+        }
+        if (line.description.trimmed().isEmpty() && (!line.amountDue.isZero() || !line.amountReceived.isZero()))
+            refuse(QStringLiteral("Line %1: enter its description, or clear its amounts").arg(row));
+    }
+}
+
+// The lines a bill stores: the stay's own (`stay`, read by the save under its locks) and,
+// below them, the lines the user typed. The caller's copies of the stay's lines must be
+// those very lines: one changed, dropped or added behind the figures shown is refused.
+std::optional<std::vector<FinalBillLine>> billLines(const std::vector<FinalBillLine>& stay, const FinalBill& bill) {
+    if (!sameLines(stayLinesOf(bill.lines), stay))
+        return std::nullopt;
+    std::vector<FinalBillLine> lines = stay;
+    std::copy_if(bill.lines.begin(), bill.lines.end(), std::back_inserter(lines),
+                 [](const FinalBillLine& line) { return !isStayLine(line); });
+    return lines;
+}
+
+// Inside the save's transaction, after its locks: the stay gathered again as the window
+// gathered it must give the very lines the user saw; then the bill's lines as billLines
+// gives them. Nothing when the bill was not gathered or the stay gives other lines.
+std::optional<std::vector<FinalBillLine>> gatheredLines(const FinalBill& bill) {
+    if (!bill.gathered)
+        return std::nullopt;
+    const std::vector<FinalBillLine> now =
+        gatherStay(bill.ipNo, bill.gathered->withBedDays, GatheringHost::FinalBill, bill.gathered->at);
+    if (!sameLines(now, bill.gathered->lines))
+        return std::nullopt;
+    return billLines(now, bill);
 }
 
 void totalUp(FinalBill& bill) {
@@ -117,6 +172,30 @@ std::optional<SavedBill> savedBill(qint32 billNo, const QString& ipNo, qint16 ye
         return std::nullopt;
     return SavedBill{qint16(row.value(0).toInt()), row.value(1).toDate(), row.value(2).toInt(), row.value(3).toInt(),
                      textOf(row.value(4)).trimmed(), row.value(5).toInt()};
+}
+
+// A saved bill's lines in line order; with `stayOnly` those gathered from the stay alone.
+std::vector<FinalBillLine> savedLines(qint32 billNo, qint16 yearCode, bool stayOnly) {
+    QSqlQuery lines = dbConn().exec(
+        QStringLiteral("SELECT Transdate, Description, LineAmountDue, LineAmountRec, Chargescode, LineKind FROM "
+                       "IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?")
+            + (stayOnly ? QStringLiteral(" AND LineKind < 0") : QString()) + QStringLiteral(" ORDER BY Sno"),
+        {billNo, loginContext().CompanyCode, yearCode});
+    std::vector<FinalBillLine> read;
+    while (lines.next()) {
+        FinalBillLine line;
+        line.transDate = lines.value(0).toDateTime();
+        if (line.transDate == ZeroDate)
+            line.transDate = QDateTime();
+        line.hasTime = line.transDate.isValid() && line.transDate.time() != QTime(0, 0);
+        line.description = textOf(lines.value(1));
+        line.amountDue = Money::fromVariant(lines.value(2));
+        line.amountReceived = Money::fromVariant(lines.value(3));
+        const qint32 kind = lines.value(5).toInt();
+        line.kind = kind < 0 ? kind : lines.value(4).toInt();
+        read.push_back(line);
+    }
+    return read;
 }
 
 void deleteVoucher(qint32 vchNo, qint16 yearCode) {
@@ -247,9 +326,14 @@ void refuseOPDues(qint32 patientCode) {
 
 Money journalAmount(const std::vector<FinalBillLine>& lines) {
     Money amount;
-    for (const FinalBillLine& line : lines)
+    for (const FinalBillLine& line : lines) {
         if (line.kind > LineKind::OwnDocument)
             amount += line.amountDue;
+        if (line.kind >= LineKind::Typed)
+            amount -= line.amountReceived;
+        if (isLabLine(line))
+            amount += line.amountDue - line.amountReceived;
+    }
     return amount;
 }
 
@@ -348,6 +432,7 @@ bool isCompanyStay(const QString& ipNo) {
 }  // namespace
 
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines) {
+    refuseTypedLines(bill.lines);
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const LoginContext& ctx = loginContext();
@@ -362,8 +447,10 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
         refuse(FinalBillRefusals::AlreadyBilled);
     bill.ledgerCode = requireLedger(unit, bill.ipNo);
     holdBillMasters(unit, bill, takeStayFacts(bill));
-    const bool gatheredOtherwise = gatheringChanged(bill);
+    const std::optional<std::vector<FinalBillLine>> gathered = gatheredLines(bill);
     FinalBill made = bill;  // handed back once saved
+    if (gathered)
+        made.lines = *gathered;
     made.yearCode = ctx.YearCode;
     if (!made.billDate.isValid())
         made.billDate = QDate::currentDate();
@@ -385,13 +472,13 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     addFinalBillLines(batch, lineRows(made));
     std::vector<QSqlQuery> written = db.execTogether(batch);
     refuseOwed(owedOn(written.front()));
-    if (gatheredOtherwise)
+    if (!gathered)
         refuse(FinalBillRefusals::GatherAgain);
     const Money journal = journalAmount(made.lines);
     const PostedVoucher voucher = Post_DocumentVoucher(
         {ctx.CompanyCode, made.yearCode, QStringLiteral("Journal"),
-         finalBillNarration(made.billNo, made.billAmount - made.receivedAmt, made.remarks), journal,
-         journalLines(made.ledgerCode, journal)},
+         finalBillNarration(made.billNo, made.billAmount - made.receivedAmt, made.remarks),
+         journalVoucherAmount(journal), journalLines(made.ledgerCode, journal)},
         {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), BillKey,
          {made.billNo, ctx.CompanyCode, made.yearCode, made.ipNo}});
     if (afterLines)
@@ -403,6 +490,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
 }
 
 bool Update_FinalBill(FinalBill& bill) {
+    refuseTypedLines(bill.lines);
     db::Database& db = dbConn();
     db::Transaction unit(db);
     unit.lockTable(QStringLiteral("IP_FinalBill"));
@@ -419,7 +507,12 @@ bool Update_FinalBill(FinalBill& bill) {
     bill.billDate = saved->billDate;
     bill.vchNo1 = saved->vchNo1;
     refuseOPDues(bill.patientCode);
-    refuseChangedGathering(bill);
+    // Gathered again, the stay's lines as they now stand; else those the bill was saved with.
+    const std::optional<std::vector<FinalBillLine>> lines =
+        bill.gathered ? gatheredLines(bill) : billLines(savedLines(bill.billNo, bill.yearCode, true), bill);
+    if (!lines)
+        refuse(FinalBillRefusals::GatherAgain);
+    bill.lines = *lines;
     // A line kept as saved keeps its service, although removed from the master since.
     holdServices(unit, bill, isCompanyStay(bill.ipNo), storedServices(bill.billNo, bill.yearCode));
     totalUp(bill);
@@ -435,7 +528,8 @@ bool Update_FinalBill(FinalBill& bill) {
         const Money journal = journalAmount(bill.lines);
         lockVoucherTable();
         updateVoucherHeader(bill.vchNo1,
-                            finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks), journal);
+                            finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks),
+                            journalVoucherAmount(journal));
         Repost_VoucherLines(bill.vchNo1, journalLines(bill.ledgerCode, journal));
     }
     unit.commit();
@@ -514,23 +608,7 @@ std::optional<FinalBill> Load_FinalBill(qint32 billNo, const QString& ipNo) {
     bill.insuranceCompany = row.value(26).toInt();
     bill.wardName = textOf(row.value(27));
     bill.bedNumber = textOf(row.value(28));
-    QSqlQuery lines = db.exec(QStringLiteral("SELECT Transdate, Description, LineAmountDue, LineAmountRec, Chargescode, "
-                                             "LineKind FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND "
-                                             "Yearcode = ? ORDER BY Sno"),
-                              {bill.billNo, loginContext().CompanyCode, bill.yearCode});
-    while (lines.next()) {
-        FinalBillLine line;
-        line.transDate = lines.value(0).toDateTime();
-        if (line.transDate == ZeroDate)
-            line.transDate = QDateTime();
-        line.hasTime = line.transDate.isValid() && line.transDate.time() != QTime(0, 0);
-        line.description = textOf(lines.value(1));
-        line.amountDue = Money::fromVariant(lines.value(2));
-        line.amountReceived = Money::fromVariant(lines.value(3));
-        const qint32 kind = lines.value(5).toInt();
-        line.kind = kind < 0 ? kind : lines.value(4).toInt();
-        bill.lines.push_back(line);
-    }
+    bill.lines = savedLines(bill.billNo, bill.yearCode, false);
     return bill;
 }
 

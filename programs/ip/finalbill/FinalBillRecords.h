@@ -24,7 +24,9 @@ struct StayGathering {
 };
 
 // The final bill of an admission as it is saved and read back. `lines` are the rows of
-// the bill grid: every row counts in the totals, only rows with a description are kept.
+// the bill grid: the stay's lines (a negative kind), which the save takes from the stay
+// itself, and the rows the user typed below them; a typed row without a description is
+// not kept and must carry no amount.
 struct FinalBill {
     qint32 billNo = 0;
     qint16 yearCode = 0;
@@ -90,7 +92,10 @@ public:
     explicit OPDuesRefused(db::Money owed) : db::SaveRefused(opDuesText(owed)) {}
 };
 
-// The journal's amount: what is due on the lines billed by no document of their own.
+// The journal's amount: what is due on the lines billed by no document of their own (bed
+// and typed lines), less what the typed lines received, and what the laboratory's
+// invoices leave owed (the laboratory posts no vouchers): with it the stay's ledger holds
+// the bill's balance (the other documents posted theirs, shared/accounts/StayAccount.h).
 db::Money journalAmount(const std::vector<FinalBillLine>& lines);
 
 // The narration of a final bill's journal ("…-: 12-Balance amount1050,").
@@ -105,7 +110,10 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 // (db::SaveRefused) when the admission already has a live final bill or no ledger, when
 // the patient owes on out-patient bills (OPDuesRefused: read under the bills' rows, which
 // a due collection at another counter takes, so one in progress is waited for), or when
-// its gathering no longer gives the lines gathered (GatherAgain). The patient, the bed,
+// it was not gathered, its gathering no longer gives the lines gathered, or the bill's
+// copies of the stay's lines are not those lines (GatherAgain). The bill stores the
+// stay's lines as the save gathers them and the caller's typed lines below them (amounts
+// from 0 to the grid cell's largest, refused in the line's words otherwise). The patient, the bed,
 // the stay's ledger and each typed line's service are held until the commit; one removed
 // at another counter meanwhile is refused in words (a service as ChargeRefusals::removed).
 // `afterLines` runs inside the transaction once the lines and the journal are written.
@@ -124,7 +132,8 @@ void addFinalBillLines(std::vector<db::Database::Statement>& batch, const std::v
 
 // Writes a changed bill of the login's year back: amounts, remarks, lines and its
 // journal. A collected bill is refused, and out-patient dues and a changed gathering as
-// for a new bill. False when the bill is no longer there.
+// for a new bill; a change not gathered again keeps the stay's lines it was saved with
+// (its copies of them must be those lines) and takes only its typed lines. False when the bill is no longer there.
 bool Update_FinalBill(FinalBill& bill);
 
 // Removes an uncollected bill of the login's year with its lines and its journal. The

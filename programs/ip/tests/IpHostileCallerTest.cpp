@@ -202,6 +202,88 @@ TEST_F(IpHostileCallerTest, EachSaveKeepsTheDatabasesFactsOrRefuses) {
              EXPECT_EQ(finalRow("DOA").toDateTime(), QDateTime({2024, 6, 5}, {10, 30}));
              removeFinalBill();
          }},
+    });
+
+    // The stay's lines changed behind the figures shown: the save stores its own gathering
+    // with the typed lines below it, or refuses; a typed row keeps the grid cell's rules.
+    const auto lineOf = [](FinalBill& b, const char* starts) -> FinalBillLine& {
+        for (FinalBillLine& line : b.lines)
+            if (line.description.startsWith(QLatin1String(starts)))
+                return line;
+        throw std::logic_error(starts);
+    };
+    const auto refusedFinal = [&](const QString& words, const std::function<void(FinalBill&)>& change) {
+        refusedWith(words, [&] { finalBill(change); });
+    };
+    const auto nothingBilled = [&] { ADD_FAILURE() << "stored: " << finalRow("BillAmount").toString().toStdString(); };
+    const QString again = FinalBillRefusals::GatherAgain;
+    const int typedRow = int(gatheredBill().lines.size());  // the grid's row of the typed line
+    const auto lineWords = [](int row, const char* words) { return QString("Line %1: %2").arg(row).arg(words); };
+    run({
+        {.entryPoint = "Save_NewFinalBill", .field = "lines: a bed line's amount",
+         .call = [&] { refusedFinal(again, [&](FinalBill& b) { lineOf(b, "Bed Charges 500").amountDue = rupees("1"); }); },
+         .stored = nothingBilled},
+        {.entryPoint = "Save_NewFinalBill", .field = "lines: a receipt line's received",
+         .call = [&] {
+             refusedFinal(again, [&](FinalBill& b) { lineOf(b, "Amount Received").amountReceived = rupees("9000"); });
+         },
+         .stored = nothingBilled},
+        {.entryPoint = "Save_NewFinalBill", .field = "lines: a bed line dropped",
+         .call = [&] {
+             refusedFinal(again, [&](FinalBill& b) {
+                 const FinalBillLine& bed = lineOf(b, "Bed Charges 500");
+                 b.lines.erase(std::find_if(b.lines.begin(), b.lines.end(),
+                                            [&](const FinalBillLine& l) { return &l == &bed; }));
+             });
+         },
+         .stored = nothingBilled},
+        {.entryPoint = "Save_NewFinalBill", .field = "lines: an extra line of a document's kind",
+         .call = [&] {
+             refusedFinal(again, [&](FinalBill& b) {
+                 b.lines.push_back(FinalBillLine{Now, false, "Service Charges, Details refer Bill no.: 9", rupees("1"), {},
+                                                 LineKind::OwnDocument});
+             });
+         },
+         .stored = nothingBilled},
+        {.entryPoint = "Save_NewFinalBill", .field = "lines and gathered: not gathered, a bed line's amount",
+         .call = [&] {
+             refusedFinal(again, [&](FinalBill& b) {
+                 b.gathered.reset();
+                 lineOf(b, "Bed Charges 500").amountDue = rupees("1");
+             });
+         },
+         .stored = nothingBilled},
+        {.entryPoint = "Save_NewFinalBill", .field = "lines and gathered: a bed line's amount in both",
+         .call = [&] {
+             refusedFinal(again, [&](FinalBill& b) {
+                 lineOf(b, "Bed Charges 500").amountDue = rupees("1");
+                 b.gathered->lines = b.lines;
+                 b.gathered->lines.pop_back();
+             });
+         },
+         .stored = nothingBilled},
+        {.entryPoint = "Save_NewFinalBill", .field = "lines: a typed line's amount below 0",
+         .call = [&] {
+             refusedFinal(lineWords(typedRow, "the amount must not be negative"),
+                          [&](FinalBill& b) { b.lines.back().amountDue = rupees("-200"); });
+         },
+         .stored = nothingBilled},
+        {.entryPoint = "Save_NewFinalBill", .field = "lines: a typed line's received past the cell's largest",
+         .call = [&] {
+             refusedFinal(lineWords(typedRow, "the amount must not be above 99999999.99"),
+                          [&](FinalBill& b) { b.lines.back().amountReceived = rupees("100000000"); });
+         },
+         .stored = nothingBilled},
+        {.entryPoint = "Save_NewFinalBill", .field = "lines: an amount on a row the bill does not keep",
+         .call = [&] {
+             refusedFinal(lineWords(typedRow + 1, "enter its description, or clear its amounts"),
+                          [&](FinalBill& b) { b.lines.push_back(FinalBillLine{{}, false, " ", rupees("5"), {}, 0}); });
+         },
+         .stored = nothingBilled},
+    });
+    EXPECT_EQ(rows("IP_FinalBill") + rows("IP_FinalBilldtl"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Journal' AND Narration LIKE 'Hospital Final%'"), 0);
+    run({
         {.entryPoint = "Save_NewFinalBill", .field = "billAmount, receivedAmt and ledgerCode",
          .call = [&] {
              finalBill([](FinalBill& b) {
@@ -380,6 +462,33 @@ TEST_F(IpHostileCallerTest, EachChangeAndClinicalSaveKeepsTheDatabasesFactsOrRef
              EXPECT_NE(finalRow("Billdate").toDate(), QDate(2020, 1, 1));
              EXPECT_NE(finalRow("Vchno1").toInt(), 77);
          }},
+        {.entryPoint = "Update_FinalBill", .field = "lines of a change not gathered again: a bed line's amount",
+         .call = [&] {
+             FinalBill changed = *Load_FinalBill(finalNo, ipNo);
+             for (FinalBillLine& line : changed.lines)
+                 if (line.description.startsWith(QLatin1String("Bed Charges 500")))
+                     line.amountDue = rupees("1");
+             refusedWith(FinalBillRefusals::GatherAgain, [&] { Update_FinalBill(changed); });
+         },
+         .stored = [&] { ADD_FAILURE() << "changed lines stored"; }},
+        {.entryPoint = "Update_FinalBill", .field = "lines of a change not gathered again: one dropped, one added",
+         .call = [&] {
+             FinalBill changed = *Load_FinalBill(finalNo, ipNo);
+             changed.lines.erase(changed.lines.begin() + 1);
+             changed.lines.push_back(FinalBillLine{Now, false, "Lab : Details refer Invoice no.: 9", rupees("1250"), {},
+                                                   LineKind::OwnDocument});
+             refusedWith(FinalBillRefusals::GatherAgain, [&] { Update_FinalBill(changed); });
+         },
+         .stored = [&] { ADD_FAILURE() << "changed lines stored"; }},
+        {.entryPoint = "Update_FinalBill", .field = "lines of a change gathered again: a receipt line's received",
+         .call = [&] {
+             changeFinal([](FinalBill& b) {
+                 for (FinalBillLine& line : b.lines)
+                     if (line.description.startsWith(QLatin1String("Amount Received")))
+                         line.amountReceived = rupees("9000");
+             });
+         },
+         .stored = [&] { ADD_FAILURE() << "changed lines stored"; }},
         {.entryPoint = "Update_FinalBill", .field = "patientCode while the stay's patient owes the out-patient counter",
          .call = [&] {
              db().exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, PatientCode, NetAmount, AmountRecvd, "

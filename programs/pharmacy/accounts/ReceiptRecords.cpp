@@ -245,7 +245,13 @@ QString receiptNarration(qint32 receiptNo) {
 }
 
 std::vector<VoucherLine> receiptVoucherLines(const PharmaReceipt& r) {
-    return {VoucherLine::debitTo(r.debitLedgerCode, r.total()), VoucherLine::creditTo(SalesLedger, r.total())};
+    std::vector<VoucherLine> lines{VoucherLine::debitTo(r.debitLedgerCode, r.total())};
+    std::vector<ReceiptAmount> amounts;
+    for (const ReceiptLine& line : r.lines)
+        amounts.push_back({line.salesCode, line.salesYearCode, line.amountReceived});
+    for (const VoucherLine& credit : receiptCreditLines(amounts))
+        lines.push_back(credit);
+    return lines;
 }
 
 qint32 Save_NewReceipt(PharmaReceipt& r) {

@@ -84,7 +84,8 @@ qint32 receiptDebitLedger(const QString& payMode, qint32 bankCode, bool* noBankL
 // The narration of a receipt's voucher.
 QString receiptNarration(qint32 receiptNo);
 
-// The voucher lines of a receipt: its debit ledger the total, the sales ledger credited.
+// The voucher lines of a receipt: its debit ledger the total; credited, for each bill's
+// amount, the sales ledger, or for an "IP" bill its stay's ledger (read from the bills).
 std::vector<runtime::VoucherLine> receiptVoucherLines(const PharmaReceipt& receipt);
 
 // Saves a new receipt in one transaction: the number under the receipts' lock, each

@@ -1,6 +1,8 @@
 #include "programs/pharmacy/documents/SaleBill.h"
 
+#include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
+#include "shared/accounts/StayAccount.h"
 #include "runtime/LoginContext.h"
 
 #include <QSqlQuery>
@@ -52,6 +54,11 @@ Money BillStanding::refundFor(Money value) const {
     return std::clamp(beyondDue, Money(), left);
 }
 
+Money BillStanding::takenOffStayFor(Money value) const {
+    const Money standing = std::max(open(), Money()) + std::max(paid() - refunded, Money());
+    return std::clamp(value, Money(), standing);
+}
+
 QString SaleTexts::paidBack(Money refunded) {
     return QStringLiteral("Returns of this bill paid back %1: what stays paid on it cannot be less; remove the return "
                           "first")
@@ -64,6 +71,89 @@ QString salesReturnNarration(qint32 returnNo) {
 
 std::vector<VoucherLine> refundVoucherLines(Money refund, qint32 payerLedger) {
     return {VoucherLine::debitTo(SalesLedger, refund), VoucherLine::creditTo(payerLedger, refund)};
+}
+
+qint32 postReturnVoucher(qint32 returnNo, qint16 yearCode, Money amount, qint32 payerLedger) {
+    runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales Return"), salesReturnNarration(returnNo), amount);
+    voucher.yearCode = yearCode;
+    voucher.lines = refundVoucherLines(amount, payerLedger);
+    return Post_DocumentVoucher(voucher, {QStringLiteral("Phtr_SalesReturnMaster"), QStringLiteral("Vchno"),
+                                          QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?"),
+                                          {loginContext().CompanyCode, yearCode, returnNo}})
+        .number();
+}
+
+namespace {
+
+qint32 receiptCreditLedger(const ReceiptAmount& line) {
+    QSqlQuery bill = dbConn().exec(QStringLiteral("SELECT Patienttype, IPno FROM Phtr_Sales WHERE SalesCode = ? AND "
+                                                  "Yearcode = ? AND Companycode = ?"),
+                                   {line.salesCode, line.salesYearCode, loginContext().CompanyCode});
+    if (bill.next() && textOf(bill.value(0)).trimmed() == QLatin1String("IP")) {
+        const qint32 stay = accounts::StayAccounts::ledgerOf(textOf(bill.value(1)));
+        if (stay > 0)
+            return stay;
+    }
+    return SalesLedger;
+}
+
+}  // namespace
+
+std::vector<VoucherLine> receiptCreditLines(const std::vector<ReceiptAmount>& amounts) {
+    std::vector<std::pair<qint32, Money>> credits;  // by ledger, in the order of the bills
+    for (const ReceiptAmount& line : amounts) {
+        const qint32 ledger = receiptCreditLedger(line);
+        const auto found = std::find_if(credits.begin(), credits.end(), [&](const auto& c) { return c.first == ledger; });
+        if (found == credits.end())
+            credits.emplace_back(ledger, line.amount);
+        else
+            found->second += line.amount;
+    }
+    std::vector<VoucherLine> lines;
+    for (const auto& [ledger, amount] : credits)
+        lines.push_back(VoucherLine::creditTo(ledger, amount));
+    return lines;
+}
+
+void repostReceiptsOf(qint32 salesCode, qint16 yearCode) {
+    db::Database& db = dbConn();
+    const qint16 company = loginContext().CompanyCode;
+    QSqlQuery receipts = db.exec(
+        QStringLiteral("SELECT DISTINCT h.Receiptno, h.Yearcode, h.Vchno FROM Phtr_ReceiptDetail d JOIN "
+                       "Phtr_ReceiptMaster h ON h.Companycode = d.Companycode AND h.Yearcode = d.Yearcode AND "
+                       "h.Receiptno = d.Receiptno WHERE d.Salescode = ? AND d.SalesRefYearCode = ? AND "
+                       "d.Companycode = ? AND h.Activeflag = 1 AND h.Vchno > 0 ORDER BY h.Yearcode, h.Receiptno"),
+        {salesCode, yearCode, company});
+    struct Found {
+        qint32 receiptNo, vchNo;
+        qint16 yearCode;
+    };
+    std::vector<Found> found;
+    while (receipts.next())
+        found.push_back({receipts.value(0).toInt(), receipts.value(2).toInt(),
+                         static_cast<qint16>(receipts.value(1).toInt())});
+    for (const Found& r : found) {
+        std::vector<ReceiptAmount> amounts;
+        Money total;
+        QSqlQuery lines = db.exec(QStringLiteral("SELECT Salescode, SalesRefYearCode, AmountReceived FROM "
+                                                 "Phtr_ReceiptDetail WHERE Receiptno = ? AND Yearcode = ? AND "
+                                                 "Companycode = ? ORDER BY Sno"),
+                                  {r.receiptNo, r.yearCode, company});
+        while (lines.next()) {
+            amounts.push_back({lines.value(0).toInt(), static_cast<qint16>(lines.value(1).toInt()),
+                               Money::fromStored(lines.value(2), QStringLiteral("Phtr_ReceiptDetail.AmountReceived"))});
+            total += amounts.back().amount;
+        }
+        const qint32 debit = db.scalar(QStringLiteral("SELECT Ledgercode FROM Acc_Voucherdtl WHERE Vchno = ? AND "
+                                                      "Companycode = ? AND Yearcode = ? AND Sno = 1"),
+                                       {r.vchNo, company, r.yearCode})
+                                 .toInt();
+        std::vector<VoucherLine> posted{VoucherLine::debitTo(debit > 0 ? debit : Ledger::Cash, total)};
+        for (const VoucherLine& credit : receiptCreditLines(amounts))
+            posted.push_back(credit);
+        lockVoucherTable();
+        Repost_VoucherLines(company, r.yearCode, r.vchNo, posted);
+    }
 }
 
 std::optional<BillShown> billShown(qint32 salesCode, qint16 yearCode) {

@@ -52,6 +52,10 @@ struct BillStanding {
     // What a return of the value, added to the bill as it stands, pays back: what it takes
     // back beyond what is still owed, never more than stays paid and was not paid back yet.
     db::Money refundFor(db::Money value) const;
+    // What a return of the value takes off what an "IP" bill stands for on its stay's
+    // ledger: what it lowers the due by and what it pays back (both credited to the stay);
+    // a value beyond both (a discount's or round-off's share) is owed to nobody.
+    db::Money takenOffStayFor(db::Money value) const;
 };
 
 // The active bill of the login's company with the sums of its active returns (the return
@@ -81,9 +85,29 @@ QString paidBack(db::Money refunded);
 }  // namespace SaleTexts
 
 // The narration of a sales return's voucher, and its lines: the sales ledger debited, the
-// ledger of the bill's payer (cash, or the stay's of an "IP" bill) credited what was paid
-// back. A bill whose payer changes posts its returns' vouchers again to the new one.
+// ledger of the bill's payer credited: cash with what was paid back, or the stay's of an
+// "IP" bill with all the return took off the bill (takenOffStayFor), since the stay's
+// ledger carries the bill's whole net (shared/accounts/StayAccount.h). A bill whose payer
+// changes posts its returns' vouchers again for the new one.
 QString salesReturnNarration(qint32 returnNo);
 std::vector<runtime::VoucherLine> refundVoucherLines(db::Money refund, qint32 payerLedger);
+// Posts the voucher of a return whose header is written, of the amount to the payer, and
+// stores its number there; the number.
+qint32 postReturnVoucher(qint32 returnNo, qint16 yearCode, db::Money amount, qint32 payerLedger);
+
+// One bill's amount on a customer receipt.
+struct ReceiptAmount {
+    qint32 salesCode = 0;
+    qint16 salesYearCode = 0;
+    db::Money amount;
+};
+// The credit lines of a receipt's voucher, one a ledger in the order of the bills: the
+// sales ledger, which a bill credits with what it is paid; for an "IP" bill its stay's,
+// which the bill charged with its whole net (shared/accounts/StayAccount.h). Read from the
+// bills as they stand.
+std::vector<runtime::VoucherLine> receiptCreditLines(const std::vector<ReceiptAmount>& amounts);
+// The vouchers of the active receipts that name the bill posted again (a bill whose payer
+// changed): each keeps its debit line, its credits follow its bills.
+void repostReceiptsOf(qint32 salesCode, qint16 yearCode);
 
 }  // namespace tervian::pharma

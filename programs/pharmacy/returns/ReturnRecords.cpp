@@ -317,18 +317,21 @@ std::optional<StoredReturn> lockStoredReturn(db::Transaction& unit, qint32 retur
     return StoredReturn{row.value(0).toInt(), static_cast<qint16>(row.value(1).toInt()), row.value(2).toInt()};
 }
 
-// Where the money of a return goes: the part paid back and the ledger it leaves (cash,
-// or the stay's of an "IP" bill); the rest lowers what the bill still owes.
+// Where the money of a return goes: the part paid back (`amount`) and the ledger it
+// leaves (cash, or the stay's of an "IP" bill); the rest lowers what the bill still owes.
+// The voucher posts `posted`: what was paid back, or for an "IP" bill all the return took
+// off the stay's ledger, which carries the bill's whole net.
 struct Refund {
     Money amount;
     qint32 ledger = Ledger::Cash;
+    Money posted;
 };
 
 // The refund of the return. A return against an "IP" bill first shares its stay's row,
 // as the sale does, and is refused once the stay's final bill is made.
 Refund refundOf(const SalesReturn& r) {
     if (!r.againstBill())
-        return {r.returnValue, Ledger::Cash};
+        return {r.returnValue, Ledger::Cash, r.returnValue};
     const std::optional<BillStanding> bill = billStanding(r.salesCode, r.salesYearCode, r.returnNo, r.yearCode);
     if (!bill)
         refuseDocument(ReturnTexts::NoBill);
@@ -338,14 +341,15 @@ Refund refundOf(const SalesReturn& r) {
         refund.ledger = accounts::StayAccounts::ledgerOf(bill->ipNo);
     }
     refund.amount = bill->refundFor(r.returnValue);
-    if (refund.amount > Money() && refund.ledger <= 0)
+    refund.posted = bill->isInPatient() ? bill->takenOffStayFor(r.returnValue) : refund.amount;
+    if (refund.posted > Money() && refund.ledger <= 0)
         refuseDocument(accounts::StayAccounts::NoLedger);
     return refund;
 }
 
 QString returnNarration(qint32 returnNo) { return salesReturnNarration(returnNo); }
 
-std::vector<VoucherLine> refundLines(const Refund& refund) { return refundVoucherLines(refund.amount, refund.ledger); }
+std::vector<VoucherLine> refundLines(const Refund& refund) { return refundVoucherLines(refund.posted, refund.ledger); }
 
 // Refuses a return written, changed or removed that leaves its bill's rules broken (the
 // header as it now stands read with the bill): the bill's later returns settled counting
@@ -360,12 +364,7 @@ void checkBillAfter(qint32 salesCode, qint16 salesYearCode) {
 
 // Posts the voucher of a return whose header is written, and stores its number there.
 qint32 postRefund(const SalesReturn& r, const Refund& refund) {
-    runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales Return"), returnNarration(r.returnNo), refund.amount);
-    voucher.yearCode = r.yearCode;
-    voucher.lines = refundLines(refund);
-    return Post_DocumentVoucher(voucher, {Header, QStringLiteral("Vchno"),
-                                          QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?"),
-                                          {loginContext().CompanyCode, r.yearCode, r.returnNo}}).number();
+    return postReturnVoucher(r.returnNo, r.yearCode, refund.posted, refund.ledger);
 }
 
 }  // namespace
@@ -465,7 +464,7 @@ qint32 Save_NewReturn(SalesReturn& r) {
     checkStockRange(change);
     insertLines(r);
     moveStock(change);
-    r.vchNo = refund.amount > Money() ? postRefund(r, refund) : 0;
+    r.vchNo = refund.posted > Money() ? postRefund(r, refund) : 0;
     r.refundValue = refund.amount;
     unit.commit();
     return r.returnNo;
@@ -502,10 +501,10 @@ bool Update_Return(SalesReturn& r) {
     // The voucher follows the refund: changed, posted for a return that pays back now, or
     // removed from one that no longer does.
     r.vchNo = stored->vchNo;
-    if (refund.amount > Money() && r.vchNo > 0) {
-        Update_DocumentVoucher(company, r.yearCode, r.vchNo, returnNarration(r.returnNo), refund.amount,
+    if (refund.posted > Money() && r.vchNo > 0) {
+        Update_DocumentVoucher(company, r.yearCode, r.vchNo, returnNarration(r.returnNo), refund.posted,
                                refundLines(refund));
-    } else if (refund.amount > Money()) {
+    } else if (refund.posted > Money()) {
         r.vchNo = postRefund(r, refund);
     } else if (r.vchNo > 0) {
         Delete_DocumentVoucher(company, r.yearCode, r.vchNo);

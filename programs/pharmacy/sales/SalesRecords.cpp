@@ -378,22 +378,51 @@ void checkAgainstReturnsAndReceipts(const PharmaSale& sale) {
 }
 
 // The returns of the bill whose refunds posted a voucher: year, number, voucher and refund.
-struct PaidBackReturn {
+struct BillReturn {
     qint16 yearCode = 0;
     qint32 returnNo = 0, vchNo = 0;
-    Money refund;
+    Money value, refund;
 };
-std::vector<PaidBackReturn> paidBackReturns(qint32 salesCode, qint16 yearCode) {
+// The bill's active returns in the order they were made.
+std::vector<BillReturn> billReturns(qint32 salesCode, qint16 yearCode) {
     QSqlQuery rows = dbConn().exec(
-        QStringLiteral("SELECT Yearcode, Returnno, Vchno, Refundvalue FROM Phtr_SalesReturnMaster WHERE Companycode = ? "
-                       "AND Salescode = ? AND SalesRefYearCode = ? AND Activeflag = 1 AND Vchno > 0 ORDER BY Yearcode, "
-                       "Returnno"),
+        QStringLiteral("SELECT Yearcode, Returnno, Vchno, Returnvalue, Refundvalue FROM Phtr_SalesReturnMaster WHERE "
+                       "Companycode = ? AND Salescode = ? AND SalesRefYearCode = ? AND Activeflag = 1 ORDER BY "
+                       "Yearcode, Returnno"),
         {loginContext().CompanyCode, salesCode, yearCode});
-    std::vector<PaidBackReturn> found;
+    std::vector<BillReturn> found;
     while (rows.next())
         found.push_back({static_cast<qint16>(rows.value(0).toInt()), rows.value(1).toInt(), rows.value(2).toInt(),
-                         Money::fromStored(rows.value(3), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue"))});
+                         Money::fromStored(rows.value(3), QStringLiteral("Phtr_SalesReturnMaster.Returnvalue")),
+                         Money::fromStored(rows.value(4), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue"))});
     return found;
+}
+
+// The returns' vouchers posted again for a bill's new payer: to cash what each paid back;
+// to a stay's ledger what each took off the bill, in their order, never beyond the net.
+// A return left with nothing to post loses its voucher; one that now posts gains one.
+void repostReturns(const PharmaSale& sale) {
+    const qint16 company = loginContext().CompanyCode;
+    Money left = sale.netAmt;
+    for (const BillReturn& r : billReturns(sale.salesCode, sale.yearCode)) {
+        Money posted = r.refund;
+        if (sale.isInPatient()) {
+            posted = std::clamp(r.value, Money(), std::max(left, Money()));
+            left -= posted;
+        }
+        const QString narration = salesReturnNarration(r.returnNo);
+        if (posted > Money() && r.vchNo > 0) {
+            Update_DocumentVoucher(company, r.yearCode, r.vchNo, narration, posted,
+                                   refundVoucherLines(posted, sale.debitLedgerCode));
+        } else if (posted > Money()) {
+            postReturnVoucher(r.returnNo, r.yearCode, posted, sale.debitLedgerCode);
+        } else if (r.vchNo > 0) {
+            Delete_DocumentVoucher(company, r.yearCode, r.vchNo);
+            dbConn().exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Vchno = 0 WHERE Companycode = ? AND "
+                                         "Yearcode = ? AND Returnno = ?"),
+                          {company, r.yearCode, r.returnNo});
+        }
+    }
 }
 
 }  // namespace
@@ -494,11 +523,24 @@ QString saleRefusal(const PharmaSale& s) {
     return why ? why->text : QString();
 }
 
+Money saleVoucherAmount(const PharmaSale& s) { return s.isInPatient() ? s.netAmt : s.amountReceived; }
+
 QString saleNarration(qint32 salesCode) {
     return QStringLiteral("Sales Entry - Bill Number : ") + QString::number(salesCode);
 }
 
 std::vector<VoucherLine> saleVoucherLines(const PharmaSale& s) {
+    if (s.isInPatient()) {
+        // The stay is charged the whole net, which its final bill shows and collects; what
+        // the counter took is cash paid on it. The sales ledger earns the bill at once.
+        std::vector<VoucherLine> lines{VoucherLine::debitTo(s.debitLedgerCode, s.netAmt - s.amountReceived)};
+        if (s.amountReceived > Money())
+            lines.push_back(VoucherLine::debitTo(Ledger::Cash, s.amountReceived));
+        if (s.discountAmount > Money())
+            lines.push_back(VoucherLine::debitTo(Ledger::Discount, s.discountAmount));
+        lines.push_back(VoucherLine::creditTo(SalesLedger, s.discountAmount + s.netAmt));
+        return lines;
+    }
     std::vector<VoucherLine> lines{VoucherLine::debitTo(s.debitLedgerCode, s.amountReceived)};
     if (s.discountAmount > Money())
         lines.push_back(VoucherLine::debitTo(Ledger::Discount, s.discountAmount));
@@ -547,7 +589,7 @@ PostedVoucher saveSale(PharmaSale& sale, qint32 number, qint32 reservationNo, qi
     sale.debitLedgerCode = debitLedgerOf(sale);
     sale.salesCode = number;
     sale.yearCode = ctx.YearCode;
-    runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales"), saleNarration(sale.salesCode), sale.amountReceived);
+    runtime::Voucher voucher = pharmaVoucher(QStringLiteral("Sales"), saleNarration(sale.salesCode), saleVoucherAmount(sale));
     voucher.lines = saleVoucherLines(sale);
     // The bill is numbered with its voucher at the end (Vchno 0 until then).
     sale.vchNo = 0;
@@ -622,10 +664,8 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
     sale.vchNo = stored->vchNo;
     sale.debitLedgerCode = debitLedgerOf(sale);
     checkAgainstReturnsAndReceipts(sale);
-    // What the bill's returns paid back left its payer: a new payer takes them over.
-    const std::vector<PaidBackReturn> repost = stored->payerLedger == sale.debitLedgerCode
-                                                   ? std::vector<PaidBackReturn>{}
-                                                   : paidBackReturns(sale.salesCode, sale.yearCode);
+    // What the bill's returns took back left its payer: a new payer takes them over.
+    const bool newPayer = stored->payerLedger != sale.debitLedgerCode;
     db.exec(QStringLiteral("UPDATE Phtr_Sales SET Patienttype = ?, PatientCode = ?, PatientName = ?, IPno = ?, "
                            "DoctorName = ?, Address = ?, TotalAmt = ?, NetAmt = ?, DueAmt = ?, DisPrcnt = ?, DisType = ?, "
                            "DicountAmount = ?, SalesType = ?, AmountReceived = ?, PatientTypeCode = ?, ModifiiedBy = ?, "
@@ -642,10 +682,11 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
     moveStock(sold, sale.lines, reservationNo);
     if (sale.vchNo > 0)
         Update_DocumentVoucher(ctx.CompanyCode, sale.yearCode, sale.vchNo, saleNarration(sale.salesCode),
-                               sale.amountReceived, saleVoucherLines(sale));
-    for (const PaidBackReturn& r : repost)
-        Update_DocumentVoucher(ctx.CompanyCode, r.yearCode, r.vchNo, salesReturnNarration(r.returnNo), r.refund,
-                               refundVoucherLines(r.refund, sale.debitLedgerCode));
+                               saleVoucherAmount(sale), saleVoucherLines(sale));
+    if (newPayer) {
+        repostReturns(sale);
+        repostReceiptsOf(sale.salesCode, sale.yearCode);
+    }
     unit.commit();
     return true;
 }

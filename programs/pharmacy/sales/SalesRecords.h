@@ -117,8 +117,13 @@ QString saleRefusal(const PharmaSale& sale);
 QString saleNarration(qint32 salesCode);
 
 // The lines of a bill's voucher: the debit ledger the received amount, the discount
-// ledger the discount (when there is one), the sales ledger both.
+// ledger the discount (when there is one), the sales ledger both. An "IP" bill debits its
+// stay's ledger with its net less what the counter took, cash with that, the discount
+// ledger its discount, and credits the sales ledger with the net and the discount: the
+// stay's ledger carries what its final bill shows of the bill (shared/accounts).
 std::vector<runtime::VoucherLine> saleVoucherLines(const PharmaSale& sale);
+// The amount of the bill's voucher: the received amount, or an "IP" bill's net.
+db::Money saleVoucherAmount(const PharmaSale& sale);
 
 // Saves a new bill in one transaction: its number under the lock (the database's clock
 // read in the same round trip), its header, lines and stock, its "Sales" voucher last, and

@@ -159,8 +159,9 @@ TEST_F(ChargeGatheringTest, TheDocumentsOfTheStayInTheirSections) {
 // less 10 %, net 90.00) and a rounded one (99.60 made 100.00), paid through the stay or
 // not, returned in part and in whole, each return stored as the pharmacy stores it (its
 // value at the lines' price, and what it paid back to the stay's ledger). The bill line
-// received what stays paid, which is what the stay's ledger holds of the sale and its
-// returns, and is due that with what the pharmacy bill still owes, never below it.
+// received all that was paid and is due what stays paid with what the pharmacy bill still
+// owes, never below it: its balance is what the stay's ledger holds of the sale and its
+// return, what was paid back being owed to the patient.
 TEST_F(ChargeGatheringTest, APharmacyBillReturnedBeforeTheFinalBillAgreesWithTheStaysLedger) {
     TERVIAN_REQUIRE_ENGINE();
     const struct {
@@ -172,13 +173,13 @@ TEST_F(ChargeGatheringTest, APharmacyBillReturnedBeforeTheFinalBillAgreesWithThe
         const char* due;
         const char* received;
     } cases[] = {
-        {"discounted, paid, half back", "90", "90", "50", "50", "40.00", "40.00"},
-        {"discounted, paid, all back", "90", "90", "100", "90", "0.00", "0.00"},
-        {"discounted, half paid, all back", "90", "60", "100", "60", "0.00", "0.00"},
+        {"discounted, paid, half back", "90", "90", "50", "50", "40.00", "90.00"},
+        {"discounted, paid, all back", "90", "90", "100", "90", "0.00", "90.00"},
+        {"discounted, half paid, all back", "90", "60", "100", "60", "0.00", "60.00"},
         {"discounted, unpaid, half back", "90", "0", "50", "0", "40.00", "0.00"},
         {"discounted, unpaid, all back", "90", "0", "100", "0", "0.00", "0.00"},
-        {"rounded, paid, part back", "100", "100", "49.80", "49.80", "50.20", "50.20"},
-        {"rounded, paid, all back", "100", "100", "99.60", "99.60", "0.40", "0.40"},
+        {"rounded, paid, part back", "100", "100", "49.80", "49.80", "50.20", "100.00"},
+        {"rounded, paid, all back", "100", "100", "99.60", "99.60", "0.40", "100.00"},
         {"rounded, unpaid, all back", "100", "0", "99.60", "0", "0.40", "0.00"},
     };
     for (const auto& c : cases) {
@@ -194,8 +195,12 @@ TEST_F(ChargeGatheringTest, APharmacyBillReturnedBeforeTheFinalBillAgreesWithThe
         const std::vector<FinalBillLine> lines = transactionLines(ipNo, GatheringHost::FinalBill);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].amountDue.toString(), c.due);
-        EXPECT_EQ(lines[0].amountReceived, rupees(c.paid) - rupees(c.refund)) << "what the stay's ledger holds";
         EXPECT_EQ(lines[0].amountReceived.toString(), c.received);
+        // The stay's ledger holds the net less what was paid and what the return took off
+        // the bill: its value, within the net.
+        const db::Money taken = std::min(rupees(c.value), rupees(c.net));
+        EXPECT_EQ(lines[0].amountDue - lines[0].amountReceived, rupees(c.net) - rupees(c.paid) - taken)
+            << "what the stay's ledger holds";
     }
 }
 

@@ -60,13 +60,15 @@ protected:
         Save_NewIPReceipt(advance);
     }
 
-    // The bill as the window gathers it, with the typed service line below.
+    // The bill as the window gathers it for a save, which gathers it again, with the typed
+    // service line below.
     FinalBill exampleBill() {
         FinalBill bill;
         bill.patientCode = 21;
         bill.bedCode = 3;
         bill.ipNo = ipNo;
         bill.lines = gatherStay(ipNo, true, GatheringHost::FinalBill, Now);
+        bill.gathered = StayGathering{true, Now, bill.lines};
         FinalBillLine typed;
         typed.transDate = Now;
         typed.description = QStringLiteral("PHYSIOTHERAPY");
@@ -76,12 +78,7 @@ protected:
         return bill;
     }
 
-    // The example bill as the window gathers it for a save, which gathers it again.
-    FinalBill gatheredBill() {
-        FinalBill bill = exampleBill();
-        bill.gathered = StayGathering{true, Now, gatherStay(ipNo, true, GatheringHost::FinalBill, Now)};
-        return bill;
-    }
+    FinalBill gatheredBill() { return exampleBill(); }
 
     // A saved and collected bill of the example: received 800 now, discount 50, due 200.
     FinalBillCollection collectExample(qint32 billNo) {

@@ -123,11 +123,12 @@ TEST_F(FinalBillRecordsTest, TheExampleBillSavesItsJournalKeepsItOnChangeAndLeav
     EXPECT_EQ(voucherLines(shown->vchNo1),
               (QStringList{QString("%1 Dr. 1750.00 0.00").arg(ledger), "14 Cr. 0.00 1750.00"}));
     EXPECT_EQ(money("SELECT Amount FROM Acc_Voucher WHERE VchNo = ?", {shown->vchNo1}), "1750.00");
-    // A change that drops a line renumbers the rest from 1.
-    shown->lines.erase(shown->lines.begin());
+    // A change that drops its typed line keeps the stay's lines, numbered from 1.
+    shown->lines.pop_back();
     ASSERT_TRUE(Update_FinalBill(*shown));
     EXPECT_EQ(count("SELECT MIN(Sno) FROM IP_FinalBilldtl WHERE Billno = 1"), 1);
     EXPECT_EQ(count("SELECT MAX(Sno) FROM IP_FinalBilldtl WHERE Billno = 1"), 15);
+    EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill WHERE Billno = 1"), "2850.00");
 
     Delete_FinalBill(1, ipNo);
     EXPECT_EQ(rows("IP_FinalBill"), 0);
@@ -516,12 +517,11 @@ TEST_F(FinalBillRecordsTest, TheBillsNumberingIsHeldForOneBatchAndTheJournal) {
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
     const struct {
         const char* name;
-        bool gathered;  // as the window saves it, gathered again inside the save
-        int typedLines;
-    } cases[] = {{"gathered", true, 0}, {"not gathered", false, 0}, {"lines beyond one statement", true, 120}};
+        int typedLines;  // below the stay's lines, which the save gathers again
+    } cases[] = {{"gathered", 0}, {"lines beyond one statement", 120}};
     for (const auto& c : cases) {
         const auto made = [&] {
-            FinalBill bill = c.gathered ? gatheredBill() : exampleBill();
+            FinalBill bill = gatheredBill();
             for (int i = 0; i < c.typedLines; ++i) {
                 FinalBillLine typed;
                 typed.description = QStringLiteral("PHYSIOTHERAPY %1").arg(i);

@@ -272,8 +272,9 @@ TEST_F(SalesMoneyRulesTest, ANewPayerTakesOverTheReturnsVouchers) {
     again.patientCode = 21;
     ASSERT_TRUE(Update_Sale(again, 0));
     EXPECT_EQ(voucherLines(back.vchNo), (QStringList{"37 Dr. 10.00 0.00", QString("%1 Cr. 0.00 10.00").arg(AdmissionLedger)}));
-    EXPECT_EQ(ledger(AdmissionLedger), "10.00");
-    EXPECT_EQ(ledger(runtime::Ledger::Cash), "0.00");
+    // The bill was paid at the counter (cash); the stay owes the patient what came back.
+    EXPECT_EQ(ledger(AdmissionLedger), "-10.00");
+    EXPECT_EQ(ledger(runtime::Ledger::Cash), "20.00");
 }
 
 // Values no window lets through were stored by the records (a line at M.R.P -10), or

@@ -136,8 +136,11 @@ TEST_F(SalesRecordsTest, VouchersOfTheBillTypes) {
         QStringList lines;
     };
     for (const Case& c : {Case{"a credit bill receives 0", "General", false, {"8 Dr. 0.00 0.00", "37 Cr. 0.00 0.00"}},
-                          Case{"an in-patient's bill goes to the stay", "IP", false,
-                               {QString("%1 Dr. 0.00 0.00").arg(AdmissionLedger), "37 Cr. 0.00 0.00"}},
+                          Case{"an in-patient's bill charges the stay its net", "IP", false,
+                               {QString("%1 Dr. 20.00 0.00").arg(AdmissionLedger), "37 Cr. 0.00 20.00"}},
+                          Case{"an in-patient paying at the counter pays cash on the stay", "IP", true,
+                               {QString("%1 Dr. 0.00 0.00").arg(AdmissionLedger), "8 Dr. 20.00 0.00",
+                                "37 Cr. 0.00 20.00"}},
                           Case{"an out-patient pays cash", "OP", true, {"8 Dr. 20.00 0.00", "37 Cr. 0.00 20.00"}}}) {
         SCOPED_TRACE(c.name);
         PharmaSale bill = cashBill({line(a, 2)});

@@ -49,23 +49,29 @@ struct Ledgers {
 
 // What the documents say, against what the records left, from the opening stock given. The ledgers' balances are
 // debits less credits of the voucher lines; their vouchers, read off the records code:
-//   sale          Dr cash 8 (an "IP" bill: its stay's ledger) AmountReceived,
-//                 Dr discount 11 its discount, Cr sales 37 both
-//   receipt       Dr cash 8 (a cheque: the bank's ledger), Cr sales 37, its total
-//   sales return  Dr sales 37, Cr cash 8 (an "IP" bill: its stay's ledger), the part
-//                 paid back (Refundvalue); the rest lowered what the bill owed
+//   sale          Dr cash 8 AmountReceived, Dr discount 11 its discount, Cr sales 37
+//                 both; an "IP" bill: Dr its stay's ledger the net less AmountReceived,
+//                 Dr cash 8 AmountReceived, Dr discount 11, Cr sales 37 net and discount
+//   receipt       Dr cash 8 (a cheque: the bank's ledger) its total, Cr sales 37 (the
+//                 amount on an "IP" bill: its stay's ledger)
+//   sales return  Dr sales 37, Cr cash 8 the part paid back (Refundvalue), the rest
+//                 lowered what the bill owed; on an "IP" bill Dr sales 37, Cr the stay's
+//                 ledger all it took off the bill (its value within what the bill
+//                 stood for: at least what it paid back)
 //   purchase      Dr purchases 33 gross less VAT, Dr VAT 55, Dr charges 25,
 //                 Cr cash 8 (a cash purchase) or the supplier's ledger the net
 //   purchase ret  Dr the ledger the purchase was owed to its value, Cr purchases 33 and
 //                 VAT 55 in the shares of the purchase's gross and VAT
 //   payment       Dr the supplier's ledger, Cr cash 8 (a cheque: the bank's ledger)
 // so that
-//   cash 8     = AmountReceived of active bills not "IP" + cash receipts
+//   cash 8     = AmountReceived of active bills + cash receipts
 //                - refunds of returns not on an "IP" bill - net of cash purchases
 //                + returns of cash purchases - cash payments
-//   sales 37   = -(AmountReceived and discounts of active bills + receipts - refunds)
+//   sales 37   = -(AmountReceived and discounts of active bills + receipts - refunds
+//                of returns not on an "IP" bill + the stay's share of "IP" bills)
 //   disc. 11   = discounts of active bills
-//   stay 90    = AmountReceived of its "IP" bills - refunds of their returns
+//   stay 90    = the stay's share of its "IP" bills: what each still owes, less what
+//                its returns paid back (its final bill's pharmacy lines' balance)
 //   bank 60    = cheque receipts - cheque payments
 //   purch. 33  = gross less VAT (VAT below 0 as 0) of active purchases - the goods share
 //                of their returns' values
@@ -258,7 +264,12 @@ inline QStringList problems(db::Database& database, const std::map<BatchKey, qin
                        .arg(bill);
         returnLines[rows.value(0).toInt()].push_back(l);
     }
-    std::map<qint32, std::pair<Money, qint32>> refundVouchers;  // voucher: refund, the bill's payer ledger
+    struct RefundVoucher {
+        Money refund, value;
+        qint32 ledger = runtime::Ledger::Cash;  // the bill's payer
+        bool stay = false;
+    };
+    std::map<qint32, RefundVoucher> refundVouchers;
     rows = db().exec("SELECT Returnno, Salescode, Returnvalue, Refundvalue, Vchno FROM Phtr_SalesReturnMaster WHERE "
                      "Activeflag = 1");
     while (rows.next()) {
@@ -271,9 +282,10 @@ inline QStringList problems(db::Database& database, const std::map<BatchKey, qin
         if (worth != value)
             out << QStringLiteral("return %1 is worth %2, its lines %3")
                        .arg(rows.value(0).toString(), value.toString(), worth ? worth->toString() : QStringLiteral("?"));
+        const bool onStay = bill > 0 && bills.count(bill) && bills[bill].inPatient;
         if (rows.value(4).toInt() > 0)
-            refundVouchers[rows.value(4).toInt()] = {
-                refund, bill > 0 && bills.count(bill) && bills[bill].inPatient ? AdmissionLedger : runtime::Ledger::Cash};
+            refundVouchers[rows.value(4).toInt()] = {refund, value, onStay ? AdmissionLedger : runtime::Ledger::Cash,
+                                                     onStay};
         if (refund < Money() || refund > value || (bill == 0 && refund != value))
             out << QStringLiteral("return %1 of %2 paid back %3")
                        .arg(rows.value(0).toString(), value.toString(), refund.toString());
@@ -288,7 +300,7 @@ inline QStringList problems(db::Database& database, const std::map<BatchKey, qin
             refundsToCash += refund;
         }
     }
-    Money counterCash, counterStay, counterAll;
+    Money counterAll, stayShares;
     for (const auto& [code, b] : bills) {
         if (b.dueReceived != b.receipts)
             out << QStringLiteral("bill %1 has DueReceived %2, its receipts %3")
@@ -304,8 +316,9 @@ inline QStringList problems(db::Database& database, const std::map<BatchKey, qin
                        .arg(code)
                        .arg(b.net.toString(), b.counter.toString(), b.dueReceived.toString(), b.returned.toString(),
                             b.refunded.toString());
-        (b.inPatient ? counterStay : counterCash) += b.counter;
         counterAll += b.counter;
+        if (b.inPatient)
+            stayShares += std::max(b.net - paid - (b.returned - b.refunded), Money()) - b.refunded;
     }
 
     // Purchases: payments only on credit purchases and never above the net.
@@ -371,10 +384,19 @@ inline QStringList problems(db::Database& database, const std::map<BatchKey, qin
         ledgers[rows.value(1).toInt()] += side;
         voucherLines[rows.value(0).toInt()] << QStringLiteral("%1 %2").arg(rows.value(1).toInt()).arg(side.toString());
     }
-    // A refund's voucher: the sales ledger debited, the bill's payer credited.
+    // A refund's voucher: the sales ledger debited, the bill's payer credited; on a stay
+    // what the return took off, between what it paid back and its value.
     for (const auto& [vchNo, refund] : refundVouchers) {
-        const QStringList expected{QStringLiteral("%1 %2").arg(SalesLedger).arg(refund.first.toString()),
-                                   QStringLiteral("%1 %2").arg(refund.second).arg((Money() - refund.first).toString())};
+        Money posted = refund.refund;
+        if (refund.stay && voucherLines[vchNo].size() == 2) {
+            posted = Money::fromPaise(voucherLines[vchNo].front().section(' ', 1).remove('.').toLongLong());
+            if (posted < refund.refund || posted > refund.value)
+                out << QStringLiteral("return voucher %1 takes %2 off the stay: paid back %3, worth %4")
+                           .arg(vchNo)
+                           .arg(posted.toString(), refund.refund.toString(), refund.value.toString());
+        }
+        const QStringList expected{QStringLiteral("%1 %2").arg(SalesLedger).arg(posted.toString()),
+                                   QStringLiteral("%1 %2").arg(refund.ledger).arg((Money() - posted).toString())};
         if (voucherLines[vchNo] != expected)
             out << QStringLiteral("refund voucher %1 posts %2, not %3")
                        .arg(vchNo)
@@ -409,10 +431,11 @@ inline QStringList problems(db::Database& database, const std::map<BatchKey, qin
                        .arg(ledgers[code].toString(), documents.toString());
     };
     ledger("cash", runtime::Ledger::Cash,
-           counterCash + cashReceipts - refundsToCash - cashPurchases + cashReturns - cashPayments);
-    ledger("sales", SalesLedger, -(counterAll + discounts + cashReceipts + chequeReceipts - allRefunds));
+           counterAll + cashReceipts - refundsToCash - cashPurchases + cashReturns - cashPayments);
+    ledger("sales", SalesLedger,
+           -(counterAll + discounts + cashReceipts + chequeReceipts - (allRefunds - refundsToStay) + stayShares));
     ledger("discount", runtime::Ledger::Discount, discounts);
-    ledger("stay", AdmissionLedger, counterStay - refundsToStay);
+    ledger("stay", AdmissionLedger, stayShares);
     ledger("bank", BankLedger, chequeReceipts - chequePayments);
     ledger("purchases", PurchaseLedger::Goods, goods - goodsReturned);
     ledger("supplier", SupplierLedger, -(creditPurchases - creditReturns - allPayments));

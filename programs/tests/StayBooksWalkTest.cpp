@@ -1,0 +1,544 @@
+// Random walks over stays' lives through the records entry points their windows call:
+// admission, charge bills and advance receipts with their changes and removals, pharmacy
+// bills on the stay (cash and credit) with their customer receipts and returns before and
+// after them, laboratory invoices on the stay with their due receipts, the final bill
+// (gathered Auto or Manual, with a typed row now and then) and its removal, its collection
+// and due entries, and the discharge, after which the next patient is admitted. After
+// every step the stay's books hold (StayBooks.h): its ledger is what its final bill shows,
+// 0.00 once settled. A failure names the seed, the step and the steps so far.
+#include "programs/ip/charges/tests/AccountsFixture.h"
+#include "programs/tests/StayBooks.h"
+
+#include "programs/ip/charges/ChargeRecords.h"
+#include "programs/ip/discharge/DischargeRecords.h"
+#include "programs/ip/finalbill/FinalBillRecords.h"
+#include "programs/ip/receipts/ReceiptRecords.h"
+#include "programs/lab/dues/DueRecords.h"
+#include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/pharmacy/accounts/ReceiptRecords.h"
+#include "programs/pharmacy/returns/ReturnRecords.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "shared/lab/LabRoutines.h"
+#include "platform/db/DbError.h"
+#include "testing/TestMain.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <random>
+
+namespace tervian {
+namespace {
+
+using db::Money;
+using ip::testing::rupees;
+
+class StayBooksWalkTest : public ip::testing::AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        if (IsSkipped())
+            return;
+        pharma::resetPharmaContext();
+        lab::resetLabContext();
+        lab::labContext().CreatedByText = "3";
+        db().exec("INSERT INTO Gen_Charges (Chargescode, ChargesDesc, ChargesType, Chargesnature, ChargesAmount, "
+                  "MinRange, MaxRange) VALUES (7, 'PHYSIOTHERAPY', 'Fixed', 'IP', 200, 0, 0)");
+        db().exec("INSERT INTO Phma_Item (Itemcode, Itemname) VALUES (1, 'PARACETAMOL 500'), (2, 'COUGH SYRUP')");
+        db().exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
+        db().exec("INSERT INTO Phtr_Stock (Itemcode, SupplierCode, Batch, Qty, MRP, Expirydate) VALUES "
+                  "(1, 1, 'P1', 100000, 10.50, ?), (2, 1, 'C1', 100000, 45, ?)",
+                  {QDate::currentDate().addYears(2), QDate::currentDate().addYears(2)});
+        db().exec("INSERT INTO LAB_depart (DeptCode, DeptName, DeptType) VALUES (1, 'BIOCHEMISTRY', 1)");
+        db().exec("INSERT INTO LAB_SAMPLE (SampleCode, SampleName) VALUES (1, 'BLOOD')");
+        db().exec("INSERT INTO LAB_TestMaster (TestCode, TestName, Rate1, Rate2, DeptNo, SampleNo, Activeflag) VALUES "
+                  "(10, 'Glucose', 100, 120, 1, 1, 1), (11, 'Urea', 200, 220, 1, 1, 1)");
+        patient_ = 21;
+        bed_ = 1;
+        admitted_ = QDateTime({2024, 6, 5}, {10, 30});
+    }
+    void TearDown() override {
+        pharma::resetPharmaContext();
+        lab::resetLabContext();
+        AccountsTest::TearDown();
+    }
+
+    bool run(unsigned seed, int steps);
+
+    std::mt19937 random_;
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, std::max(low, high))(random_); }
+    int below(int n) { return between(0, n - 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    Money rs(int rupeesWhole) { return Money::fromPaise(qint64(rupeesWhole) * 100); }
+    qint32 anyOf(const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery rows = db().exec(sql, values);
+        std::vector<qint32> found;
+        while (rows.next())
+            found.push_back(rows.value(0).toInt());
+        return found.empty() ? 0 : found[std::size_t(below(int(found.size())))];
+    }
+    Money stored(const QString& sql, const QVariantList& values = {}) { return Money::fromVariant(db().scalar(sql, values)); }
+    QDateTime now() const { return admitted_.addSecs(3 * 86400 + 11 * 3600 + 45 * 60); }
+    qint16 year() const { return runtime::loginContext().YearCode; }
+
+    // Charge bills and advance receipts.
+    QString newCharge() {
+        ip::IPCharge bill;
+        bill.billDate = now().date();
+        bill.patientCode = patient_;
+        bill.ipNo = ipNo;
+        ip::IPChargeLine fixed;
+        fixed.chargesCode = 1;
+        fixed.chargesType = "FIXED";
+        fixed.chargesAmt = rs(100);
+        fixed.noOfTimes = rs(between(1, 3));
+        fixed.lineAmount = *ip::chargeByCount(rs(100), fixed.noOfTimes);
+        ip::IPChargeLine input;
+        input.chargesCode = 3;
+        input.chargesType = "INPUT";
+        input.lineAmount = rs(between(1, 60) * 10);
+        bill.lines = {fixed, input};
+        const qint32 no = ip::Save_NewIPCharge(bill);
+        return QStringLiteral("charge bill %1 of %2").arg(no).arg(bill.totalAmt.toString());
+    }
+    QString changeOrRemoveCharge() {
+        const qint32 no = anyOf("SELECT Billno FROM IP_Charges WHERE IPno = ? AND Activeflag = 1", {ipNo});
+        if (no == 0)
+            return "no charge bill";
+        if (chance(40))
+            return QStringLiteral("charge bill %1 removed: %2").arg(no).arg(ip::Delete_IPCharge(no));
+        std::optional<ip::IPCharge> bill = ip::Load_IPCharge(no, year());
+        for (ip::IPChargeLine& line : bill->lines)
+            if (line.chargesCode == 3)
+                line.lineAmount = rs(between(1, 60) * 10);
+        return QStringLiteral("charge bill %1 changed: %2").arg(no).arg(ip::Update_IPCharge(*bill));
+    }
+    QString newReceipt() {
+        ip::IPReceipt r;
+        r.receiptDate = now().date();
+        r.patientCode = patient_;
+        r.ipNo = ipNo;
+        r.amount = rs(between(1, 150) * 10);
+        const qint32 no = ip::Save_NewIPReceipt(r);
+        return QStringLiteral("advance receipt %1 of %2").arg(no).arg(r.amount.toString());
+    }
+    QString changeOrRemoveReceipt() {
+        const qint32 no = anyOf("SELECT ReceiptNo FROM IP_Receipt WHERE IPno = ? AND Activeflag = 1", {ipNo});
+        if (no == 0)
+            return "no advance receipt";
+        if (chance(40))
+            return QStringLiteral("advance receipt %1 removed: %2").arg(no).arg(ip::Delete_IPReceipt(no, year()));
+        std::optional<ip::IPReceipt> r = ip::Load_IPReceipt(no, year());
+        r->amount = rs(between(1, 150) * 10);
+        return QStringLiteral("advance receipt %1 changed to %2: %3")
+            .arg(no)
+            .arg(r->amount.toString())
+            .arg(ip::Update_IPReceipt(*r));
+    }
+
+    // Pharmacy bills on the stay, their customer receipts and returns.
+    pharma::SaleLine saleLine(qint32 stockCode, qint64 qty) {
+        QSqlQuery b = db().exec("SELECT s.Itemcode, s.Batch, s.MRP, s.Expirydate, t.TaxPercentage FROM Phtr_Stock s "
+                                "LEFT JOIN Phma_Item i ON i.Itemcode = s.Itemcode LEFT JOIN Phma_Tax t ON "
+                                "t.Taxcode = i.Taxcode WHERE s.StockCode = ?",
+                                {stockCode});
+        b.next();
+        pharma::SaleLine l;
+        l.itemCode = b.value(0).toInt();
+        l.batch = b.value(1).toString();
+        l.qty = qty;
+        l.mrp = Money::fromVariant(b.value(2));
+        l.amount = *pharma::lineAmountOf(l.mrp, qty);
+        l.vat = pharma::drugVatRate(b.value(4));
+        l.vatAmount = pharma::vatOf(l.amount, l.vat);
+        l.expiryDate = b.value(3).toDate();
+        l.stockCode = stockCode;
+        return l;
+    }
+    // Amounts as the window works them out: a discount now and then, paid at the counter
+    // (in part or whole) or on credit.
+    void workOut(pharma::PharmaSale& s, bool cash) {
+        s.totalAmt = Money();
+        for (const pharma::SaleLine& l : s.lines)
+            s.totalAmt += l.amount;
+        const Money discount = chance(30) ? rs(between(1, 5)) : Money();
+        const std::optional<Money> tendered =
+            cash && chance(40) ? std::optional<Money>(rs(between(0, 20) * 5)) : std::nullopt;
+        const pharma::SaleAmounts a = *pharma::workOutAmounts(s.totalAmt, "Rs.", discount, cash, tendered);
+        s.salesType = cash ? QStringLiteral("Cash") : QStringLiteral("Credit");
+        s.disPrcnt = a.discount;
+        s.discountAmount = a.discount;
+        s.netAmt = a.net;
+        s.amountReceived = a.received;
+        s.dueAmt = a.due;
+    }
+    QString newSale() {
+        pharma::PharmaSale s;
+        s.patientType = QStringLiteral("IP");
+        s.patientTypeCode = 1;
+        s.patientName = QStringLiteral("PATIENT");
+        s.patientCode = patient_;
+        s.ipNo = ipNo;
+        s.lines = {saleLine(1, between(1, 8))};
+        if (chance(50))
+            s.lines.push_back(saleLine(2, between(1, 3)));
+        const bool cash = chance(40);
+        workOut(s, cash);
+        const qint32 no = pharma::Save_NewSale(s, 0);
+        return QStringLiteral("pharmacy %1 bill %2: net %3, counter %4")
+            .arg(cash ? "cash" : "credit")
+            .arg(no)
+            .arg(s.netAmt.toString(), s.amountReceived.toString());
+    }
+    qint32 anySale() {
+        return anyOf("SELECT SalesCode FROM Phtr_Sales WHERE Patienttype = 'IP' AND IPno = ? AND Active = 1", {ipNo});
+    }
+    QString changeOrRemoveSale() {
+        const qint32 no = anySale();
+        if (no == 0)
+            return "no pharmacy bill";
+        if (chance(30))
+            return QStringLiteral("pharmacy bill %1 removed: %2").arg(no).arg(pharma::Delete_Sale(no, year()));
+        std::optional<pharma::PharmaSale> s = pharma::Load_Sale(no, year());
+        s->lines.front().qty += between(0, 3);
+        s->lines.front().amount = *pharma::lineAmountOf(s->lines.front().mrp, s->lines.front().qty);
+        const bool cash = chance(40);
+        workOut(*s, cash);
+        return QStringLiteral("pharmacy bill %1 changed (%2, net %3): %4")
+            .arg(no)
+            .arg(cash ? "cash" : "credit")
+            .arg(s->netAmt.toString())
+            .arg(pharma::Update_Sale(*s, 0));
+    }
+    QString newPharmacyReceipt() {
+        const qint32 no = anySale();
+        if (no == 0)
+            return "no pharmacy bill to receive on";
+        pharma::PharmaReceipt r;
+        r.remarks = QStringLiteral("PAID LATER");
+        r.lines.push_back({no, year(), rs(between(1, 12) * 5)});
+        pharma::Save_NewReceipt(r);
+        return QStringLiteral("pharmacy receipt %1 of %2 on bill %3")
+            .arg(r.receiptNo)
+            .arg(r.lines.front().amountReceived.toString())
+            .arg(no);
+    }
+    QString removePharmacyReceipt() {
+        const qint32 no = anyOf("SELECT Receiptno FROM Phtr_ReceiptMaster WHERE Activeflag = 1");
+        if (no == 0)
+            return "no pharmacy receipt";
+        return QStringLiteral("pharmacy receipt %1 removed: %2").arg(no).arg(pharma::Delete_Receipt(no, year()));
+    }
+    QString newReturn() {
+        const qint32 no = anySale();
+        if (no == 0)
+            return "no pharmacy bill to return on";
+        pharma::SalesReturn r;
+        r.remarks = QStringLiteral("RETURNED");
+        r.salesCode = no;
+        r.salesYearCode = year();
+        QStringList what;
+        for (const pharma::ReturnableLine& b : pharma::returnableLines(no, year())) {
+            pharma::ReturnLine l = b.line;
+            l.returnQty = between(0, int(b.line.soldQty - b.alreadyReturned));
+            what << QString::number(l.returnQty);
+            r.lines.push_back(l);
+        }
+        pharma::Save_NewReturn(r);
+        return QStringLiteral("return %1 on bill %2 of %3: %4, paid back %5")
+            .arg(r.returnNo)
+            .arg(no)
+            .arg(what.join(' '), r.returnValue.toString(), r.refundValue.toString());
+    }
+    QString removeReturn() {
+        const qint32 no = anyOf("SELECT Returnno FROM Phtr_SalesReturnMaster WHERE Activeflag = 1");
+        if (no == 0)
+            return "no return";
+        return QStringLiteral("return %1 removed: %2").arg(no).arg(pharma::Delete_Return(no, year()));
+    }
+
+    // Laboratory invoices on the stay and their due receipts.
+    QString newInvoice() {
+        lab::Invoice inv;
+        inv.InvoiceDate = now().date();
+        inv.InvoiceResultDate = now().date();
+        inv.PatientName = QStringLiteral("PATIENT");
+        inv.PatientAGE = QStringLiteral("34");
+        inv.PatientSex = QStringLiteral("Female");
+        inv.DoctorName = QStringLiteral("DR RAO");
+        inv.Patienttype = QStringLiteral("IP");
+        inv.Ipno = ipNo;
+        inv.payMode = QStringLiteral("Credit");
+        for (const auto& [test, rate] : {std::pair{10, "100"}, std::pair{11, "200"}})
+            if (chance(60) || inv.lines.isEmpty()) {
+                lab::InvoiceLine l;
+                l.Testcode = test;
+                l.DeptNo = 1;
+                l.SampleNo = 1;
+                l.TestRate = l.Rate1 = Money::fromString(QString::fromLatin1(rate));
+                l.Quantity = 1;
+                inv.lines.push_back(l);
+            }
+        inv.Rcvdamount = chance(40) ? Money() : rs(between(0, 30) * 10);
+        lab::saveNewInvoice(inv);
+        return QStringLiteral("laboratory invoice %1, received %2").arg(inv.InvoiceNo).arg(inv.Rcvdamount.toString());
+    }
+    QString newLabDueReceipt() {
+        const qint32 no = anyOf("SELECT InvoiceNo FROM LABInvoice WHERE Ipno = ? AND Activeflag = 1 AND BillDue > 0", {ipNo});
+        if (no == 0)
+            return "no laboratory due";
+        lab::DueReceipt r;
+        r.RefLabInvoiceYearCode = year();
+        r.InvoiceNo = no;
+        r.EntryDate = now().date();
+        r.DueAmount = stored("SELECT BillDue FROM LABInvoice WHERE InvoiceNo = ? AND Yearcode = ?", {no, year()});
+        r.Rcvdamount = std::min(r.DueAmount, rs(between(1, 20) * 10));
+        lab::saveDueReceipt(r);
+        return QStringLiteral("laboratory due receipt %1 of %2 on invoice %3").arg(r.EntryNo).arg(r.Rcvdamount.toString()).arg(no);
+    }
+
+    // The final bill, its collection and due entries, the discharge.
+    qint32 liveBill() {
+        return db().scalar("SELECT Billno FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1", {ipNo}).toInt();
+    }
+    QString finalBill() {
+        ip::FinalBill bill;
+        bill.patientCode = patient_;
+        bill.bedCode = bed_;
+        bill.ipNo = ipNo;
+        const bool automatic = chance(70);
+        bill.lines = ip::gatherStay(ipNo, automatic, ip::GatheringHost::FinalBill, now());
+        bill.gathered = ip::StayGathering{automatic, now(), bill.lines};
+        if (chance(40)) {
+            ip::FinalBillLine typed;
+            typed.transDate = now();
+            typed.description = QStringLiteral("PHYSIOTHERAPY");
+            typed.amountDue = rs(200);
+            typed.amountReceived = chance(30) ? rs(between(0, 30) * 10) : Money();
+            typed.kind = 7;
+            bill.lines.push_back(typed);
+        }
+        const qint32 no = ip::Save_NewFinalBill(bill);
+        return QStringLiteral("final bill %1 (%2): billed %3, received %4")
+            .arg(no)
+            .arg(automatic ? "Auto" : "Manual")
+            .arg(bill.billAmount.toString(), bill.receivedAmt.toString());
+    }
+    QString removeFinalBill() {
+        const qint32 no = liveBill();
+        if (no == 0)
+            return "no final bill";
+        ip::Delete_FinalBill(no, ipNo);
+        return QStringLiteral("final bill %1 removed").arg(no);
+    }
+    QString collect() {
+        const qint32 no = liveBill();
+        if (no == 0)
+            return "no final bill to collect";
+        ip::FinalBillCollection c;
+        c.billNo = no;
+        c.ipNo = ipNo;
+        const Money payable = stored("SELECT BillAmount - ReceivedAmt FROM IP_FinalBill WHERE Billno = ? AND IPno = ? "
+                                     "AND Activeflag = 1",
+                                     {no, ipNo});
+        if (payable > Money()) {
+            c.discount = chance(30) ? std::min(payable, rs(between(1, 10) * 5)) : Money();
+            const Money net = payable - c.discount;
+            c.amountReceived = chance(50) ? net : Money::fromPaise(net.paise() / 100 * between(0, 100));
+        }
+        c.payType = chance(20) ? QStringLiteral("Cheque/DD") : QStringLiteral("Cash");
+        ip::Save_Collection(c);
+        return QStringLiteral("final bill %1 collected: %2 received, %3 discount")
+            .arg(no)
+            .arg(c.amountReceived.toString(), c.discount.toString());
+    }
+    QString dueEntry() {
+        const qint32 no = liveBill();
+        if (no == 0)
+            return "no final bill for a due entry";
+        const Money due = ip::remainingDue(no, ipNo);
+        ip::DueEntry e;
+        e.billNo = no;
+        e.ipNo = ipNo;
+        e.amount = chance(60) ? due : std::min(due, rs(between(1, 50) * 10));
+        const qint32 entry = ip::Save_DueEntry(e);
+        return QStringLiteral("due entry %1 of %2 on final bill %3").arg(entry).arg(e.amount.toString()).arg(no);
+    }
+    // Once settled the stay's ledger is 0.00 and the patient leaves; the next is admitted.
+    QString dischargeAndAdmit() {
+        const qint32 no = liveBill();
+        if (no == 0 || !db().scalar("SELECT Vchno2 FROM IP_FinalBill WHERE Billno = ? AND IPno = ? AND Activeflag = 1",
+                                    {no, ipNo})
+                            .toInt())
+            return "no collected final bill to discharge on";
+        const Money due = ip::remainingDue(no, ipNo);
+        if (due > Money())
+            return QStringLiteral("%1 still due").arg(due.toString());
+        ip::DischargeRecords::discharge(ipNo, patient_, now());
+        const Money standing = stored("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM Acc_Voucherdtl WHERE "
+                                      "Ledgercode = ?",
+                                      {ledger});
+        if (due.isZero() && !standing.isZero())
+            settledWrong_ << QStringLiteral("stay %1 settled with its ledger at %2").arg(ipNo, standing.toString());
+        const QString left = ipNo;
+        patient_ = patient_ == 23 ? 21 : patient_ + 1;
+        bed_ = bed_ % 3 + 1;
+        admitted_ = now().addSecs(3600);
+        const ip::AdmissionSaved stay = admit(patient_, bed_, admitted_);
+        ipNo = stay.ipNo;
+        ledger = stay.ledgerCode;
+        ++stays_;
+        return QStringLiteral("stay %1 discharged, settled; patient %2 admitted as %3").arg(left).arg(patient_).arg(ipNo);
+    }
+
+    qint32 patient_ = 21, bed_ = 1;
+    QDateTime admitted_;
+    int stays_ = 0;
+    QStringList settledWrong_;
+    QStringList log_;
+};
+
+bool StayBooksWalkTest::run(unsigned seed, int steps) {
+    random_.seed(seed);
+    log_.clear();
+    using Step = QString (StayBooksWalkTest::*)();
+    // The stay's documents most, the final bill's work less, so a stay lives a while.
+    const Step Steps[] = {&StayBooksWalkTest::newCharge,          &StayBooksWalkTest::newCharge,
+                          &StayBooksWalkTest::changeOrRemoveCharge, &StayBooksWalkTest::newReceipt,
+                          &StayBooksWalkTest::newReceipt,         &StayBooksWalkTest::changeOrRemoveReceipt,
+                          &StayBooksWalkTest::newSale,            &StayBooksWalkTest::newSale,
+                          &StayBooksWalkTest::newSale,            &StayBooksWalkTest::changeOrRemoveSale,
+                          &StayBooksWalkTest::changeOrRemoveSale, &StayBooksWalkTest::newPharmacyReceipt,
+                          &StayBooksWalkTest::newPharmacyReceipt, &StayBooksWalkTest::removePharmacyReceipt,
+                          &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::newReturn,
+                          &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::removeReturn,
+                          &StayBooksWalkTest::newInvoice,         &StayBooksWalkTest::newInvoice,
+                          &StayBooksWalkTest::newLabDueReceipt,   &StayBooksWalkTest::finalBill,
+                          &StayBooksWalkTest::removeFinalBill,    &StayBooksWalkTest::collect,
+                          &StayBooksWalkTest::dueEntry,           &StayBooksWalkTest::dischargeAndAdmit};
+    for (int n = 1; n <= steps; ++n) {
+        QString what;
+        try {
+            what = (this->*Steps[below(int(std::size(Steps)))])();
+        } catch (const db::SaveRefused& refused) {
+            what = QStringLiteral("refused: ") + refused.text();
+        } catch (const db::DbError& refused) {
+            // A removal the references refuse (a bill with returns), as its window tells it.
+            if (refused.kind() != db::DbError::Kind::IntegrityViolation)
+                throw;
+            what = QStringLiteral("refused by a reference");
+        }
+        log_ << QStringLiteral("%1. %2").arg(n).arg(what);
+        QStringList wrong = testing::stay::problems(db(), ipNo, ledger, year());
+        if (const QString charges = testing::stay::chargesLedgerProblem(db()); !charges.isEmpty())
+            wrong << charges;
+        wrong << settledWrong_;
+        if (!wrong.isEmpty()) {
+            ADD_FAILURE() << "seed " << seed << ", step " << n << ":\n  " << wrong.join("\n  ").toStdString()
+                          << "\nsteps:\n" << log_.join('\n').toStdString();
+            return false;
+        }
+    }
+    if (qEnvironmentVariableIsSet("TERVIAN_WALK_LOG"))  // to read what a seed walks through
+        std::cout << "seed " << seed << ":\n" << log_.join('\n').toStdString() << std::endl;
+    return true;
+}
+
+// Used to leave the stay's ledger apart from its final bill: a pharmacy credit bill
+// posted nothing to the stay, so its due collected at the final bill left the stay's
+// ledger below 0 and the sales ledger without it; and a return's refund credited to the
+// stay was shown by no line. Each bill of 10 units at 10.00, on credit.
+TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 batch = db().insertReturningKey("INSERT INTO Phtr_Stock (Itemcode, SupplierCode, Batch, Qty, MRP, "
+                                                 "Expirydate) VALUES (1, 1, 'P10', 1000, 10, ?)",
+                                                 {QDate::currentDate().addYears(2)}, "StockCode")
+                             .toInt();
+    const auto ledgerAt = [&](qint32 code) {
+        return stored("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM Acc_Voucherdtl WHERE Ledgercode = ?", {code})
+            .toString();
+    };
+    const struct {
+        const char* name;
+        const char* paidLater;  // a pharmacy receipt on the bill
+        qint64 returnedUnits;
+        const char *due, *received;  // the bill's line
+        const char *stayBefore, *collected, *sales, *cash;
+    } cases[] = {
+        {"collected at the final bill", "0", 0, "100.00", "0.00", "100.00", "100", "-100.00", "100.00"},
+        {"paid 30, 8 units back, 10 paid back", "30", 8, "20.00", "30.00", "-10.00", "0", "-20.00", "30.00"},
+        {"paid 30, 2 units back", "30", 2, "80.00", "30.00", "50.00", "50", "-80.00", "80.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pharma::PharmaSale s;
+        s.patientType = QStringLiteral("IP");
+        s.patientTypeCode = 1;
+        s.patientName = QStringLiteral("PATIENT");
+        s.patientCode = patient_;
+        s.ipNo = ipNo;
+        s.lines = {saleLine(batch, 10)};
+        s.salesType = QStringLiteral("Credit");
+        s.totalAmt = s.netAmt = s.dueAmt = rs(100);
+        pharma::Save_NewSale(s, 0);
+        if (rs(0) != Money::fromString(QString::fromLatin1(c.paidLater))) {
+            pharma::PharmaReceipt r;
+            r.remarks = QStringLiteral("PAID LATER");
+            r.lines.push_back({s.salesCode, year(), Money::fromString(QString::fromLatin1(c.paidLater))});
+            pharma::Save_NewReceipt(r);
+        }
+        if (c.returnedUnits > 0) {
+            pharma::SalesReturn back;
+            back.remarks = QStringLiteral("RETURNED");
+            back.salesCode = s.salesCode;
+            back.salesYearCode = year();
+            pharma::ReturnLine l = pharma::returnableLines(s.salesCode, year()).front().line;
+            l.returnQty = c.returnedUnits;
+            back.lines = {l};
+            pharma::Save_NewReturn(back);
+        }
+        const std::vector<ip::FinalBillLine> lines = ip::transactionLines(ipNo, ip::GatheringHost::FinalBill);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].amountDue.toString(), c.due);
+        EXPECT_EQ(lines[0].amountReceived.toString(), c.received);
+        EXPECT_EQ(ledgerAt(ledger), c.stayBefore);
+        EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
+
+        ip::FinalBill bill;
+        bill.patientCode = patient_;
+        bill.ipNo = ipNo;
+        bill.lines = ip::gatherStay(ipNo, false, ip::GatheringHost::FinalBill, now());
+        bill.gathered = ip::StayGathering{false, now(), bill.lines};
+        ip::Save_NewFinalBill(bill);
+        ip::FinalBillCollection collection;
+        collection.billNo = bill.billNo;
+        collection.ipNo = ipNo;
+        collection.amountReceived = Money::fromString(QString::fromLatin1(c.collected));
+        ip::Save_Collection(collection);
+        EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
+        // Settled: nothing left on the stay but what the hospital owes back; the sales
+        // ledger holds what the patient kept, cash what was paid.
+        EXPECT_EQ(ledgerAt(ledger), stored("SELECT DueAmount FROM IP_FinalBill WHERE Billno = ?", {bill.billNo}).toString());
+        EXPECT_EQ(ledgerAt(pharma::SalesLedger), c.sales);
+        EXPECT_EQ(ledgerAt(runtime::Ledger::Cash), c.cash);
+
+        for (const char* table : {"IP_FinalBill", "IP_FinalBilldtl", "Phtr_SalesReturnDetail", "Phtr_SalesReturnMaster",
+                                  "Phtr_ReceiptDetail", "Phtr_ReceiptMaster", "Phtr_SalesDtl", "Phtr_Sales",
+                                  "Acc_Voucherdtl", "Acc_Voucher"})
+            db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
+}
+
+class StayBooksWalk : public StayBooksWalkTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(StayBooksWalk, KeepsTheStaysLedgerEqualToItsFinalBill) {
+    TERVIAN_REQUIRE_ENGINE();
+    EXPECT_TRUE(run(GetParam(), 300));
+    EXPECT_GT(stays_, 0) << "no stay was settled and discharged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, StayBooksWalk, ::testing::Values(7u, 111u, 2026u));
+
+}  // namespace
+}  // namespace tervian
