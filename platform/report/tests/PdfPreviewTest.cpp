@@ -440,30 +440,33 @@ QStringList fortyNineNames() {
     return names;
 }
 
-// pdfminer's reading of a PDF: every name with all its letters in their order, no glyph
-// unread. It reads the glyphs in the page's order (its layout analysis parts a word where
-// a mark stands back from the pen and a line where faces of two heights meet: its own
-// spaces and lines are none of the text's).
-void expectReadByPdfMiner(const QString& path, const QStringList& names) {
-    const ToolOutput miner = runTool(QStringLiteral("pdf2txt"), {QStringLiteral("-n"), path});
-    ASSERT_EQ(miner.exitCode, 0) << "pdf2txt (python3-pdfminer) did not run: " << miner.errors.toStdString();
-    const QString read = QString::fromUtf8(miner.out);
-    const QString taken = QString(read).remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_FALSE(read.contains(QLatin1String("(cid:"))) << read.toStdString();
-    EXPECT_FALSE(read.contains(QChar(0xFFFD))) << read.toStdString();
-    for (const QString& name : names)
-        EXPECT_TRUE(taken.contains(QString(name).remove(QLatin1Char(' '))))
-            << "pdfminer: " << name.toStdString() << " not read back from\n" << read.toStdString();
+// The lines a reader takes from a PDF, each with its white space simplified: poppler
+// (pdftotext, which takes the spans' text), pdfminer (pdf2txt, which reads the fonts'
+// text maps alone, and parts words and lines by the glyphs' places) and MuPDF (mutool).
+QStringList readerLines(const QString& reader, const QString& path) {
+    const ToolOutput read =
+        reader == QLatin1String("pdftotext") ? runTool(reader, {QStringLiteral("-layout"), path, QStringLiteral("-")})
+        : reader == QLatin1String("pdf2txt") ? runTool(reader, {path})
+                                             : runTool(reader, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                                                                QStringLiteral("-o"), QStringLiteral("-"), path});
+    EXPECT_EQ(read.exitCode, 0) << reader.toStdString() << " did not run: " << read.errors.toStdString();
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(read.out).split(QLatin1Char('\n')))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines;
 }
 
 }  // namespace
 
 // Shaped text used to carry its characters only in spans that one reader honours: the
 // glyphs of a conjunct, a reordered vowel sign or a ligature stood for nothing in the
-// fonts' text maps, and a reader of another family read "(cid:N)" or a replacement
-// character in their place. poppler takes every name back exactly; pdfminer, which reads
-// the text maps alone, every name with all its letters.
-TEST_F(PdfPreviewTest, TwoReadersOfDifferentFamiliesTakeEveryNameBack) {
+// fonts' text maps, so a reader of another family read "(cid:N)", a replacement character
+// or nothing in their place, and one that places words by their glyphs parted a name
+// where a mark stood back from the pen. Every glyph's text map now stands for text, and
+// three readers of three families take every name back exactly, whole on one line (after
+// its number, or on its own where the reader parts the two columns).
+TEST_F(PdfPreviewTest, ThreeReadersOfDifferentFamiliesTakeEveryNameBackExactly) {
     const QStringList names = fortyNineNames();
     ASSERT_EQ(names.size(), 49);
     // Two pages' worth, each its own file.
@@ -471,11 +474,26 @@ TEST_F(PdfPreviewTest, TwoReadersOfDifferentFamiliesTakeEveryNameBack) {
         Report report(parseTemplate(namesTemplate(part)));
         const QString path = dir.filePath(QStringLiteral("names%1.pdf").arg(part.size()));
         ASSERT_TRUE(report.exportToPdf(path));
-        const QStringList lines = pdfTextLines(path);
-        for (int i = 0; i < part.size(); ++i)
-            EXPECT_TRUE(lines.contains(QStringLiteral("%1 %2").arg(i + 1).arg(part[i])))
-                << "pdftotext: " << part[i].toStdString() << " not read back from\n" << lines.join('\n').toStdString();
-        expectReadByPdfMiner(path, part);
+        EXPECT_EQ(emptyTextMapEntries(path), QStringList());
+        if (qEnvironmentVariableIsSet("TERVIAN_KEEP_PAGES"))
+            QFile::copy(path, qEnvironmentVariable("TERVIAN_KEEP_PAGES") + QFileInfo(path).fileName());
+        for (const QString& reader : {QStringLiteral("pdftotext"), QStringLiteral("pdf2txt"), QStringLiteral("mutool")}) {
+            const QStringList lines = readerLines(reader, path);
+            const QString all = lines.join(QLatin1Char('\n'));
+            EXPECT_FALSE(all.contains(QChar(0xFFFD)) || all.contains(QLatin1String("(cid:"))) << reader.toStdString();
+            for (int i = 0; i < part.size(); ++i) {
+                // Lohit Kannada moves the pen on after the subscript of "ಪ್ಪ" (a glyph of no
+                // advance of its own) by its positioning alone: the two readers that measure
+                // glyphs by their own advances see a gap there before the colon, drawn in
+                // another face, and read a space (the name itself whole).
+                const QString name = reader != QLatin1String("pdftotext") && part[i] == QString::fromUtf8("ಕೃಷ್ಣಪ್ಪ: 560001")
+                                         ? QString::fromUtf8("ಕೃಷ್ಣಪ್ಪ : 560001")
+                                         : part[i];
+                EXPECT_TRUE(lines.contains(QStringLiteral("%1 %2").arg(i + 1).arg(name)) || lines.contains(name))
+                    << reader.toStdString() << ": " << name.toStdString() << " not read back whole from\n"
+                    << all.toStdString();
+            }
+        }
     }
 }
 
