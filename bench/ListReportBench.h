@@ -72,6 +72,42 @@ inline QString patientName(NameScript script, int i) {
     return given[g] + QLatin1Char(' ') + given[f] + QLatin1Char(' ') + family[s];
 }
 
+// The fourth parts of the four-part names (a grandfather's name, a village or a title
+// before the family name), longer and with more conjuncts than the others: 20 each.
+inline const QStringList& fourthParts(NameScript script) {
+    const auto split = [](const QString& names) { return names.split(QLatin1Char('|')); };
+    static const QStringList latin = split(QStringLiteral(
+        "Venkataramanan|Subramaniam|Krishnamoorthy|Lakshminarayanan|Chandrasekharan|Balasubramanian|"
+        "Ramakrishnan|Sivasankaran|Parthasarathy|Gopalakrishnan|Vijayaraghavan|Narasimhan|Padmanabhan|"
+        "Jagannathan|Raghunathan|Thirunavukkarasu|Sundareswaran|Viswanathan|Kalyanasundaram|Srinivasaraghavan"));
+    static const QStringList tamil = split(QString::fromUtf8(
+        "ஸ்ரீநிவாசன்|க்ஷேத்திரபாலன்|வெங்கடராமன்|சுப்ரமண்யம்|கிருஷ்ணமூர்த்தி|லக்ஷ்மிநாராயணன்|சந்திரசேகரன்|"
+        "பாலசுப்ரமணியன்|ராமகிருஷ்ணன்|சிவசங்கரன்|பார்த்தசாரதி|கோபாலகிருஷ்ணன்|விஜயராகவன்|நரசிம்மன்|"
+        "பத்மநாபன்|ஜகந்நாதன்|ரகுநாதன்|திருநாவுக்கரசு|சுந்தரேஸ்வரன்|விஸ்வநாதன்"));
+    static const QStringList devanagari = split(QString::fromUtf8(
+        "श्रीनिवास|क्षेत्रपाल|त्र्यम्बकेश्वर|लक्ष्मीनारायण|द्वारकाप्रसाद|ज्ञानेन्द्र|सुब्रह्मण्यम्|कृष्णमूर्ति|"
+        "चन्द्रशेखर|राष्ट्रपाल|विश्वनाथ|पद्मनाभ|जगन्नाथ|रघुनन्दन|धर्मेन्द्र|सत्यव्रत|हृषीकेश|श्रद्धानन्द|"
+        "उपाध्याय|स्वामिनाथन्"));
+    return script == NameScript::Latin ? latin : script == NameScript::Tamil ? tamil : devanagari;
+}
+
+// The number of different four-part names of a script: 40 given names, 40 fathers'
+// names, 30 family names and 20 fourth parts.
+inline int distinctFourPartNames(NameScript script) { return distinctNames(script) * int(fourthParts(script).size()); }
+
+// The four-part name of row i, in the scattered order of patientName: the given name, the
+// father's, the fourth part and the family name.
+inline QString fourPartName(NameScript script, int i) {
+    const QStringList& given = nameLists(script).given;
+    const QStringList& family = nameLists(script).family;
+    const QStringList& fourth = fourthParts(script);
+    const qint64 n = (qint64(i) * 7919 + 13) % distinctFourPartNames(script);
+    const int g = int(n % given.size()), f = int(n / given.size() % given.size());
+    const int t = int(n / (given.size() * given.size()) % fourth.size());
+    const int s = int(n / (given.size() * given.size() * fourth.size()));
+    return given[g] + QLatin1Char(' ') + given[f] + QLatin1Char(' ') + fourth[t] + QLatin1Char(' ') + family[s];
+}
+
 // The same pages drawn by Qt's engine into its PDF writer.
 inline void qtPdf(report::Report& r, const QString& path) {
     std::unique_ptr<report::ReportLayout> pages = r.layout();

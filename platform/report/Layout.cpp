@@ -382,6 +382,7 @@ struct ReportLayout::Impl {
     QVector<int> groupHeader, groupFooter, groupColumn;  // per level 1..G at [level-1]
     QVector<int> slotColumn;                             // column per aggregate slot (-1: every row)
     QHash<QPair<int, int>, int> measured;                // (section, row) -> band height in twips
+    QVector<bool> grows;                                 // per section: holds a wrapping field or a rich text
     QVector<bool> slotFractional;
     bool usesTotalPages = false;
 
@@ -457,7 +458,7 @@ struct ReportLayout::Impl {
     // of the row needs more room than its box (the box then grows downwards with the band).
     int bandHeight(const Band& b) {
         const int base = height(b.section);
-        if (base <= 0 || b.row < 0)
+        if (base <= 0 || b.row < 0 || !grows[b.section])
             return base;
         const auto key = qMakePair(b.section, b.row);
         if (auto found = measured.constFind(key); found != measured.cend())
@@ -1072,9 +1073,16 @@ struct ReportLayout::Impl {
                     wraps ? QRectF(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value)))).intersected(page)
                           : box;
                 const PaintFont& f = use(it.hasFont ? it.font : d.def.font);
-                const std::vector<ShownLine> shown =
-                    wraps ? wrappedLines(f, lines, it.align, wrappingText(value))
-                          : std::vector<ShownLine>{oneLine(f, box, it.align, value)};
+                if (!wraps) {  // most values: one line, without a list of lines (a list has thousands)
+                    const ShownLine line = oneLine(f, box, it.align, value);
+                    if (!place(it, box, placed ? std::vector<QRectF>{line.box} : std::vector<QRectF>{}))
+                        continue;
+                    if (painter)
+                        painter->setPen(Qt::black);
+                    textLine(f, box, line.x, line.baseline, line.text, line.width, line.cut);
+                    continue;
+                }
+                const std::vector<ShownLine> shown = wrappedLines(f, lines, it.align, wrappingText(value));
                 std::vector<QRectF> boxes;
                 if (placed)
                     for (const ShownLine& line : shown)
@@ -1133,6 +1141,7 @@ ReportLayout::ReportLayout(const Report& report) : d(std::make_unique<Impl>()) {
         d->groupColumn.append(d->requireColumn(g.field));
     QHash<int, int> slotOf;  // column -> slot
     d->items.resize(d->def.sections.size());
+    d->grows.fill(false, d->def.sections.size());
     for (int i = 0; i < d->def.sections.size(); ++i) {
         const SectionDefinition& s = d->def.sections[i];
         switch (s.kind) {
@@ -1159,6 +1168,8 @@ ReportLayout::ReportLayout(const Report& report) : d(std::make_unique<Impl>()) {
                 }
                 r.slot = slotOf.value(column);
             }
+            if ((it.wrap && it.kind == ReportItem::Kind::Field) || it.kind == ReportItem::Kind::RichText)
+                d->grows[i] = true;
             if (it.kind == ReportItem::Kind::Special
                 && (it.value.compare("TotalPages", Qt::CaseInsensitive) == 0
                     || it.value.compare("PageNofM", Qt::CaseInsensitive) == 0))

@@ -363,6 +363,7 @@ struct PdfWriter::Shaped {
     // the same wherever the value stands, so a list of names writes each once.
     mutable QByteArray written, span;
     mutable QByteArray outlines;  // the glyphs drawn as outlines, from the value's start
+    bool once = false;            // kept only until the next value: written straight to the page
     mutable double writtenSize = -1;
     mutable int writtenStyle = -1;
 };
@@ -451,14 +452,19 @@ struct PdfWriter::Face {
 
     // True when every character of the value has its own glyph here, one for one, that no
     // other character already took in the text map, and no two of them make a ligature.
+    std::array<qint8, DirectSlots> own{};  // per slot: 1 its glyph stands for it in the first map, -1 for other text
     bool direct(const QString& value) {
         int before = -1;
         for (const QChar c : value) {
             const int s = slot(c.unicode());
             if (s < 0)
                 return false;
-            const auto mapped = text[0].find(glyph[size_t(s)]);
-            if (mapped != text[0].end() && (mapped->second.size() != 1 || mapped->second[0] != c))
+            qint8& mine = own[size_t(s)];
+            if (mine <= 0) {  // asked of the map until its glyph stands for it there
+                const auto mapped = text[0].find(glyph[size_t(s)]);
+                mine = mapped == text[0].end() ? 0 : mapped->second.size() == 1 && mapped->second[0] == c ? 1 : -1;
+            }
+            if (mine < 0)
                 return false;
             if (before >= 0 && kerning(before, s) == PairShaped)
                 return false;
@@ -957,8 +963,19 @@ struct PdfWriter::Impl {
         const bool again = f.seen.contains(key);
         if (!again)
             f.seen.insert(key);
-        Shaped value;
-        value.runs.reserve(8);
+        // A value seen once is made in the one kept until the next, its runs' room reused:
+        // a list writes a hundred thousand of them.
+        Shaped fresh;
+        Shaped& value = again ? fresh : single;
+        size_t used = 0;  // of value.runs
+        value.advance = 0;
+        value.actualText.clear();
+        value.written.clear();
+        value.span.clear();
+        value.outlines.clear();
+        value.writtenSize = -1;
+        value.writtenStyle = -1;
+        value.once = !again;
         bool oneForOne = true;
         // The script around a word of digits and punctuation alone: the one before it, or
         // the value's first.
@@ -994,13 +1011,17 @@ struct PdfWriter::Impl {
             if (!word->actualText.isEmpty())
                 oneForOne = false;
             for (const Shaped::Run& run : word->runs) {
-                if (value.runs.empty() || value.runs.back().face != run.face || value.runs.back().blank != blank) {
-                    value.runs.push_back({run.face, {}, {}, blank, {}});
-                    value.runs.back().glyphs.reserve(run.glyphs.size());
-                    value.runs.back().at.reserve(run.glyphs.size());
-                    value.runs.back().map.reserve(run.glyphs.size());
+                if (used == 0 || value.runs[used - 1].face != run.face || value.runs[used - 1].blank != blank) {
+                    if (used == value.runs.size())
+                        value.runs.emplace_back();
+                    Shaped::Run& next = value.runs[used++];
+                    next.face = run.face;
+                    next.blank = blank;
+                    next.glyphs.clear();
+                    next.at.clear();
+                    next.map.clear();
                 }
-                Shaped::Run& into = value.runs.back();
+                Shaped::Run& into = value.runs[used - 1];
                 into.glyphs.insert(into.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
                 into.map.insert(into.map.end(), run.map.begin(), run.map.end());
                 for (const QPointF& at : run.at)
@@ -1017,15 +1038,14 @@ struct PdfWriter::Impl {
                     add(QStringLiteral(" "), true);
                 start = i + 1;
             }
+        value.runs.resize(used);
         if (!oneForOne)
             value.actualText = text;
-        if (!again) {
-            single = std::move(value);
+        if (!again)
             return single;
-        }
         if (f.shaped.size() > 100000)
             f.shaped.clear();
-        return *f.shaped.emplace(text, std::move(value));
+        return *f.shaped.emplace(text, std::move(fresh));
     }
 
     // A piece of text shaped by HarfBuzz, in runs of one script each, every run in the
@@ -1217,15 +1237,21 @@ struct PdfWriter::Impl {
         for (const Shaped::Run& run : value.runs)
             slanted = slanted || (sized.italic && faces[size_t(run.face)].upright);
         const QPointF at(x(baseline.x()), y(baseline.y()));
+        // A value kept only until the next is written straight to the page.
+        const bool straight = value.once && !slanted;
         if (slanted) {
             value.writtenSize = -1;
-            value.written = shapedBody(value, size, sized, &at);
+            value.written.clear();
+            shapedBody(value.written, value, size, sized, &at);
             value.outlines = outlinesOf(value, size, sized);
-        } else if (value.writtenSize != size || value.writtenStyle != style) {
-            value.written = shapedBody(value, size, sized, nullptr);
+        } else if (!straight && (value.writtenSize != size || value.writtenStyle != style)) {
+            value.written.clear();
+            shapedBody(value.written, value, size, sized, nullptr);
             value.outlines = outlinesOf(value, size, sized);
             value.writtenSize = size;
             value.writtenStyle = style;
+        } else if (straight) {
+            value.outlines = outlinesOf(value, size, sized);
         }
         if (!value.actualText.isEmpty() && value.span.isEmpty())
             value.span = "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
@@ -1233,7 +1259,10 @@ struct PdfWriter::Impl {
         c += value.span;
         c += "BT";
         textMatrix(c, false, at.x(), at.y());
-        c += value.written;
+        if (straight)
+            shapedBody(c, value, size, sized, nullptr);
+        else
+            c += value.written;
         c += " ET\n";
         if (!value.outlines.isEmpty()) {
             c += "q 1 0 0 1 ";
@@ -1317,9 +1346,7 @@ struct PdfWriter::Impl {
     // words are glyphs standing for a space even in a span with its text (a reader that
     // reads the glyphs alone finds the words' gaps), and the font changes only where the
     // face or the text map does.
-    QByteArray shapedBody(const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
-        QByteArray c;
-        c.reserve(256);
+    void shapedBody(QByteArray& c, const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
         double along = 0;  // where the next glyph goes unless moved, in ems
         double rise = 0;
         int face = -1, map = -1;
@@ -1391,7 +1418,6 @@ struct PdfWriter::Impl {
             c += " 0 Ts";
         if (bolder)
             embolden(c, size, false);
-        return c;
     }
 };
 
@@ -1489,8 +1515,11 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
             }
         before = slot;
         appendHex4(c, glyph);
-        if (f.text[0].try_emplace(glyph, QString(ch)).second)
-            f.widths.try_emplace(glyph, f.advance[size_t(slot)]);
+        if (f.own[size_t(slot)] != 1) {  // the glyph's first time in the map
+            if (f.text[0].try_emplace(glyph, QString(ch)).second)
+                f.widths.try_emplace(glyph, f.advance[size_t(slot)]);
+            f.own[size_t(slot)] = 1;
+        }
     }
     c += ">] TJ";
     if (bold)
