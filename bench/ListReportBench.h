@@ -6,10 +6,15 @@
 // names in no order a cache could lean on), Qt's engine drawing the same pages into its
 // PDF writer, and the machine's load beside a figure.
 
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 
+#include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QString>
@@ -108,6 +113,42 @@ inline QString fourPartName(NameScript script, int i) {
     return given[g] + QLatin1Char(' ') + given[f] + QLatin1Char(' ') + fourth[t] + QLatin1Char(' ') + family[s];
 }
 
+// A list of patients' bills over a named query that takes the number of rows: the bill's
+// number and date, the patient in a column `nameWidth` twips wide, the amount and the total.
+inline QString patientListTemplate(const QString& source, int nameWidth) {
+    return QStringLiteral("[Report]\nTitle = Patients\nSource = %1\nParameter = {?@Rows}, number\n"
+                          "[PageHeader]\nHeight = 400\nText = 0, 0, 3000, 300, \"Patients\"\n"
+                          "Special = 6000, 0, 4000, 300, PageNumber; align = right\n"
+                          "[Detail]\nHeight = 300\nField = 0, 0, 1500, 300, Billno\nField = 1600, 0, 1500, 300, Billdate\n"
+                          "Field = 3200, 0, %2, 300, Patient\nField = %3, 0, 2000, 300, Amount; format = #,##0.00; align = right\n"
+                          "[ReportFooter]\nHeight = 300\nSum = %3, 0, 2000, 300, Amount; format = #,##0.00; align = right\n")
+        .arg(source)
+        .arg(nameWidth)
+        .arg(3200 + nameWidth + 200);
+}
+
+// A table of that list (Billno, Billdate, Patient, Amount) filled with rows 1..rows, each
+// row's patient named by `name`.
+template <typename Name>
+void fillPatientList(db::Database& db, const QString& table, int rows, const Name& name) {
+    db.exec(QStringLiteral("CREATE TABLE %1 (Billno INTEGER PRIMARY KEY, Billdate DATE, Patient VARCHAR(200), "
+                           "Amount NUMERIC(18,2))").arg(table));
+    const QString insert = QStringLiteral("INSERT INTO %1 (Billno, Billdate, Patient, Amount) VALUES (?, ?, ?, ?)").arg(table);
+    db::Transaction tx(db);
+    for (int i = 1; i <= rows; ++i)
+        db.exec(insert, {i, QDate(2024, 1, 1).addDays(i % 365), name(i), QString::number(i % 900) + QStringLiteral(".50")});
+    tx.commit();
+    db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE ") + table);
+}
+
+// The report of a template over the connection, for the first `rows` rows.
+inline std::shared_ptr<report::Report> listReport(db::Database& db, const QString& layout, int rows) {
+    auto r = std::make_shared<report::Report>(report::parseTemplate(layout));
+    r->table(1).setConnection(&db);
+    r->parameterFieldByName("@Rows").addCurrentValue(rows);
+    return r;
+}
+
 // The same pages drawn by Qt's engine into its PDF writer.
 inline void qtPdf(report::Report& r, const QString& path) {
     std::unique_ptr<report::ReportLayout> pages = r.layout();
@@ -118,6 +159,19 @@ inline void qtPdf(report::Report& r, const QString& path) {
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(r.definition().paper), r.definition().orientation, QMarginsF()));
     pages->paint(writer, writer.resolution());
+}
+
+// Qt's engine on the report's pages, once (it takes a while): its time in milliseconds and
+// the file's size.
+struct QtPdfFigures {
+    double ms = 0;
+    qint64 bytes = 0;
+};
+inline QtPdfFigures timedQtPdf(report::Report& r, const QString& path) {
+    QElapsedTimer clock;
+    clock.start();
+    qtPdf(r, path);
+    return {clock.nsecsElapsed() / 1e6, QFileInfo(path).size()};
 }
 
 // Each run's time, "1743/1691/1796 ms".

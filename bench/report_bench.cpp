@@ -83,26 +83,6 @@ std::shared_ptr<report::Report> billsReport(db::Database& db, int rows) {
     return r;
 }
 
-// The list with four-part names: a wider name column, the rest as the bills' list.
-const char* fourPartTemplate = R"([Report]
-Title = Patients
-Source = SP_Rpt_BenchFourPart
-Parameter = {?@Rows}, number
-[PageHeader]
-Height = 400
-Text = 0, 0, 3000, 300, "Patients"
-Special = 6000, 0, 4000, 300, PageNumber; align = right
-[Detail]
-Height = 300
-Field = 0, 0, 1100, 300, Billno
-Field = 1200, 0, 1300, 300, Billdate
-Field = 2600, 0, 6200, 300, Patient
-Field = 8900, 0, 1500, 300, Amount; format = #,##0.00; align = right
-[ReportFooter]
-Height = 300
-Sum = 8900, 0, 1500, 300, Amount; format = #,##0.00; align = right
-)";
-
 const char* const FourPartSql = "SELECT Billno, Billdate, Patient, Amount FROM Bench_FourPart "
                                 "WHERE Billno <= CAST(? AS INTEGER) ORDER BY Billno";
 
@@ -128,22 +108,10 @@ const FourPartList fourPartLists[] = {
 // the same rows.
 bool runFourPart(db::Database& db, const char* tag, const FourPartList& list, int rows, int repeat, bool withQt) {
     db.exec("DROP TABLE IF EXISTS Bench_FourPart");
-    db.exec("CREATE TABLE Bench_FourPart (Billno INTEGER PRIMARY KEY, Billdate DATE, Patient VARCHAR(200), "
-            "Amount NUMERIC(18,2))");
-    {
-        db::Transaction tx(db);
-        for (int i = 1; i <= rows; ++i)
-            db.exec("INSERT INTO Bench_FourPart (Billno, Billdate, Patient, Amount) VALUES (?, ?, ?, ?)",
-                    {i, QDate(2024, 1, 1).addDays(i % 365), list.name(i), QString::number(i % 900) + ".50"});
-        tx.commit();
-    }
-    db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE Bench_FourPart"));
-    const auto report = [&] {
-        auto r = std::make_shared<report::Report>(report::parseTemplate(fourPartTemplate));
-        r->table(1).setConnection(&db);
-        r->parameterFieldByName("@Rows").addCurrentValue(rows);
-        return r;
-    };
+    bench::fillPatientList(db, QStringLiteral("Bench_FourPart"), rows, list.name);
+    // A wider name column than the bills' list.
+    const QString layout = bench::patientListTemplate(QStringLiteral("SP_Rpt_BenchFourPart"), 5000);
+    const auto report = [&] { return bench::listReport(db, layout, rows); };
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("four.pdf"));
     std::vector<double> suite;
@@ -159,21 +127,13 @@ bool runFourPart(db::Database& db, const char* tag, const FourPartList& list, in
     }
     const qint64 bytes = QFileInfo(path).size();
     const QString suiteLoad = bench::load();
-    double qtMs = 0;
-    qint64 qtBytes = 0;
-    if (withQt) {
-        const QString qtPath = out.filePath(QStringLiteral("four-qt.pdf"));
-        QElapsedTimer clock;
-        clock.start();
-        bench::qtPdf(*report(), qtPath);
-        qtMs = clock.nsecsElapsed() / 1e6;
-        qtBytes = QFileInfo(qtPath).size();
-    }
+    const bench::QtPdfFigures qt = withQt ? bench::timedQtPdf(*report(), out.filePath(QStringLiteral("four-qt.pdf")))
+                                          : bench::QtPdfFigures{};
     const double ms = bench::median(suite);
     std::printf("four-part names, %-10s PDF %.0f ms for %d pages (%.1f MB; each run %s; load %s); Qt's engine %.0f ms "
                 "(%.1f MB; load %s)\n",
-                list.tag, ms, pages, bytes / 1e6, qPrintable(bench::eachRun(suite)), qPrintable(suiteLoad), qtMs,
-                qtBytes / 1e6, qPrintable(bench::load()));
+                list.tag, ms, pages, bytes / 1e6, qPrintable(bench::eachRun(suite)), qPrintable(suiteLoad), qt.ms,
+                qt.bytes / 1e6, qPrintable(bench::load()));
     QSqlQuery distinct = db.exec("SELECT COUNT(DISTINCT Patient) FROM Bench_FourPart");
     const int names = distinct.next() ? distinct.value(0).toInt() : 0;
     distinct.finish();  // the next list drops the table
@@ -220,16 +180,10 @@ bool runOn(const char* engine, int rows, int repeat, bool withQt, bool fourPart)
         bare.push_back(clock.nsecsElapsed() / 1e6);
     }
     const QString pdfLoad = bench::load();
-    double qtMs = 0;
-    qint64 qtBytes = 0;
-    if (withQt) {
-        const QString path = out.filePath(QStringLiteral("bills-qt.pdf"));
-        QElapsedTimer clock;
-        clock.start();
-        bench::qtPdf(*billsReport(*db, rows), path);  // once: it takes a while
-        qtMs = clock.nsecsElapsed() / 1e6;
-        qtBytes = QFileInfo(path).size();
-    }
+    const bench::QtPdfFigures qt = withQt ? bench::timedQtPdf(*billsReport(*db, rows), out.filePath(QStringLiteral("bills-qt.pdf")))
+                                          : bench::QtPdfFigures{};
+    const double qtMs = qt.ms;
+    const qint64 qtBytes = qt.bytes;
     const double pdfMs = bench::median(pdf);
     std::printf("first page shown %.1f ms; PDF %.0f ms for %d pages (%.2f ms a page, %.1f MB; each run %s; load %s); "
                 "Qt's engine %.0f ms (%.1f MB; load %s); bare read %.0f ms\n",

@@ -1286,6 +1286,8 @@ struct PdfWriter::Impl {
         double units;
     };
     std::vector<Form> forms;
+    double outlineScale = 0;
+    QByteArray outlineScaled, outlineSlant;
     int formOf(Face& f, quint16 glyph, bool bolder) {
         const quint32 key = glyph | (bolder ? 0x10000u : 0u);
         if (auto found = f.forms.constFind(key); found != f.forms.cend())
@@ -1321,15 +1323,21 @@ struct PdfWriter::Impl {
                 const int form = formOf(f, run.glyphs[i], bolder);
                 if (form < 0)
                     continue;
-                // The scale to the page's size from font units, to more places than a position.
+                // The scale to the page's size from font units, to more places than a position
+                // (made once for a size: a list draws thousands).
                 const double scale = size / f.units;
-                const QByteArray scaled = QByteArray::number(scale, 'g', 8);
-                c += "q " + scaled + " 0 ";
-                if (sized.italic && f.upright)
-                    c += QByteArray::number(0.2126 * scale, 'g', 8);
-                else
-                    c += '0';
-                c += ' ' + scaled + ' ';
+                if (scale != outlineScale) {
+                    outlineScale = scale;
+                    outlineScaled = QByteArray::number(scale, 'g', 8);
+                    outlineSlant = QByteArray::number(0.2126 * scale, 'g', 8);
+                }
+                c += "q ";
+                c += outlineScaled;
+                c += " 0 ";
+                c += sized.italic && f.upright ? outlineSlant : QByteArray("0");
+                c += ' ';
+                c += outlineScaled;
+                c += ' ';
                 appendNumber(c, run.at[i].x() * size);
                 c += ' ';
                 appendNumber(c, run.at[i].y() * size);
