@@ -1039,12 +1039,13 @@ struct ReportLayout::Impl {
                 if (it.y >= s.height)
                     continue;
                 // An item reaching past the margins (a full-width field) stops at them.
-                const QRectF box =
-                    QRectF(px(d.def.margins.left() + it.x), py(top + it.y), px(it.width), py(it.height)).intersected(page);
-                if (box.isEmpty())
-                    continue;
+                const QRectF full(px(d.def.margins.left() + it.x), py(top + it.y), px(it.width), py(it.height));
                 if (it.kind == ReportItem::Kind::Line) {
-                    if (!place(it, box))
+                    // A rule along the box's top, however high its box (a box of no height too).
+                    QRectF box = full;
+                    box.setLeft(std::max(full.left(), page.left()));
+                    box.setRight(std::min(full.right(), page.right()));
+                    if (box.width() <= 0 || !place(it, box))
                         continue;
                     if (pdf) {
                         pdf->line(box.topLeft(), box.topRight(), qMax(1.0, py(15)));
@@ -1054,6 +1055,9 @@ struct ReportLayout::Impl {
                     painter->drawLine(box.topLeft(), box.topRight());
                     continue;
                 }
+                const QRectF box = full.intersected(page);
+                if (box.isEmpty())
+                    continue;
                 if (it.kind == ReportItem::Kind::RichText) {
                     if (b.row >= 0) {
                         // The box reaches down to the band's end, which grew to hold the text.
