@@ -3,9 +3,12 @@
 // beside Qt's engine drawing the same pages. The patients' names are a hospital's
 // (bench/ListReportBench.h), 48,000 different ones, so no name is laid out once for many
 // rows. The bare side reads the same rows with the same statement; the report's PDF must
-// be written in under two seconds.
+// be written in under two seconds. Then the same list with four-part names, 100,000
+// different ones with longer clusters, in Latin, Devanagari, Tamil and the three mixed
+// row by row: each script's PDF in under two seconds, beside Qt's engine on the same rows.
 //
-//   tervian-bench-report [--rows N] [--repeat R] [--qt 0]  (0: without Qt's engine)
+//   tervian-bench-report [--rows N] [--repeat R] [--qt 0] [--four 0]
+//   (--qt 0: without Qt's engine; --four 0: without the four-part names)
 
 #include "bench/BenchSupport.h"
 #include "bench/ListReportBench.h"
@@ -80,7 +83,66 @@ std::shared_ptr<report::Report> billsReport(db::Database& db, int rows) {
     return r;
 }
 
-bool runOn(const char* engine, int rows, int repeat, bool withQt) {
+const char* const FourPartSql = "SELECT Billno, Billdate, Patient, Amount FROM Bench_FourPart "
+                                "WHERE Billno <= CAST(? AS INTEGER) ORDER BY Billno";
+
+struct FourPartList {
+    const char* tag;
+    QString (*name)(int row);
+};
+
+// Every row its own name: one script's, or the three scripts' in turn.
+const FourPartList fourPartLists[] = {
+    {"latin", [](int i) { return bench::fourPartName(bench::NameScript::Latin, i); }},
+    {"devanagari", [](int i) { return bench::fourPartName(bench::NameScript::Devanagari, i); }},
+    {"tamil", [](int i) { return bench::fourPartName(bench::NameScript::Tamil, i); }},
+    {"mixed",
+     [](int i) {
+         const bench::NameScript scripts[] = {bench::NameScript::Latin, bench::NameScript::Devanagari,
+                                              bench::NameScript::Tamil};
+         return bench::fourPartName(scripts[i % 3], i / 3);
+     }},
+};
+
+// One four-part list to PDF: the suite's writer `repeat` times, then Qt's engine once on
+// the same rows.
+bool runFourPart(db::Database& db, const char* tag, const FourPartList& list, int rows, int repeat, bool withQt) {
+    db.exec("DROP TABLE IF EXISTS Bench_FourPart");
+    bench::fillPatientList(db, QStringLiteral("Bench_FourPart"), rows, list.name);
+    // A wider name column than the bills' list.
+    const QString layout = bench::patientListTemplate(QStringLiteral("SP_Rpt_BenchFourPart"), 5000);
+    const auto report = [&] { return bench::listReport(db, layout, rows); };
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("four.pdf"));
+    std::vector<double> suite;
+    int pages = 0;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        report()->exportToPdf(path, [&](int page) {
+            pages = page;
+            return true;
+        });
+        suite.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const qint64 bytes = QFileInfo(path).size();
+    const QString suiteLoad = bench::load();
+    const bench::QtPdfFigures qt = withQt ? bench::timedQtPdf(*report(), out.filePath(QStringLiteral("four-qt.pdf")))
+                                          : bench::QtPdfFigures{};
+    const double ms = bench::median(suite);
+    std::printf("four-part names, %-10s PDF %.0f ms for %d pages (%.1f MB; each run %s; load %s); Qt's engine %.0f ms "
+                "(%.1f MB; load %s)\n",
+                list.tag, ms, pages, bytes / 1e6, qPrintable(bench::eachRun(suite)), qPrintable(suiteLoad), qt.ms,
+                qt.bytes / 1e6, qPrintable(bench::load()));
+    QSqlQuery distinct = db.exec("SELECT COUNT(DISTINCT Patient) FROM Bench_FourPart");
+    const int names = distinct.next() ? distinct.value(0).toInt() : 0;
+    distinct.finish();  // the next list drops the table
+    const QString figure = QStringLiteral("report.%1.fourpart_%2_pdf_%3rows").arg(QLatin1String(tag), QLatin1String(list.tag)).arg(rows);
+    const bool real = bench::result(figure + QStringLiteral("_names"), names, "names", ">=", rows);
+    return bench::result(figure + QStringLiteral("_ms"), ms, "ms", "<", PdfGoalMs) && real;
+}
+
+bool runOn(const char* engine, int rows, int repeat, bool withQt, bool fourPart) {
     tervian::testing::FreshDatabase fresh;
     std::unique_ptr<db::Database> db = fresh.connect();
     generateBills(*db, rows);
@@ -118,16 +180,10 @@ bool runOn(const char* engine, int rows, int repeat, bool withQt) {
         bare.push_back(clock.nsecsElapsed() / 1e6);
     }
     const QString pdfLoad = bench::load();
-    double qtMs = 0;
-    qint64 qtBytes = 0;
-    if (withQt) {
-        const QString path = out.filePath(QStringLiteral("bills-qt.pdf"));
-        QElapsedTimer clock;
-        clock.start();
-        bench::qtPdf(*billsReport(*db, rows), path);  // once: it takes a while
-        qtMs = clock.nsecsElapsed() / 1e6;
-        qtBytes = QFileInfo(path).size();
-    }
+    const bench::QtPdfFigures qt = withQt ? bench::timedQtPdf(*billsReport(*db, rows), out.filePath(QStringLiteral("bills-qt.pdf")))
+                                          : bench::QtPdfFigures{};
+    const double qtMs = qt.ms;
+    const qint64 qtBytes = qt.bytes;
     const double pdfMs = bench::median(pdf);
     std::printf("first page shown %.1f ms; PDF %.0f ms for %d pages (%.2f ms a page, %.1f MB; each run %s; load %s); "
                 "Qt's engine %.0f ms (%.1f MB; load %s); bare read %.0f ms\n",
@@ -136,11 +192,16 @@ bool runOn(const char* engine, int rows, int repeat, bool withQt) {
                 bench::median(bare));
     QSqlQuery distinct = db->exec("SELECT COUNT(DISTINCT Patient) FROM Bench_Bill");
     const int names = distinct.next() ? distinct.value(0).toInt() : 0;
+    distinct.finish();
     const bool real = bench::result(QStringLiteral("report.%1.pdf_%2rows_names").arg(QLatin1String(tag)).arg(rows), names,
                                     "names", ">=", qMin(rows, bench::distinctNames(bench::NameScript::Latin)));
-    return bench::result(QStringLiteral("report.%1.pdf_%2rows_ms").arg(QLatin1String(tag)).arg(rows), pdfMs, "ms", "<",
-                         PdfGoalMs)
-           && real;
+    bool ok = bench::result(QStringLiteral("report.%1.pdf_%2rows_ms").arg(QLatin1String(tag)).arg(rows), pdfMs, "ms", "<",
+                            PdfGoalMs)
+              && real;
+    if (fourPart)
+        for (const FourPartList& list : fourPartLists)
+            ok = runFourPart(*db, tag, list, rows, repeat, withQt) && ok;
+    return ok;
 }
 
 }  // namespace
@@ -152,6 +213,8 @@ int main(int argc, char** argv) {
     const int rows = bench::option(args, "--rows", 100000);
     const int repeat = qMax(1, bench::option(args, "--repeat", 3));
     const bool withQt = bench::option(args, "--qt", 1) != 0;
+    const bool fourPart = bench::option(args, "--four", 1) != 0;
     report::NamedQueries::add({"SP_Rpt_BenchBills", {"@Rows"}, BillsSql});
-    return bench::onBothEngines([&](const char* engine) { return runOn(engine, rows, repeat, withQt); });
+    report::NamedQueries::add({"SP_Rpt_BenchFourPart", {"@Rows"}, FourPartSql});
+    return bench::onBothEngines([&](const char* engine) { return runOn(engine, rows, repeat, withQt, fourPart); });
 }

@@ -30,25 +30,6 @@ namespace {
 
 constexpr double PdfGoalMs = 2000;
 
-const char* listTemplate = R"([Report]
-Title = Patients
-Source = SP_Rpt_BenchPatients
-Parameter = {?@Rows}, number
-[PageHeader]
-Height = 400
-Text = 0, 0, 3000, 300, "Patients"
-Special = 6000, 0, 4000, 300, PageNumber; align = right
-[Detail]
-Height = 300
-Field = 0, 0, 1500, 300, Billno
-Field = 1600, 0, 1500, 300, Billdate
-Field = 3200, 0, 4000, 300, Patient
-Field = 7400, 0, 2000, 300, Amount; format = #,##0.00; align = right
-[ReportFooter]
-Height = 300
-Sum = 7400, 0, 2000, 300, Amount; format = #,##0.00; align = right
-)";
-
 const char* const PatientsSql = "SELECT Billno, Billdate, Patient, Amount FROM Bench_Patient "
                                 "WHERE Billno <= CAST(? AS INTEGER) ORDER BY Billno";
 
@@ -57,28 +38,12 @@ QString patientName(int i) {
     return bench::patientName(i % 2 == 0 ? bench::NameScript::Tamil : bench::NameScript::Devanagari, i / 2);
 }
 
-void generatePatients(db::Database& db, int rows) {
-    db.exec("CREATE TABLE Bench_Patient (Billno INTEGER PRIMARY KEY, Billdate DATE, Patient VARCHAR(120), "
-            "Amount NUMERIC(18,2))");
-    db::Transaction tx(db);
-    for (int i = 1; i <= rows; ++i)
-        db.exec("INSERT INTO Bench_Patient (Billno, Billdate, Patient, Amount) VALUES (?, ?, ?, ?)",
-                {i, QDate(2024, 1, 1).addDays(i % 365), patientName(i), QString::number(i % 900) + ".50"});
-    tx.commit();
-    db.exec(db.engine() == db::Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE Bench_Patient"));
-}
-
-std::shared_ptr<report::Report> patientsReport(db::Database& db, int rows) {
-    auto r = std::make_shared<report::Report>(report::parseTemplate(listTemplate));
-    r->table(1).setConnection(&db);
-    r->parameterFieldByName("@Rows").addCurrentValue(rows);
-    return r;
-}
-
 bool runOn(const char* engine, int rows, int repeat, bool withQt) {
     tervian::testing::FreshDatabase fresh;
     std::unique_ptr<db::Database> db = fresh.connect();
-    generatePatients(*db, rows);
+    bench::fillPatientList(*db, QStringLiteral("Bench_Patient"), rows, patientName);
+    const QString layout = bench::patientListTemplate(QStringLiteral("SP_Rpt_BenchPatients"), 4000);
+    const auto patientsReport = [&](db::Database& on, int count) { return bench::listReport(on, layout, count); };
     std::printf("report with names in Devanagari and Tamil to PDF, %d rows on %s\n", rows, engine);
     const char* tag = db->engine() == db::Engine::Sqlite ? "sqlite" : "pg";
 

@@ -138,17 +138,13 @@ inline QStringList fontsNotSubsetWithText(const QString& path) {
     return wrong;
 }
 
-// The .notdef glyphs (glyph 0: the box a font draws for a character it lacks) the pages
-// of a PDF of the suite's writer show: its text is written as two-byte glyph numbers in
-// hexadecimal strings, so every string of each page's content is read, glyph by glyph.
-// Each finding names the page's stream and the string.
-inline QStringList notdefGlyphs(const QString& path) {
+// The streams of a PDF of the suite's writer, decoded; empty when it cannot be read.
+inline QList<QByteArray> pdfStreams(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("cannot read ") + path};
+        return {};
     const QByteArray pdf = file.readAll();
-    QStringList found;
-    int streams = 0;
+    QList<QByteArray> streams;
     for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
         if (at >= 3 && pdf.mid(at - 3, 3) == "end")
             continue;
@@ -164,6 +160,21 @@ inline QStringList notdefGlyphs(const QString& path) {
             data = qUncompress(sized + data);
         }
         at = end;
+        streams << data;
+    }
+    return streams;
+}
+
+// The .notdef glyphs (glyph 0: the box a font draws for a character it lacks) the pages
+// of a PDF of the suite's writer show: its text is written as two-byte glyph numbers in
+// hexadecimal strings, so every string of each page's content is read, glyph by glyph.
+// Each finding names the page's stream and the string.
+inline QStringList notdefGlyphs(const QString& path) {
+    if (!QFile::exists(path))
+        return {QStringLiteral("cannot read ") + path};
+    QStringList found;
+    int streams = 0;
+    for (const QByteArray& data : pdfStreams(path)) {
         // A page's content, not a font program or a text map.
         if (!data.contains(" Tf") || data.contains("begincmap"))
             continue;
@@ -181,6 +192,25 @@ inline QStringList notdefGlyphs(const QString& path) {
     }
     if (streams == 0)
         found << QStringLiteral("no page content read");
+    return found;
+}
+
+// The entries of a PDF's text maps that give a glyph no text ("<0123> <>"): a reader that
+// reads the maps alone reads nothing or a replacement character there. Each finding names
+// the map and the glyph.
+inline QStringList emptyTextMapEntries(const QString& path) {
+    QStringList found;
+    int maps = 0;
+    static const QRegularExpression empty(QStringLiteral("<([0-9A-Fa-f]{4})> <>"));
+    for (const QByteArray& data : pdfStreams(path)) {
+        if (!data.contains("begincmap"))
+            continue;
+        ++maps;
+        for (auto match = empty.globalMatch(QString::fromLatin1(data)); match.hasNext();)
+            found << QStringLiteral("map %1: glyph %2").arg(maps).arg(match.next().captured(1));
+    }
+    if (maps == 0)
+        found << QStringLiteral("no text map read");
     return found;
 }
 

@@ -22,6 +22,7 @@ TERVIAN_PACKAGES=(
 # windows' real frames are checked.
 TERVIAN_TEST_PACKAGES=(xvfb openbox x11-utils)
 TERVIAN_TEST_PACKAGES+=(python3-pdfminer)  # a second reader of the PDFs, of another family than poppler: it reads the fonts' text maps alone
+TERVIAN_TEST_PACKAGES+=(mupdf-tools)  # a third reader of the PDFs (mutool), of a third family: the text maps and the fonts' own advances
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

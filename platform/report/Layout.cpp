@@ -21,8 +21,10 @@
 #include <QSqlRecord>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <deque>
+#include <limits>
 #include <optional>
 
 namespace tervian::report {
@@ -132,6 +134,128 @@ QString oneLineText(const QString& value) {
         if (c.unicode() < 0x20)
             c = QLatin1Char(' ');
     return out;
+}
+
+// How wide a piece of a value is drawn, in the units of the box it is broken for.
+using Measure = std::function<double(const QString&)>;
+
+// A line of a wrapping value: where it starts in the value and how many characters it
+// shows (its trailing spaces left out).
+struct TextLine {
+    int start = 0;
+    int length = 0;
+};
+
+// Breaks a value into the lines of a box `width` wide, each as full as it fits as
+// `measure` measures it: at the places a line may break (after a space, a hyphen), a line
+// break starting a new line; a word wider than the box breaks between its grapheme
+// clusters onto the next lines (a drug's name, an address or a link written without
+// spaces), so no line is wider than the box. Only a single cluster wider than the box
+// keeps a line of its own and is cut there.
+std::vector<TextLine> breakLines(const QString& text, double width, const Measure& measure) {
+    std::vector<TextLine> lines;
+    const auto shownEnd = [&](int from, int to) {
+        while (to > from && text[to - 1].isSpace())
+            --to;
+        return to;
+    };
+    const auto fits = [&](int from, int to) {
+        const int end = shownEnd(from, to);
+        return end == from || measure(text.mid(from, end - from)) <= width;
+    };
+    const auto add = [&](int from, int to) { lines.push_back({from, shownEnd(from, to) - from}); };
+    // The word [from, to) alone is wider than the box: its clusters as they fit, every
+    // line but the last added; where the last starts.
+    const auto breakWord = [&](int from, int to) {
+        const QString word = text.mid(from, to - from);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, word);
+        int lineStart = from, fitted = from;  // the clusters from lineStart to fitted fit
+        for (qsizetype b = clusters.toNextBoundary(); b >= 0; b = clusters.toNextBoundary()) {
+            const int at = from + int(b);
+            if (fits(lineStart, at)) {
+                fitted = at;
+                continue;
+            }
+            if (fitted > lineStart) {
+                add(lineStart, fitted);
+                lineStart = fitted;
+            }
+            if (!fits(lineStart, at)) {  // one cluster wider than the box
+                add(lineStart, at);
+                lineStart = at;
+            }
+            fitted = at;
+        }
+        return lineStart;
+    };
+    const int n = int(text.size());
+    for (int paragraph = 0; paragraph <= n;) {
+        int end = int(text.indexOf(QChar::LineSeparator, paragraph));
+        if (end < 0)
+            end = n;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.mid(paragraph, end - paragraph));
+        int lineStart = paragraph, lineEnd = paragraph;
+        for (qsizetype b = breaks.toNextBoundary(); b >= 0; b = breaks.toNextBoundary()) {
+            const int at = paragraph + int(b);
+            if (at <= lineEnd)
+                continue;
+            if (fits(lineStart, at)) {
+                lineEnd = at;
+                continue;
+            }
+            if (lineEnd > lineStart) {
+                add(lineStart, lineEnd);
+                lineStart = lineEnd;
+                if (fits(lineStart, at)) {
+                    lineEnd = at;
+                    continue;
+                }
+            }
+            lineStart = breakWord(lineStart, at);
+            lineEnd = at;
+        }
+        add(lineStart, qMax(lineEnd, lineStart));
+        paragraph = end + 1;
+    }
+    return lines;
+}
+
+// A wrapping value's line placed in its box, from the box's top.
+struct StackedLine {
+    QString text;
+    double top = 0, ascent = 0, height = 0;
+};
+
+// A wrapping value's lines in a font at a width, stacked from the top as the painter's
+// word wrap stacks them: each line after the font's leading, from a whole unit, and as
+// high as it lays out (a line in a script the font falls back for is as high as that
+// face makes it).
+std::vector<StackedLine> stackedLines(const QString& text, const QFont& font, double width, const Measure& measure) {
+    const QFontMetricsF metrics(font);
+    std::vector<StackedLine> stacked;
+    double top = 0;
+    for (const TextLine& line : breakLines(text, width, measure)) {
+        StackedLine placed;
+        placed.text = text.mid(line.start, line.length);
+        placed.ascent = metrics.ascent();
+        placed.height = metrics.height();
+        if (!placed.text.isEmpty()) {
+            QTextLayout layout(placed.text, font);
+            layout.beginLayout();
+            QTextLine laid = layout.createLine();
+            if (laid.isValid()) {
+                laid.setLineWidth(std::numeric_limits<float>::max() / 4);
+                placed.ascent = laid.ascent();
+                placed.height = laid.height();
+            }
+            layout.endLayout();
+        }
+        top = std::ceil(top + metrics.leading());
+        placed.top = top;
+        top += placed.height;
+        stacked.push_back(std::move(placed));
+    }
+    return stacked;
 }
 
 QDate asDate(const QVariant& value) {
@@ -258,6 +382,7 @@ struct ReportLayout::Impl {
     QVector<int> groupHeader, groupFooter, groupColumn;  // per level 1..G at [level-1]
     QVector<int> slotColumn;                             // column per aggregate slot (-1: every row)
     QHash<QPair<int, int>, int> measured;                // (section, row) -> band height in twips
+    QVector<bool> grows;                                 // per section: holds a wrapping field or a rich text
     QVector<bool> slotFractional;
     bool usesTotalPages = false;
 
@@ -319,19 +444,21 @@ struct ReportLayout::Impl {
     int wrappedHeight(const ReportItem& it, const QString& value) const {
         if (value.isEmpty())
             return it.height;
-        const QFontMetricsF metrics(measuringFont(it));
-        const QRectF needed = metrics.boundingRect(QRectF(0, 0, it.width, 1e8),
-                                                   int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap),
-                                                   wrappingText(value));
-        // A quarter line spare: the page draws at its own resolution, where a line may break a little later.
-        return qMax(it.height, int(std::ceil(needed.height() + metrics.lineSpacing() / 4)));
+        const QFont font = measuringFont(it);
+        const QFontMetricsF metrics(font);
+        // Broken a little narrower, and a quarter line spare: the page draws at its own
+        // resolution, where a line may break a little earlier.
+        const std::vector<StackedLine> lines = stackedLines(
+            wrappingText(value), font, it.width * 0.98, [&](const QString& piece) { return metrics.horizontalAdvance(piece); });
+        const double needed = lines.empty() ? 0 : lines.back().top + lines.back().height;
+        return qMax(it.height, int(std::ceil(needed + metrics.lineSpacing() / 4)));
     }
 
     // A band's height: its section's, or more where a wrapping field or a rich-text item
     // of the row needs more room than its box (the box then grows downwards with the band).
     int bandHeight(const Band& b) {
         const int base = height(b.section);
-        if (base <= 0 || b.row < 0)
+        if (base <= 0 || b.row < 0 || !grows[b.section])
             return base;
         const auto key = qMakePair(b.section, b.row);
         if (auto found = measured.constFind(key); found != measured.cend())
@@ -577,15 +704,18 @@ struct ReportLayout::Impl {
             QFont font;
             QFontMetricsF metrics;
             int pdfFont;
+            // How far a line reaches above and below its baseline where a script's letters
+            // are drawn in the face Qt falls back to, by script: measured once each.
+            mutable QHash<int, std::pair<double, double>> scripts;
         };
         std::deque<PaintFont> fonts;
         const PaintFont* current;
         std::vector<PlacedItem>* placed;
 
-        // Tells where the item goes; false when nothing is drawn.
-        bool place(const ReportItem& item, const QRectF& box) {
+        // Tells where the item and the lines of its text go; false when nothing is drawn.
+        bool place(const ReportItem& item, const QRectF& box, std::vector<QRectF> lines = {}) {
             if (placed)
-                placed->push_back({&item, box});
+                placed->push_back({&item, box, std::move(lines)});
             return painter || pdf;
         }
 
@@ -601,7 +731,7 @@ struct ReportLayout::Impl {
                 if (painter)
                     fonts.push_back({&spec, made, QFontMetricsF(made, painter->device()), -1});
                 else
-                    fonts.push_back({&spec, made, QFontMetricsF(made), pdf->font(made)});
+                    fonts.push_back({&spec, made, QFontMetricsF(made), pdf ? pdf->font(made) : -1});
                 found = &fonts.back();
             }
             if (found != current) {
@@ -756,81 +886,166 @@ struct ReportLayout::Impl {
             pdf->unclip();
         }
 
+        // The width of a value as this surface draws it.
         double widthOf(const PaintFont& f, const QString& value) const {
-            return painter ? f.metrics.horizontalAdvance(value) : pdf->width(f.pdfFont, value);
+            return pdf ? pdf->width(f.pdfFont, value) : f.metrics.horizontalAdvance(value);
         }
 
-        // One line of text at its baseline, cut at the box when the font is taller.
+        // The width a value is broken or cut to fit by: the painter's measure or, on the
+        // PDF, the wider of the writer's and the painter's, so a line fits its box in the PDF
+        // and breaks where the preview breaks it.
+        double fittingWidth(const PaintFont& f, const QString& value) const {
+            const double drawn = f.metrics.horizontalAdvance(value);
+            return pdf ? std::max(drawn, pdf->width(f.pdfFont, value)) : drawn;
+        }
+
+        // A value on one line cut to the box's width with an ellipsis where it is wider, as
+        // wide as this surface draws it; its width.
+        QString fitted(const PaintFont& f, const QString& line, double room, double* width) const {
+            QString shown = line;
+            *width = widthOf(f, line);
+            double asked = room;
+            for (int tries = 0; tries < 8 && *width > room; ++tries) {
+                shown = f.metrics.elidedText(line, Qt::ElideRight, asked);
+                *width = widthOf(f, shown);
+                asked -= std::max(0.5, *width - room);
+            }
+            return shown;
+        }
+
+        // One line of text at its baseline, cut at the box when it is taller or wider.
         void textLine(const PaintFont& f, const QRectF& box, double x, double baseline, const QString& shown,
-                      double width) {
-            const bool taller = f.metrics.height() > box.height();
+                      double width, bool cut) {
             if (painter) {
-                if (taller) {
+                if (cut) {
                     painter->save();
                     painter->setClipRect(box, Qt::IntersectClip);
                 }
                 painter->drawText(QPointF(x, baseline), shown);
-                if (taller)
+                if (cut)
                     painter->restore();
                 return;
             }
-            if (taller)
+            if (cut)
                 pdf->clip(box);
             pdf->text(f.pdfFont, QPointF(x, baseline), shown);
             if (f.font.underline()) {
                 const double under = baseline + f.metrics.underlinePos();
                 pdf->line(QPointF(x, under), QPointF(x + width, under), f.metrics.lineWidth());
             }
-            if (taller)
+            if (cut)
                 pdf->unclip();
         }
 
-        // A wrapping value on the PDF: broken into lines as the painter would, each line
-        // placed on its own.
-        void wrappedLines(const PaintFont& f, const QRectF& lines, Align align, const QString& value) {
-            QTextLayout layout(value, f.font);
-            QTextOption option;
-            option.setWrapMode(QTextOption::WordWrap);  // as the painter's word wrap
-            layout.setTextOption(option);
-            layout.beginLayout();
-            double top = 0;
-            // Each line as high as it was laid out, after the font's leading, from a whole
-            // pixel, as the painter's word wrap places them: a line in a script the font
-            // falls back for is as high as that face makes it.
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(lines.width());
-                top = std::ceil(top + f.metrics.leading());
-                line.setPosition(QPointF(0, top));
-                top += line.height();
-            }
-            layout.endLayout();
-            for (int i = 0; i < layout.lineCount(); ++i) {
-                const QTextLine line = layout.lineAt(i);
-                QString part = value.mid(line.textStart(), line.textLength());
-                while (!part.isEmpty() && part.back().isSpace())
-                    part.chop(1);
-                if (part.isEmpty())
-                    continue;
-                const double width = pdf->width(f.pdfFont, part);
-                const double x = align == Align::Right    ? lines.right() - width
-                                 : align == Align::Center ? lines.left() + (lines.width() - width) / 2
-                                                          : lines.left();
-                if (lines.top() + line.y() >= lines.bottom())
+        // A line of a value where it is drawn.
+        struct ShownLine {
+            QString text;
+            double x, baseline, width;
+            QRectF box;  // as wide as it measures, as high as its font
+            bool cut;    // taller or wider than the item's box: drawn cut at it
+        };
+
+        double alignedX(Align align, const QRectF& box, double width) const {
+            return align == Align::Right    ? box.right() - width
+                   : align == Align::Center ? box.left() + (box.width() - width) / 2
+                                            : box.left();
+        }
+
+        // A wrapping value's lines in its box: broken as the box's width allows (a word
+        // wider than the box between its clusters), one under the other from the box's top,
+        // each placed on its own; the lines past the box's end are left out.
+        std::vector<ShownLine> wrappedLines(const PaintFont& f, const QRectF& box, Align align, const QString& value) {
+            std::vector<ShownLine> shown;
+            const Measure measure = [&](const QString& piece) { return fittingWidth(f, piece); };
+            for (StackedLine& line : stackedLines(value, f.font, box.width(), measure)) {
+                if (box.top() + line.top >= box.bottom())
                     break;
-                const double baseline = lines.top() + line.y() + line.ascent();
-                pdf->text(f.pdfFont, QPointF(x, baseline), part);
+                if (line.text.isEmpty())
+                    continue;
+                const double width = widthOf(f, line.text);
+                const double x = alignedX(align, box, width);
+                const QRectF drawn(x, box.top() + line.top, width, line.height);
+                const bool cut = !box.contains(drawn);
+                shown.push_back({std::move(line.text), x, box.top() + line.top + line.ascent, width,
+                                 cut ? drawn.intersected(box) : drawn, cut});
             }
+            return shown;
+        }
+
+        // How far a line of the value reaches above and below its baseline: the font's own
+        // ascent and descent or, where letters of another script are drawn in a face Qt
+        // falls back to, as far as that face's reach.
+        std::pair<double, double> extent(const PaintFont& f, const QString& value) const {
+            double ascent = f.metrics.ascent(), descent = f.metrics.descent();
+            int last = -1;
+            for (qsizetype i = 0; i < value.size(); ++i) {
+                char32_t c = value[i].unicode();
+                if (c < 0x370)
+                    continue;
+                if (QChar::isHighSurrogate(c) && i + 1 < value.size()) {
+                    c = QChar::surrogateToUcs4(value[i], value[i + 1]);
+                    ++i;
+                }
+                const int script = int(QChar::script(c));
+                if (script <= int(QChar::Script_Latin) || script == last)  // shared with every script, or Latin
+                    continue;
+                last = script;
+                auto found = f.scripts.constFind(script);
+                if (found == f.scripts.cend()) {
+                    QTextLayout layout(value, f.font);
+                    layout.beginLayout();
+                    QTextLine line = layout.createLine();
+                    std::pair<double, double> reach{ascent, descent};
+                    if (line.isValid()) {
+                        line.setLineWidth(std::numeric_limits<float>::max() / 4);
+                        reach = {line.ascent(), line.descent()};
+                    }
+                    layout.endLayout();
+                    found = f.scripts.insert(script, reach);
+                }
+                ascent = std::max(ascent, found->first);
+                descent = std::max(descent, found->second);
+            }
+            return {ascent, descent};
+        }
+
+        // A value on one line in its box: cut to the box's width with an ellipsis, placed
+        // from its own width and the font's height (the same place a centred, aligned box
+        // would give it, without laying the box out again).
+        ShownLine oneLine(const PaintFont& f, const QRectF& box, Align align, const QString& value) {
+            double width = 0;
+            QString shown = fitted(f, oneLineText(value), box.width(), &width);
+            const double x = alignedX(align, box, width);
+            const double baseline = box.top() + (box.height() - f.metrics.height()) / 2 + f.metrics.ascent();
+            const auto [ascent, descent] = extent(f, shown);
+            const QRectF drawn(x, baseline - ascent, width, ascent + descent);
+            // A line taller than its box is cut at the box, as the box's own drawing would.
+            const bool cut = !box.contains(drawn);
+            return {std::move(shown), x, baseline, width, cut ? drawn.intersected(box) : drawn, cut};
+        }
+
+        // The part of the page items are drawn in: inside its margins.
+        QRectF printable() const {
+            const QMarginsF& m = d.def.margins;
+            return QRectF(px(m.left()), py(m.top()), px(d.paper.width() - m.left() - m.right()),
+                          py(d.paper.height() - m.top() - m.bottom()));
         }
 
         void band(const Band& b, double top) {
             const SectionDefinition& s = d.def.sections[b.section];
+            const QRectF page = printable();
             for (const Resolved& r : d.items[b.section]) {
                 const ReportItem& it = *r.item;
                 if (it.y >= s.height)
                     continue;
-                const QRectF box(px(d.def.margins.left() + it.x), py(top + it.y), px(it.width), py(it.height));
+                // An item reaching past the margins (a full-width field) stops at them.
+                const QRectF full(px(d.def.margins.left() + it.x), py(top + it.y), px(it.width), py(it.height));
                 if (it.kind == ReportItem::Kind::Line) {
-                    if (!place(it, box))
+                    // A rule along the box's top, however high its box (a box of no height too).
+                    QRectF box = full;
+                    box.setLeft(std::max(full.left(), page.left()));
+                    box.setRight(std::min(full.right(), page.right()));
+                    if (box.width() <= 0 || !place(it, box))
                         continue;
                     if (pdf) {
                         pdf->line(box.topLeft(), box.topRight(), qMax(1.0, py(15)));
@@ -840,11 +1055,15 @@ struct ReportLayout::Impl {
                     painter->drawLine(box.topLeft(), box.topRight());
                     continue;
                 }
+                const QRectF box = full.intersected(page);
+                if (box.isEmpty())
+                    continue;
                 if (it.kind == ReportItem::Kind::RichText) {
                     if (b.row >= 0) {
                         // The box reaches down to the band's end, which grew to hold the text.
                         QRectF grown = box;
                         grown.setBottom(py(top + qMax(it.y + it.height, d.bandHeight(b))));
+                        grown = grown.intersected(page);
                         if (place(it, grown))
                             richText(d.rows[b.row][r.column].toString(), grown);
                     }
@@ -854,38 +1073,30 @@ struct ReportLayout::Impl {
                 if (value.isEmpty())
                     continue;
                 const bool wraps = it.wrap && it.kind == ReportItem::Kind::Field;
-                const QRectF lines = wraps ? QRectF(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value)))) : box;
-                if (!place(it, lines))
-                    continue;
+                const QRectF lines =
+                    wraps ? QRectF(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value)))).intersected(page)
+                          : box;
                 const PaintFont& f = use(it.hasFont ? it.font : d.def.font);
+                if (!wraps) {  // most values: one line, without a list of lines (a list has thousands)
+                    const ShownLine line = oneLine(f, box, it.align, value);
+                    if (!place(it, box, placed ? std::vector<QRectF>{line.box} : std::vector<QRectF>{}))
+                        continue;
+                    if (painter)
+                        painter->setPen(Qt::black);
+                    textLine(f, box, line.x, line.baseline, line.text, line.width, line.cut);
+                    continue;
+                }
+                const std::vector<ShownLine> shown = wrappedLines(f, lines, it.align, wrappingText(value));
+                std::vector<QRectF> boxes;
+                if (placed)
+                    for (const ShownLine& line : shown)
+                        boxes.push_back(line.box);
+                if (!place(it, lines, std::move(boxes)))
+                    continue;
                 if (painter)
                     painter->setPen(Qt::black);
-                if (wraps) {
-                    if (pdf) {
-                        wrappedLines(f, lines, it.align, wrappingText(value));
-                        continue;
-                    }
-                    const Qt::Alignment along = it.align == Align::Right    ? Qt::AlignRight
-                                                : it.align == Align::Center ? Qt::AlignHCenter
-                                                                            : Qt::AlignLeft;
-                    painter->drawText(lines, int(along | Qt::AlignTop | Qt::TextWordWrap), wrappingText(value));
-                    continue;
-                }
-                // One line, placed from its own width and the font's height: the same place
-                // a centred, aligned box would give it, without laying the box out again.
-                const QString line = oneLineText(value);
-                QString shown = line;
-                double width = widthOf(f, line);
-                if (width > box.width()) {
-                    shown = f.metrics.elidedText(line, Qt::ElideRight, box.width());
-                    width = widthOf(f, shown);
-                }
-                const double x = it.align == Align::Right    ? box.right() - width
-                                 : it.align == Align::Center ? box.left() + (box.width() - width) / 2
-                                                             : box.left();
-                const double baseline = box.top() + (box.height() - f.metrics.height()) / 2 + f.metrics.ascent();
-                // A font taller than its box is cut at the box, as the box's own drawing would.
-                textLine(f, box, x, baseline, shown, width);
+                for (const ShownLine& line : shown)
+                    textLine(f, lines, line.x, line.baseline, line.text, line.width, line.cut);
             }
         }
     };
@@ -934,6 +1145,7 @@ ReportLayout::ReportLayout(const Report& report) : d(std::make_unique<Impl>()) {
         d->groupColumn.append(d->requireColumn(g.field));
     QHash<int, int> slotOf;  // column -> slot
     d->items.resize(d->def.sections.size());
+    d->grows.fill(false, d->def.sections.size());
     for (int i = 0; i < d->def.sections.size(); ++i) {
         const SectionDefinition& s = d->def.sections[i];
         switch (s.kind) {
@@ -960,6 +1172,8 @@ ReportLayout::ReportLayout(const Report& report) : d(std::make_unique<Impl>()) {
                 }
                 r.slot = slotOf.value(column);
             }
+            if ((it.wrap && it.kind == ReportItem::Kind::Field) || it.kind == ReportItem::Kind::RichText)
+                d->grows[i] = true;
             if (it.kind == ReportItem::Kind::Special
                 && (it.value.compare("TotalPages", Qt::CaseInsensitive) == 0
                     || it.value.compare("PageNofM", Qt::CaseInsensitive) == 0))

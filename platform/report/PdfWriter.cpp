@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QIODevice>
 #include <QGlyphRun>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QtEndian>
@@ -348,8 +349,10 @@ struct PdfWriter::Shaped {
         std::vector<QPointF> at;  // x along the baseline, y upwards
         bool blank = false;       // a space between words
         // Each glyph's text map among the face's (see Face::text): a glyph that stands for
-        // other characters in another value is written in a font of its own map.
+        // other characters in another value is written in a font of its own map. Outline:
+        // a glyph drawn as its outline, standing for no text (see shapeRun).
         std::vector<quint16> map;
+        static constexpr quint16 Outline = 0xFFFF;
     };
     std::vector<Run> runs;
     double advance = 0;  // ems
@@ -359,6 +362,8 @@ struct PdfWriter::Shaped {
     // What the page says for it after its start (fonts, glyphs, their moves), at a size:
     // the same wherever the value stands, so a list of names writes each once.
     mutable QByteArray written, span;
+    mutable QByteArray outlines;  // the glyphs drawn as outlines, from the value's start
+    bool once = false;            // kept only until the next value: written straight to the page
     mutable double writtenSize = -1;
     mutable int writtenStyle = -1;
 };
@@ -390,6 +395,44 @@ struct PdfWriter::Face {
     QHash<QString, Shaped> shaped;     // values shaped in this face: reports repeat their names
     QSet<size_t> seen;                 // the values shaped once, by their hash
     QHash<QString, Shaped> words;      // the words of those values, and the space
+    QHash<quint16, QByteArray> outlines;  // glyph -> its outline as a path, in font units
+    QHash<quint32, int> forms;            // glyph (and 0x10000 emboldened) -> its outline's form
+
+    // The glyph's outline as the page's path operators, in font units from its origin.
+    const QByteArray& outline(quint16 glyph) {
+        auto found = outlines.constFind(glyph);
+        if (found != outlines.cend())
+            return *found;
+        const QPainterPath path = raw.pathForGlyph(glyph);
+        QByteArray ops;
+        const auto point = [&](const QPointF& p) {
+            appendNumber(ops, p.x());
+            ops += ' ';
+            appendNumber(ops, -p.y());  // Qt's y runs down
+            ops += ' ';
+        };
+        for (int e = 0; e < path.elementCount(); ++e) {
+            const QPainterPath::Element element = path.elementAt(e);
+            if (element.isMoveTo()) {
+                if (e > 0)
+                    ops += "h ";
+                point(element);
+                ops += "m ";
+            } else if (element.isLineTo()) {
+                point(element);
+                ops += "l ";
+            } else if (element.isCurveTo() && e + 2 < path.elementCount()) {
+                point(element);
+                point(path.elementAt(e + 1));
+                point(path.elementAt(e + 2));
+                ops += "c ";
+                e += 2;
+            }
+        }
+        if (!ops.isEmpty())
+            ops += "h";
+        return *outlines.insert(glyph, ops);
+    }
 
     // The character's slot with its glyph looked up, or -1 when the character is not
     // placed straight from the character map.
@@ -409,14 +452,19 @@ struct PdfWriter::Face {
 
     // True when every character of the value has its own glyph here, one for one, that no
     // other character already took in the text map, and no two of them make a ligature.
+    std::array<qint8, DirectSlots> own{};  // per slot: 1 its glyph stands for it in the first map, -1 for other text
     bool direct(const QString& value) {
         int before = -1;
         for (const QChar c : value) {
             const int s = slot(c.unicode());
             if (s < 0)
                 return false;
-            const auto mapped = text[0].find(glyph[size_t(s)]);
-            if (mapped != text[0].end() && (mapped->second.size() != 1 || mapped->second[0] != c))
+            qint8& mine = own[size_t(s)];
+            if (mine <= 0) {  // asked of the map until its glyph stands for it there
+                const auto mapped = text[0].find(glyph[size_t(s)]);
+                mine = mapped == text[0].end() ? 0 : mapped->second.size() == 1 && mapped->second[0] == c ? 1 : -1;
+            }
+            if (mine < 0)
                 return false;
             if (before >= 0 && kerning(before, s) == PairShaped)
                 return false;
@@ -725,6 +773,131 @@ struct PdfWriter::Impl {
         return face;
     }
 
+    // The run's characters shared out over its glyphs in their order, each glyph's share
+    // in a text map of its font: a reader that reads the glyphs in the page's order reads
+    // the run's characters, and no glyph stands for nothing. Each cluster (the clusters of
+    // a run read from left to right come in the characters' order) shares its own
+    // characters where it has as many as glyphs, a glyph's share starting, where it can, at
+    // the character the font draws it for (the half form of a conjunct stands for its
+    // consonant and virama), so a glyph takes the same share wherever it comes and the text
+    // maps stay few; a cluster of more glyphs than characters (a vowel sign drawn in two
+    // parts around its consonant) takes characters from the nearest glyphs that have more
+    // than one, and only where the run has none draws its glyphs beyond as outlines, which
+    // stand for no text; so is a mark placed back over its letter (see below).
+    static void shareOut(Face& f, Shaped::Run& run, const hb_glyph_info_t* info, unsigned count, QStringView characters,
+                         unsigned offset, double end) {
+        std::vector<int> starts;  // of the characters, in UTF-16 units from the run's start
+        std::vector<int> pointOf(size_t(characters.size()) + 1, 0);
+        for (int c = 0; c < int(characters.size());) {
+            pointOf[size_t(c)] = int(starts.size());
+            starts.push_back(c);
+            c += characters[c].isHighSurrogate() && c + 1 < int(characters.size()) ? 2 : 1;
+        }
+        pointOf[size_t(characters.size())] = int(starts.size());
+        const auto code = [&](int point) {
+            const int at = starts[size_t(point)];
+            return characters[at].isHighSurrogate() && at + 1 < int(characters.size())
+                       ? QChar::surrogateToUcs4(characters[at], characters[at + 1])
+                       : char32_t(characters[at].unicode());
+        };
+        std::vector<int> shares(count, 1);  // characters per glyph
+        struct Short { unsigned first, end; int missing; };
+        std::vector<Short> shorts;
+        for (unsigned i = 0; i < count;) {
+            const unsigned cluster = info[i].cluster;
+            unsigned j = i + 1;
+            while (j < count && info[j].cluster == cluster)
+                ++j;
+            const unsigned next = j < count ? qMax(info[j].cluster, cluster) : offset + unsigned(characters.size());
+            const int from = pointOf[size_t(cluster - offset)], to = pointOf[size_t(next - offset)];
+            const int glyphs = int(j - i), points = to - from;
+            if (glyphs > points) {
+                shorts.push_back({i, j, glyphs - points});
+            } else {
+                int at = from;
+                for (int g = 0; g < glyphs; ++g) {
+                    int cut = to - (glyphs - 1 - g);  // leaves a character for each glyph after
+                    if (g + 1 < glyphs) {
+                        int natural = -1;
+                        for (int c = at + 1; c < cut && natural < 0; ++c) {
+                            hb_codepoint_t drawn = 0;
+                            if (hb_font_get_nominal_glyph(f.hb(), code(c), &drawn) && drawn == info[i + unsigned(g) + 1].codepoint)
+                                natural = c;
+                        }
+                        cut = natural > at ? natural : at + 1;
+                    }
+                    shares[i + unsigned(g)] = cut - at;
+                    at = cut;
+                }
+            }
+            i = j;
+        }
+        for (const Short& s : shorts)
+            for (int missing = s.missing; missing > 0; --missing) {
+                int from = -1;
+                for (unsigned r = 1; from < 0 && r <= count; ++r) {
+                    if (s.first >= r && shares[s.first - r] > 1)
+                        from = int(s.first - r);
+                    else if (s.end - 1 + r < count && shares[s.end - 1 + r] > 1)
+                        from = int(s.end - 1 + r);
+                }
+                if (from >= 0) {
+                    --shares[size_t(from)];
+                    continue;
+                }
+                // None has more: the nearest mark (a glyph of no advance) is drawn as its
+                // outline, standing for no text, else the cluster's last glyph.
+                unsigned mark = s.end - unsigned(missing);
+                for (unsigned r = 1; r <= count; ++r) {
+                    const auto isMark = [&](unsigned g) { return shares[g] == 1 && f.widths.at(run.glyphs[g]) < f.units * 0.02; };
+                    if (s.first >= r && isMark(s.first - r)) {
+                        mark = s.first - r;
+                        break;
+                    }
+                    if (s.end - 1 + r < count && isMark(s.end - 1 + r)) {
+                        mark = s.end - 1 + r;
+                        break;
+                    }
+                }
+                shares[mark] = 0;
+            }
+        // A glyph that ends, by its own advance, short of where the next starts (a mark
+        // placed back over its letter) gives its characters to the text glyph before it (or
+        // after it) and is drawn as its outline: readers that take a glyph's width from the
+        // font find no gap inside a word.
+        const auto endOf = [&](int g) { return run.at[size_t(g)].x() * f.units + f.widths.at(run.glyphs[size_t(g)]); };
+        for (unsigned g = 0; g < count && count > 1; ++g) {
+            const double next = g + 1 < count ? run.at[g + 1].x() * f.units : end;
+            if (next - endOf(int(g)) <= f.units * 0.08)
+                continue;
+            int to = -1;
+            for (int h = int(g) - 1; h >= 0 && to < 0; --h)
+                if (shares[size_t(h)] > 0)
+                    to = h;
+            // Unless that would leave a wider gap (the glyph before it ends sooner).
+            if (to >= 0 && endOf(to) < endOf(int(g)))
+                continue;
+            for (unsigned h = g + 1; h < count && to < 0; ++h)
+                if (shares[h] > 0)
+                    to = int(h);
+            if (to < 0)
+                continue;
+            shares[size_t(to)] += shares[g];
+            shares[g] = 0;
+        }
+        int at = 0;
+        for (unsigned g = 0; g < count; ++g) {
+            if (shares[g] == 0) {
+                run.map[g] = Shaped::Run::Outline;
+                continue;
+            }
+            const int last = at + shares[g];
+            const int fromUnit = starts[size_t(at)], toUnit = last < int(starts.size()) ? starts[size_t(last)] : int(characters.size());
+            run.map[g] = f.mapOf(run.glyphs[g], characters.mid(fromUnit, toUnit - fromUnit).toString());
+            at = last;
+        }
+    }
+
     // Shapes one run of a script in a face, adding its glyphs to the value from the pen
     // position; false when its glyphs do not stand one for one for its characters.
     bool shapeRun(Shaped& value, int face, const QString& text, int start, int length, hb_script_t script) {
@@ -752,23 +925,8 @@ struct PdfWriter::Impl {
             if (oneForOne && (glyph == 0 || info[i].cluster != unsigned(start) + i || text[start + int(i)].isSurrogate()))
                 oneForOne = false;
         }
-        // Each cluster's characters in the text map of its first glyph (the clusters of a
-        // run read from left to right come in the characters' order).
-        run.map.reserve(count);
-        for (unsigned i = 0; i < count; ++i) {
-            const unsigned cluster = info[i].cluster;
-            if (i > 0 && info[i - 1].cluster == cluster) {
-                run.map.push_back(f.mapOf(run.glyphs[i], QString()));
-                continue;
-            }
-            unsigned next = unsigned(start + length);
-            for (unsigned j = i + 1; j < count; ++j)
-                if (info[j].cluster != cluster) {
-                    next = qMax(info[j].cluster, cluster);
-                    break;
-                }
-            run.map.push_back(f.mapOf(run.glyphs[i], text.mid(int(cluster), int(next - cluster))));
-        }
+        run.map.resize(count);
+        shareOut(f, run, info, count, QStringView(text).mid(start, length), unsigned(start), pen);
         hb_buffer_destroy(buffer);
         value.advance = pen / f.units;
         value.runs.push_back(std::move(run));
@@ -805,8 +963,19 @@ struct PdfWriter::Impl {
         const bool again = f.seen.contains(key);
         if (!again)
             f.seen.insert(key);
-        Shaped value;
-        value.runs.reserve(8);
+        // A value seen once is made in the one kept until the next, its runs' room reused:
+        // a list writes a hundred thousand of them.
+        Shaped fresh;
+        Shaped& value = again ? fresh : single;
+        size_t used = 0;  // of value.runs
+        value.advance = 0;
+        value.actualText.clear();
+        value.written.clear();
+        value.span.clear();
+        value.outlines.clear();
+        value.writtenSize = -1;
+        value.writtenStyle = -1;
+        value.once = !again;
         bool oneForOne = true;
         // The script around a word of digits and punctuation alone: the one before it, or
         // the value's first.
@@ -842,13 +1011,17 @@ struct PdfWriter::Impl {
             if (!word->actualText.isEmpty())
                 oneForOne = false;
             for (const Shaped::Run& run : word->runs) {
-                if (value.runs.empty() || value.runs.back().face != run.face || value.runs.back().blank != blank) {
-                    value.runs.push_back({run.face, {}, {}, blank, {}});
-                    value.runs.back().glyphs.reserve(run.glyphs.size());
-                    value.runs.back().at.reserve(run.glyphs.size());
-                    value.runs.back().map.reserve(run.glyphs.size());
+                if (used == 0 || value.runs[used - 1].face != run.face || value.runs[used - 1].blank != blank) {
+                    if (used == value.runs.size())
+                        value.runs.emplace_back();
+                    Shaped::Run& next = value.runs[used++];
+                    next.face = run.face;
+                    next.blank = blank;
+                    next.glyphs.clear();
+                    next.at.clear();
+                    next.map.clear();
                 }
-                Shaped::Run& into = value.runs.back();
+                Shaped::Run& into = value.runs[used - 1];
                 into.glyphs.insert(into.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
                 into.map.insert(into.map.end(), run.map.begin(), run.map.end());
                 for (const QPointF& at : run.at)
@@ -865,15 +1038,14 @@ struct PdfWriter::Impl {
                     add(QStringLiteral(" "), true);
                 start = i + 1;
             }
+        value.runs.resize(used);
         if (!oneForOne)
             value.actualText = text;
-        if (!again) {
-            single = std::move(value);
+        if (!again)
             return single;
-        }
         if (f.shaped.size() > 100000)
             f.shaped.clear();
-        return *f.shaped.emplace(text, std::move(value));
+        return *f.shaped.emplace(text, std::move(fresh));
     }
 
     // A piece of text shaped by HarfBuzz, in runs of one script each, every run in the
@@ -1065,13 +1237,21 @@ struct PdfWriter::Impl {
         for (const Shaped::Run& run : value.runs)
             slanted = slanted || (sized.italic && faces[size_t(run.face)].upright);
         const QPointF at(x(baseline.x()), y(baseline.y()));
+        // A value kept only until the next is written straight to the page.
+        const bool straight = value.once && !slanted;
         if (slanted) {
             value.writtenSize = -1;
-            value.written = shapedBody(value, size, sized, &at);
-        } else if (value.writtenSize != size || value.writtenStyle != style) {
-            value.written = shapedBody(value, size, sized, nullptr);
+            value.written.clear();
+            shapedBody(value.written, value, size, sized, &at);
+            value.outlines = outlinesOf(value, size, sized);
+        } else if (!straight && (value.writtenSize != size || value.writtenStyle != style)) {
+            value.written.clear();
+            shapedBody(value.written, value, size, sized, nullptr);
+            value.outlines = outlinesOf(value, size, sized);
             value.writtenSize = size;
             value.writtenStyle = style;
+        } else if (straight) {
+            value.outlines = outlinesOf(value, size, sized);
         }
         if (!value.actualText.isEmpty() && value.span.isEmpty())
             value.span = "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
@@ -1079,32 +1259,114 @@ struct PdfWriter::Impl {
         c += value.span;
         c += "BT";
         textMatrix(c, false, at.x(), at.y());
-        c += value.written;
+        if (straight)
+            shapedBody(c, value, size, sized, nullptr);
+        else
+            c += value.written;
         c += " ET\n";
+        if (!value.outlines.isEmpty()) {
+            c += "q 1 0 0 1 ";
+            appendNumber(c, at.x());
+            c += ' ';
+            appendNumber(c, at.y());
+            c += " cm\n";
+            c += value.outlines;
+            c += "Q\n";
+        }
         if (!value.actualText.isEmpty()) {
             c += "EMC\n";
             spans = true;
         }
     }
 
-    // The runs from the value's start: the text position carries on from run to run, so
-    // each run's first glyph is moved from where the one before ended. In a span with its
-    // text the spaces between words are moves, not glyphs, and the font changes only
-    // where the face does.
-    QByteArray shapedBody(const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
+    // The outlines drawn in place of glyphs, each once as a form the pages draw where it
+    // stands: its path in font units, filled (and stroked, emboldened).
+    struct Form {
+        QByteArray body;
+        double units;
+    };
+    std::vector<Form> forms;
+    double outlineScale = 0;
+    QByteArray outlineScaled, outlineSlant;
+    int formOf(Face& f, quint16 glyph, bool bolder) {
+        const quint32 key = glyph | (bolder ? 0x10000u : 0u);
+        if (auto found = f.forms.constFind(key); found != f.forms.cend())
+            return *found;
+        const QByteArray& path = f.outline(glyph);
+        int form = -1;
+        if (!path.isEmpty()) {
+            QByteArray body;
+            if (bolder) {
+                appendNumber(body, f.units / 24);
+                body += " w " + path + " B";
+            } else {
+                body = path + " f";
+            }
+            forms.push_back({body, f.units});
+            form = int(forms.size()) - 1;
+        }
+        f.forms.insert(key, form);
+        return form;
+    }
+
+    // The value's glyphs that stand for no text, each drawn as its outline where the text
+    // would place it (from the value's start on its baseline), filled in the text's colour,
+    // emboldened and slanted as the text is.
+    QByteArray outlinesOf(const Shaped& value, double size, const Sized& sized) {
         QByteArray c;
-        c.reserve(256);
+        for (const Shaped::Run& run : value.runs) {
+            Face& f = faces[size_t(run.face)];
+            for (size_t i = 0; i < run.glyphs.size(); ++i) {
+                if (run.map[i] != Shaped::Run::Outline)
+                    continue;
+                const bool bolder = sized.bold && f.light;
+                const int form = formOf(f, run.glyphs[i], bolder);
+                if (form < 0)
+                    continue;
+                // The scale to the page's size from font units, to more places than a position
+                // (made once for a size: a list draws thousands).
+                const double scale = size / f.units;
+                if (scale != outlineScale) {
+                    outlineScale = scale;
+                    outlineScaled = QByteArray::number(scale, 'g', 8);
+                    outlineSlant = QByteArray::number(0.2126 * scale, 'g', 8);
+                }
+                c += "q ";
+                c += outlineScaled;
+                c += " 0 ";
+                c += sized.italic && f.upright ? outlineSlant : QByteArray("0");
+                c += ' ';
+                c += outlineScaled;
+                c += ' ';
+                appendNumber(c, run.at[i].x() * size);
+                c += ' ';
+                appendNumber(c, run.at[i].y() * size);
+                c += " cm /G";
+                c += QByteArray::number(form + 1);
+                c += " Do Q\n";
+            }
+        }
+        return c;
+    }
+
+    // The runs from the value's start: the text position carries on from run to run, so
+    // each run's first glyph is moved from where the one before ended. The spaces between
+    // words are glyphs standing for a space even in a span with its text (a reader that
+    // reads the glyphs alone finds the words' gaps), and the font changes only where the
+    // face or the text map does.
+    void shapedBody(QByteArray& c, const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
         double along = 0;  // where the next glyph goes unless moved, in ems
         double rise = 0;
         int face = -1, map = -1;
         bool bolder = false, slanted = false;
         bool inString = false;  // the last glyph ends the text: the next without a move joins its string
-        const bool spanned = !value.actualText.isEmpty();
         for (const Shaped::Run& run : value.runs) {
-            if (run.glyphs.empty() || (spanned && run.blank))
+            if (run.glyphs.empty())
                 continue;
             const Face& f = faces[size_t(run.face)];
             for (size_t i = 0; i < run.glyphs.size(); ++i) {
+                if (run.map[i] == Shaped::Run::Outline)
+                    continue;  // drawn after the text (outlinesOf)
                 if (run.face != face || run.map[i] != map) {
                     if (face >= 0)
                         c += "] TJ";
@@ -1164,7 +1426,6 @@ struct PdfWriter::Impl {
             c += " 0 Ts";
         if (bolder)
             embolden(c, size, false);
-        return c;
     }
 };
 
@@ -1262,8 +1523,11 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
             }
         before = slot;
         appendHex4(c, glyph);
-        if (f.text[0].try_emplace(glyph, QString(ch)).second)
-            f.widths.try_emplace(glyph, f.advance[size_t(slot)]);
+        if (f.own[size_t(slot)] != 1) {  // the glyph's first time in the map
+            if (f.text[0].try_emplace(glyph, QString(ch)).second)
+                f.widths.try_emplace(glyph, f.advance[size_t(slot)]);
+            f.own[size_t(slot)] = 1;
+        }
     }
     c += ">] TJ";
     if (bold)
@@ -1334,7 +1598,20 @@ void PdfWriter::finish() {
     }
     for (size_t i = 0; i < d->faces.size(); ++i)
         d->writeFace(d->faces[i], fontObjects[i]);
-    d->object(3, "<< /ProcSet [/PDF /Text] /Font <<" + fontDictionary + " >> >>");
+    QByteArray formDictionary;
+    for (size_t i = 0; i < d->forms.size(); ++i) {
+        const int form = d->reserve();
+        QByteArray box;
+        for (const double corner : {-1.0, -1.0, 2.0, 2.0}) {
+            appendNumber(box, corner * d->forms[i].units);
+            box += ' ';
+        }
+        d->stream(form, " /Type /XObject /Subtype /Form /BBox [" + box + "] /Filter /FlateDecode",
+                  deflated(d->forms[i].body, 6));
+        formDictionary += " /G" + QByteArray::number(qsizetype(i) + 1) + ' ' + QByteArray::number(form) + " 0 R";
+    }
+    d->object(3, "<< /ProcSet [/PDF /Text] /Font <<" + fontDictionary + " >>"
+                     + (formDictionary.isEmpty() ? QByteArray() : " /XObject <<" + formDictionary + " >>") + " >>");
     QByteArray kids;
     for (int page : d->pageObjects)
         kids += QByteArray::number(page) + " 0 R ";

@@ -30,10 +30,13 @@ struct PdfUnsupported : std::exception {
 // HarfBuzz as Qt shapes it, in the face Qt falls back to for the script (split where that
 // face lacks a character, which is drawn in a face that has it; a face that lacks only
 // some letters of a run keeps the others), and carries its characters beside its glyphs:
-// every glyph is in a text map of its font, the first glyph of a cluster (a conjunct, a
-// vowel sign before its consonant, a ligature) standing for the cluster's characters and
-// the others for none, a glyph that stands for other characters elsewhere in a font of
-// its own over the same embedded program; and a value whose glyphs do not stand one for
+// the characters of a word are shared out over its glyphs in their order, every glyph in
+// a text map of its font standing for one character or more (a conjunct, a vowel sign
+// drawn before its consonant, a ligature), a glyph that stands for other characters
+// elsewhere in a font of its own over the same embedded program; a mark placed back over
+// its letter, and a glyph beyond a word's characters, is drawn as its outline and stands
+// for no text, so no text map entry is empty and no gap opens inside a word for a reader
+// that measures glyphs by their own advances. A value whose glyphs do not stand one for
 // one for its characters is a span with its text as well. So a reader that takes the
 // spans, and one that reads the text maps alone, give back the characters stored.
 //

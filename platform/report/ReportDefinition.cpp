@@ -46,7 +46,8 @@
 // format: "0" whole numbers, "0.00" two decimals, "#,##0.00" with thousands separators,
 // anything else is a date or time pattern such as "dd/MM/yyyy".
 // wrap = on: a field's text breaks into lines at its box's width (and at its own line
-// breaks); the band grows below the box as far as the lines need.
+// breaks; a word wider than the box between its letters); the band grows below the box as
+// far as the lines need.
 //
 // A line may name a shared part, whose lines stand in its place:
 //   Include = CompanyAddressTitle; Address = CmpAddress; Title = OP BILL

@@ -16,13 +16,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace tervian;
 using namespace tervian::report;
@@ -108,15 +114,16 @@ class PdfPreviewTest : public DatabaseTest {
 protected:
     // The template's report over one row of its own table, every column of which holds
     // the plain value, the rich value or, for a total, an amount.
-    std::unique_ptr<Report> filled(const ReportDefinition& def, int n) {
+    std::unique_ptr<Report> filled(const ReportDefinition& def, int n, const QString& plain = plainValue,
+                                   const QString& rich = richValue()) {
         QStringList columns;
-        QSet<QString> totalled, rich;
+        QSet<QString> totalled, richColumns;
         for (const SectionDefinition& s : def.sections)
             for (const ReportItem& it : s.items) {
                 if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count)
                     totalled << it.value.toLower();
                 if (it.kind == ReportItem::Kind::RichText)
-                    rich << it.value.toLower();
+                    richColumns << it.value.toLower();
                 if ((it.kind == ReportItem::Kind::Field || it.kind == ReportItem::Kind::RichText
                      || it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count)
                     && !it.value.isEmpty())
@@ -140,9 +147,9 @@ protected:
         for (const QString& c : unique) {
             declared << QStringLiteral("\"%1\" TEXT").arg(c);
             marks << QStringLiteral("?");
-            values << (totalled.contains(c.toLower()) ? QStringLiteral("12.50")
-                       : rich.contains(c.toLower())   ? richValue()
-                                                      : plainValue);
+            values << (totalled.contains(c.toLower())   ? QStringLiteral("12.50")
+                       : richColumns.contains(c.toLower()) ? rich
+                                                           : plain);
         }
         db().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, declared.join(QStringLiteral(", "))));
         db().exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))), values);
@@ -157,6 +164,21 @@ protected:
         return report;
     }
 
+    // The built-in templates' files, with the parts they include where the templates find
+    // them.
+    QStringList builtinTemplates() {
+        const QStringList files = builtinTemplateFiles();
+        for (const QString& path : files) {
+            QDirIterator it(QFileInfo(path).path(), {QStringLiteral("*.tvp")}, QDir::Files);
+            while (it.hasNext()) {
+                const QString part = it.next();
+                QFile::copy(part, QDir(parts.path()).filePath(QFileInfo(part).fileName()));
+            }
+        }
+        setReportsFolder(parts.path());
+        return files;
+    }
+
     void TearDown() override {
         setReportsFolder(QString());
         for (const std::optional<NamedQuery>& query : replaced)
@@ -166,7 +188,7 @@ protected:
     }
 
     QHash<QString, std::optional<NamedQuery>> replaced;
-    QTemporaryDir dir;
+    QTemporaryDir dir, parts;
 };
 
 }  // namespace
@@ -177,18 +199,8 @@ protected:
 // built-in template's first page, every field filled, draws the same both ways.
 TEST_F(PdfPreviewTest, EveryBuiltInTemplateDrawsAsThePreviewDraws) {
     ASSERT_TRUE(boldAtEverySize);
-    const QStringList files = builtinTemplateFiles();
+    const QStringList files = builtinTemplates();
     ASSERT_GE(files.size(), 30) << "templates not found under " << sourceRoot().toStdString();
-    // The parts the programs' templates include, where the templates find them.
-    QTemporaryDir parts;
-    for (const QString& path : files) {
-        QDirIterator it(QFileInfo(path).path(), {QStringLiteral("*.tvp")}, QDir::Files);
-        while (it.hasNext()) {
-            const QString part = it.next();
-            QFile::copy(part, QDir(parts.path()).filePath(QFileInfo(part).fileName()));
-        }
-    }
-    setReportsFolder(parts.path());
     int n = 0;
     for (const QString& path : files) {
         const QString name = QFileInfo(path).completeBaseName();
@@ -215,6 +227,204 @@ TEST_F(PdfPreviewTest, EveryBuiltInTemplateDrawsAsThePreviewDraws) {
 
 namespace {
 
+// What a long word looks like in a field: a drug's name, a Tamil place and family name
+// written as one word, and a row of underscores left to be filled in by hand.
+const QString longLatinWord = QStringLiteral("Hydroxyprogesteronecaproatemethylprednisolonesuccinatetablet");
+const QString longTamilWord = QString::fromUtf8("திருவனந்தபுரம்சுப்பிரமணியம்கோவிந்தராஜன்முருகன்");
+const QString underscores = QString(130, QLatin1Char('_'));
+
+// A box with the reading's rounding (thousandths of a point in the file) around it.
+bool holds(const QRectF& outer, const QRectF& inner, double slack = 0.05) {
+    return inner.left() >= outer.left() - slack && inner.right() <= outer.right() + slack
+           && inner.top() >= outer.top() - slack && inner.bottom() <= outer.bottom() + slack;
+}
+
+QString shown(const QRectF& r) {
+    return QStringLiteral("[%1, %2 - %3, %4]").arg(r.left(), 0, 'f', 1).arg(r.top(), 0, 'f', 1).arg(r.right(), 0, 'f', 1)
+        .arg(r.bottom(), 0, 'f', 1);
+}
+
+QRectF rectOf(const QJsonArray& a) { return QRectF(QPointF(a[0].toDouble(), a[1].toDouble()), QPointF(a[2].toDouble(), a[3].toDouble())); }
+
+// Where pdfminer puts the glyphs of each file: per file, its pages, each page's text
+// objects, each with the clip it is drawn in and its glyphs' boxes (glyph_boxes.py).
+QJsonArray glyphBoxes(const QStringList& files) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    const ToolOutput read = runTool(python.isEmpty() ? QStringLiteral("python3") : python,
+                                    QStringList{QDir(sourceRoot()).filePath(QStringLiteral("platform/report/tests/glyph_boxes.py"))} + files);
+    EXPECT_EQ(read.exitCode, 0) << "pdfminer (python3-pdfminer) did not read the files: " << read.errors.toStdString();
+    return QJsonDocument::fromJson(read.out).array();
+}
+
+// The glyphs of a page that are drawn outside the box of the item they belong to, or
+// outside the page's margins: a text object belongs to an item whose box holds where
+// its first glyph starts, and all of it that is not clipped away lies in that box.
+QStringList glyphsOutside(const QJsonObject& page, const std::vector<PlacedItem>& placed, const QRectF& margins) {
+    QStringList outside;
+    for (const QJsonValue& value : page.value(QStringLiteral("texts")).toArray()) {
+        const QJsonObject text = value.toObject();
+        const QJsonArray glyphs = text.value(QStringLiteral("glyphs")).toArray();
+        const std::optional<QRectF> clip = text.value(QStringLiteral("clip")).isArray()
+                                               ? std::optional<QRectF>(rectOf(text.value(QStringLiteral("clip")).toArray()))
+                                               : std::nullopt;
+        QString characters;
+        std::vector<QRectF> drawn;
+        for (const QJsonValue& g : glyphs) {
+            const QJsonArray glyph = g.toArray();
+            characters += glyph[4].toString();
+            QRectF box = rectOf(glyph);
+            if (clip)
+                box = box.intersected(*clip);
+            if (box.width() > 0.01 && box.height() > 0.01)
+                drawn.push_back(box);
+        }
+        if (drawn.empty())
+            continue;
+        for (const QRectF& box : drawn)
+            if (!holds(margins, box)) {
+                outside << QStringLiteral("\"%1\": a glyph at %2 past the margins %3").arg(characters, shown(box), shown(margins));
+                break;
+            }
+        const QPointF start(drawn.front().left() + 0.01, drawn.front().center().y());
+        bool inItsBox = false;
+        QStringList candidates;
+        for (const PlacedItem& p : placed) {
+            if (p.item->kind == ReportItem::Kind::Line || !p.box.adjusted(-0.05, -0.05, 0.05, 0.05).contains(start))
+                continue;
+            candidates << describe(*p.item) + QStringLiteral(" ") + shown(p.box);
+            inItsBox = inItsBox || std::all_of(drawn.begin(), drawn.end(), [&](const QRectF& box) { return holds(p.box, box); });
+        }
+        if (!inItsBox) {
+            QRectF all;
+            for (const QRectF& box : drawn)
+                all |= box;
+            outside << QStringLiteral("\"%1\" drawn at %2 outside its box (%3)")
+                           .arg(characters, shown(all), candidates.isEmpty() ? QStringLiteral("none") : candidates.join(QStringLiteral("; ")));
+        }
+    }
+    return outside;
+}
+
+// The lines the layout places outside their item's box or the page's margins.
+QStringList linesOutside(const std::vector<PlacedItem>& placed, const QRectF& margins) {
+    QStringList outside;
+    for (const PlacedItem& p : placed) {
+        if (!holds(margins, p.box, 0.01))
+            outside << QStringLiteral("%1: its box %2 past the margins %3").arg(describe(*p.item), shown(p.box), shown(margins));
+        for (const QRectF& line : p.lines)
+            if (!holds(p.box, line, 0.01))
+                outside << QStringLiteral("%1: a line at %2 outside its box %3").arg(describe(*p.item), shown(line), shown(p.box));
+    }
+    return outside;
+}
+
+}  // namespace
+
+// A word wider than its wrapping box was drawn on past the box, over the next column and
+// past the page's margin (the preview cut it at the box: both lost its end). Each
+// built-in template, every field filled with a long word (Latin, Tamil, a row of
+// underscores), draws every glyph inside its item's box and the margins: in the PDF as
+// pdfminer reads its glyphs back, and in the preview and on the printer as the layout
+// places its lines.
+TEST_F(PdfPreviewTest, NoGlyphOfAnyBuiltInTemplateIsDrawnOutsideItsBox) {
+    const QStringList files = builtinTemplates();
+    ASSERT_GE(files.size(), 30) << "templates not found under " << sourceRoot().toStdString();
+    // Each report is read and laid out while its rows are the named query's (the next
+    // template of the same source takes its place).
+    struct Printed {
+        QString name, word;
+        std::unique_ptr<Report> report;
+        QString pdf;
+        std::vector<std::vector<PlacedItem>> placed;  // per page, in points
+        QRectF margins;                               // in points
+    };
+    std::vector<Printed> printed;
+    int n = 100;
+    for (const QString& path : files)
+        for (const QString& word : {longLatinWord, longTamilWord, underscores}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QTextDocument note;
+            QTextCursor(&note).insertText(word);
+            Printed p{QFileInfo(path).completeBaseName(), word.left(12), nullptr, {}, {}, {}};
+            SCOPED_TRACE((p.name + QStringLiteral(", ") + p.word).toStdString());
+            p.report = filled(parseTemplate(QString::fromUtf8(file.readAll())), ++n, word, richtext::toRtf(note));
+            p.pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(p.name).arg(n));
+            ASSERT_TRUE(p.report->exportToPdf(p.pdf));
+            const std::unique_ptr<ReportLayout> pages = p.report->layout();
+            const ReportDefinition& def = p.report->definition();
+            const auto margins = [&](double dpi) {
+                const QSizeF paper = pages->pageSize();
+                const double scale = dpi / 1440.0;
+                return QRectF(def.margins.left() * scale, def.margins.top() * scale,
+                              (paper.width() - def.margins.left() - def.margins.right()) * scale,
+                              (paper.height() - def.margins.top() - def.margins.bottom()) * scale);
+            };
+            p.margins = margins(72);
+            for (int page = 0; page < pages->pageCount(); ++page) {
+                p.placed.push_back(pages->placedItems(page, 72));
+                for (const int dpi : {96, PrinterDpi})
+                    EXPECT_EQ(linesOutside(pages->placedItems(page, dpi), margins(dpi)), QStringList())
+                        << "the layout at " << dpi << " dots an inch, page " << page + 1;
+            }
+            printed.push_back(std::move(p));
+        }
+    QStringList pdfs;
+    for (const Printed& p : printed)
+        pdfs << p.pdf;
+    const QJsonArray read = glyphBoxes(pdfs);
+    if (qEnvironmentVariableIsSet("TERVIAN_KEEP_PAGES"))
+        for (const QString& pdf : pdfs)
+            QFile::copy(pdf, qEnvironmentVariable("TERVIAN_KEEP_PAGES") + QFileInfo(pdf).fileName());
+    ASSERT_EQ(read.size(), qsizetype(printed.size()));
+    for (size_t i = 0; i < printed.size(); ++i) {
+        const Printed& p = printed[i];
+        SCOPED_TRACE((p.name + QStringLiteral(", ") + p.word).toStdString());
+        const QJsonArray pdfPages = read[qsizetype(i)].toObject().value(QStringLiteral("pages")).toArray();
+        ASSERT_EQ(pdfPages.size(), qsizetype(p.placed.size()));
+        for (int page = 0; page < int(p.placed.size()); ++page)
+            EXPECT_EQ(glyphsOutside(pdfPages[page].toObject(), p.placed[size_t(page)], p.margins), QStringList())
+                << "the PDF, page " << page + 1;
+    }
+}
+
+// The smallest form of it: a long word in a wrapping box beside an amount. The word breaks
+// between its clusters onto the box's next lines, every letter of it read back in its
+// order from the box alone, the amount whole beside it; the preview has as many lines.
+TEST_F(PdfPreviewTest, AWordWiderThanItsWrappingBoxBreaksOntoItsNextLines) {
+    db().exec(QStringLiteral("CREATE TABLE Wide_Line (W TEXT, N TEXT)"));
+    NamedQueries::add({QStringLiteral("SP_Rpt_WideLine"), {}, QStringLiteral("SELECT W, N FROM Wide_Line")});
+    for (const QString& word : {longLatinWord, longTamilWord, underscores}) {
+        SCOPED_TRACE(word.left(12).toStdString());
+        db().exec(QStringLiteral("DELETE FROM Wide_Line"));
+        db().exec(QStringLiteral("INSERT INTO Wide_Line (W, N) VALUES (?, '152.00')"), {word});
+        Report report(parseTemplate(QStringLiteral("[Report]\nTitle = Wide\nSource = SP_Rpt_WideLine\n\n[Detail]\n"
+                                                   "Height = 300\nField = 0, 0, 2000, 300, W; wrap = on\n"
+                                                   "Field = 2100, 0, 1500, 300, N; align = right\n")));
+        report.table(1).setConnection(&db());
+        const QString path = dir.filePath(QStringLiteral("wide.pdf"));
+        ASSERT_TRUE(report.exportToPdf(path));
+        const auto cropped = [&](int left, int width) {
+            const ToolOutput text = runTool(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-x"), QString::number(left), QStringLiteral("-y"), QStringLiteral("0"),
+                                             QStringLiteral("-W"), QString::number(width), QStringLiteral("-H"), QStringLiteral("200"),
+                                             QStringLiteral("-r"), QStringLiteral("72"), path, QStringLiteral("-")});
+            return QString::fromUtf8(text.out).remove(QLatin1Char('\f')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        // The word's box from 36 to 136 points, the amount's from 141 to 216.
+        const QStringList lines = cropped(36, 101);
+        EXPECT_GT(lines.size(), 2);
+        EXPECT_EQ(lines.join(QString()), word);
+        EXPECT_EQ(cropped(137, 80).join(QString()).trimmed(), QStringLiteral("152.00"));
+        const std::unique_ptr<ReportLayout> pages = report.layout();
+        const std::vector<PlacedItem> placed = pages->placedItems(0, 72);
+        ASSERT_EQ(placed.size(), size_t(2));
+        EXPECT_EQ(placed[0].lines.size(), size_t(lines.size()));
+    }
+}
+
+namespace {
+
 // The names a list of patients holds: every Indian script with its conjuncts and vowel
 // signs, with digits and punctuation, and Latin letters with marks and ligatures.
 QStringList fortyNineNames() {
@@ -230,30 +440,33 @@ QStringList fortyNineNames() {
     return names;
 }
 
-// pdfminer's reading of a PDF: every name with all its letters in their order, no glyph
-// unread. It reads the glyphs in the page's order (its layout analysis parts a word where
-// a mark stands back from the pen and a line where faces of two heights meet: its own
-// spaces and lines are none of the text's).
-void expectReadByPdfMiner(const QString& path, const QStringList& names) {
-    const ToolOutput miner = runTool(QStringLiteral("pdf2txt"), {QStringLiteral("-n"), path});
-    ASSERT_EQ(miner.exitCode, 0) << "pdf2txt (python3-pdfminer) did not run: " << miner.errors.toStdString();
-    const QString read = QString::fromUtf8(miner.out);
-    const QString taken = QString(read).remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_FALSE(read.contains(QLatin1String("(cid:"))) << read.toStdString();
-    EXPECT_FALSE(read.contains(QChar(0xFFFD))) << read.toStdString();
-    for (const QString& name : names)
-        EXPECT_TRUE(taken.contains(QString(name).remove(QLatin1Char(' '))))
-            << "pdfminer: " << name.toStdString() << " not read back from\n" << read.toStdString();
+// The lines a reader takes from a PDF, each with its white space simplified: poppler
+// (pdftotext, which takes the spans' text), pdfminer (pdf2txt, which reads the fonts'
+// text maps alone, and parts words and lines by the glyphs' places) and MuPDF (mutool).
+QStringList readerLines(const QString& reader, const QString& path) {
+    const ToolOutput read =
+        reader == QLatin1String("pdftotext") ? runTool(reader, {QStringLiteral("-layout"), path, QStringLiteral("-")})
+        : reader == QLatin1String("pdf2txt") ? runTool(reader, {path})
+                                             : runTool(reader, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                                                                QStringLiteral("-o"), QStringLiteral("-"), path});
+    EXPECT_EQ(read.exitCode, 0) << reader.toStdString() << " did not run: " << read.errors.toStdString();
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(read.out).split(QLatin1Char('\n')))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines;
 }
 
 }  // namespace
 
 // Shaped text used to carry its characters only in spans that one reader honours: the
 // glyphs of a conjunct, a reordered vowel sign or a ligature stood for nothing in the
-// fonts' text maps, and a reader of another family read "(cid:N)" or a replacement
-// character in their place. poppler takes every name back exactly; pdfminer, which reads
-// the text maps alone, every name with all its letters.
-TEST_F(PdfPreviewTest, TwoReadersOfDifferentFamiliesTakeEveryNameBack) {
+// fonts' text maps, so a reader of another family read "(cid:N)", a replacement character
+// or nothing in their place, and one that places words by their glyphs parted a name
+// where a mark stood back from the pen. Every glyph's text map now stands for text, and
+// three readers of three families take every name back exactly, whole on one line (after
+// its number, or on its own where the reader parts the two columns).
+TEST_F(PdfPreviewTest, ThreeReadersOfDifferentFamiliesTakeEveryNameBackExactly) {
     const QStringList names = fortyNineNames();
     ASSERT_EQ(names.size(), 49);
     // Two pages' worth, each its own file.
@@ -261,11 +474,26 @@ TEST_F(PdfPreviewTest, TwoReadersOfDifferentFamiliesTakeEveryNameBack) {
         Report report(parseTemplate(namesTemplate(part)));
         const QString path = dir.filePath(QStringLiteral("names%1.pdf").arg(part.size()));
         ASSERT_TRUE(report.exportToPdf(path));
-        const QStringList lines = pdfTextLines(path);
-        for (int i = 0; i < part.size(); ++i)
-            EXPECT_TRUE(lines.contains(QStringLiteral("%1 %2").arg(i + 1).arg(part[i])))
-                << "pdftotext: " << part[i].toStdString() << " not read back from\n" << lines.join('\n').toStdString();
-        expectReadByPdfMiner(path, part);
+        EXPECT_EQ(emptyTextMapEntries(path), QStringList());
+        if (qEnvironmentVariableIsSet("TERVIAN_KEEP_PAGES"))
+            QFile::copy(path, qEnvironmentVariable("TERVIAN_KEEP_PAGES") + QFileInfo(path).fileName());
+        for (const QString& reader : {QStringLiteral("pdftotext"), QStringLiteral("pdf2txt"), QStringLiteral("mutool")}) {
+            const QStringList lines = readerLines(reader, path);
+            const QString all = lines.join(QLatin1Char('\n'));
+            EXPECT_FALSE(all.contains(QChar(0xFFFD)) || all.contains(QLatin1String("(cid:"))) << reader.toStdString();
+            for (int i = 0; i < part.size(); ++i) {
+                // Lohit Kannada moves the pen on after the subscript of "ಪ್ಪ" (a glyph of no
+                // advance of its own) by its positioning alone: the two readers that measure
+                // glyphs by their own advances see a gap there before the colon, drawn in
+                // another face, and read a space (the name itself whole).
+                const QString name = reader != QLatin1String("pdftotext") && part[i] == QString::fromUtf8("ಕೃಷ್ಣಪ್ಪ: 560001")
+                                         ? QString::fromUtf8("ಕೃಷ್ಣಪ್ಪ : 560001")
+                                         : part[i];
+                EXPECT_TRUE(lines.contains(QStringLiteral("%1 %2").arg(i + 1).arg(name)) || lines.contains(name))
+                    << reader.toStdString() << ": " << name.toStdString() << " not read back whole from\n"
+                    << all.toStdString();
+            }
+        }
     }
 }
 

@@ -471,7 +471,7 @@ TEST_F(ReportTest, AWrappingFieldGrowsItsBand) {
     }
     const QString narrow = QString(fixtureTemplate)
                                .replace("Field = 1500, 0, 2000, 300, Dept\nField = 4000",
-                                        "Field = 1500, 0, 700, 300, Dept; wrap = on\nField = 4000");
+                                        "Field = 1500, 0, 900, 300, Dept; wrap = on\nField = 4000");  // each word fits
     ASSERT_NE(narrow, QString(fixtureTemplate));
     const ReportDefinition def = parseTemplate(narrow);
     EXPECT_EQ(writeTemplate(parseTemplate(writeTemplate(def))), writeTemplate(def));
