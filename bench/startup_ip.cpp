@@ -201,7 +201,7 @@ double bareEngineSameWork(const Program& program) {
             };
             const QDate day(2025, 6, 15);
             const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
-            for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"})
+            for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=FULL"})
                 run(QString::fromLatin1(pragma));
             run("BEGIN IMMEDIATE");
             run("SELECT Version, Name FROM SchemaVersion");

@@ -133,6 +133,7 @@ double bareEngineSameReads() {
             db.open();
             QSqlQuery q(db);
             q.exec("PRAGMA journal_mode=WAL");
+            q.exec("PRAGMA synchronous=FULL");
             const char* const reads[] = {
                 "SELECT Version FROM SchemaVersion", "SELECT Yearcode FROM Gen_Year WHERE Activeflag = 1",
                 "SELECT Propertyvalue FROM Phma_property", "SELECT COUNT(*) FROM Gen_RegConfig",

@@ -92,13 +92,14 @@ void recordLocally(const ErrorInfo& error, const QString& description, const QSt
     file.write(line.toUtf8() + '\n');
 }
 
-// No connection yet, or the server gone: nobody is shown the failed recording, as the
-// caller tells the user the real reason.
+// No connection yet, the server gone, or a database that takes no row (its disk full,
+// read-only): nobody is shown the failed recording, as the caller tells the user the real
+// reason.
 bool databaseUnreachable(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const db::DbError& e) {
-        return e.kind() == db::DbError::Kind::NotOpen || e.kind() == db::DbError::Kind::OpenFailed;
+        return e.kind() == db::DbError::Kind::NotOpen || e.isSurroundingsFault();
     } catch (...) {
         return false;
     }
@@ -227,7 +228,67 @@ std::optional<QString> constraintRefusalText(const db::DbError& error) {
     }
 }
 
+std::optional<QString> databaseFaultText(const db::DbError& error, FaultAt at) {
+    if (!error.isSurroundingsFault())
+        return std::nullopt;
+    // What happened, and what the user does about it.
+    QString happened, remedy;
+    switch (error.kind()) {
+    case db::DbError::Kind::DiskFull:
+        happened = QStringLiteral("The disk holding the database is full");
+        remedy = QStringLiteral("Free space on it and %1 again.");
+        break;
+    case db::DbError::Kind::ReadOnly:
+        happened = QStringLiteral("The database takes no changes at present (it is read-only)");
+        remedy = QStringLiteral("Ask the administrator to make it writable again, then %1 again.");
+        break;
+    case db::DbError::Kind::Busy:
+        happened = QStringLiteral("The database is held by a save at another counter");
+        remedy = QStringLiteral("Wait a moment and %1 again.");
+        break;
+    case db::DbError::Kind::OpenFailed:
+    case db::DbError::Kind::ConnectionLost:
+        happened = QStringLiteral("The connection to the database was lost");
+        remedy = QStringLiteral("Check that the database server is running and that this computer reaches it, "
+                                "then %1 again.");
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (at == FaultAt::Save)
+        return happened + QStringLiteral(": nothing was saved.\r\n") + remedy.arg(QStringLiteral("save"));
+    return happened + QStringLiteral(", so this could not be finished.\r\n") + remedy.arg(QStringLiteral("try"));
+}
+
+bool tellDatabaseFault(const db::DbError& error, FaultAt at) {
+    const std::optional<QString> text = databaseFaultText(error, at);
+    if (!text)
+        return false;
+    // Not logged: nothing of the program failed, and a full disk or a lost server would
+    // not take the row anyway.
+    Messages::show(*text, loginContext().MsgTitle, Messages::Icon::Critical);
+    return true;
+}
+
+bool isCurrentDatabaseFault(FaultAt at, bool tell) {
+    try {
+        throw;
+    } catch (const db::DbError& error) {
+        if (!error.isSurroundingsFault())
+            return false;
+        if (tell)
+            tellDatabaseFault(error, at);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 namespace {
+
+// The handlers running on this thread that tell their failures: a log-only handler
+// among them tells as they do.
+thread_local int tellingHandlers = 0;
 
 // Tells a refusal that came out of a handler: under the message title, and the entry goes
 // back to the field it names on the form acting.
@@ -269,6 +330,13 @@ void logFault(const QString& formName, const QString& procedureName, OnFailure o
 
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work) {
+    if (tellingHandlers > 0)
+        onFailure = OnFailure::Tell;
+    struct Telling {
+        bool counted;
+        explicit Telling(bool tell) : counted(tell) { tellingHandlers += counted ? 1 : 0; }
+        ~Telling() { tellingHandlers -= counted ? 1 : 0; }
+    } telling(onFailure == OnFailure::Tell);
     try {
         work();
         return true;
@@ -284,6 +352,13 @@ bool Handle(const QString& formName, const QString& procedureName, OnFailure onF
         }
         if (const std::optional<QString> refusal = constraintRefusalText(error)) {
             tellRefusal(*refusal, {});
+            return false;
+        }
+        if (error.isSurroundingsFault()) {
+            // A handler that fills a list or a counter (on a timer, too) says nothing of
+            // it: the user's next action is told.
+            if (onFailure == OnFailure::Tell)
+                tellDatabaseFault(error, FaultAt::Action);
             return false;
         }
         logFault(formName, procedureName, onFailure, ErrorInfo::from(error));

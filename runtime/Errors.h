@@ -63,6 +63,23 @@ enum class OnFailure {
 // any other failure.
 std::optional<QString> constraintRefusalText(const db::DbError& error);
 
+// Whether a failure of the database's surroundings is told after a save (whose one
+// transaction was undone, so nothing of it was stored) or after any other action.
+enum class FaultAt { Save, Action };
+
+// The window's words for a fault of what holds the database (db::DbError::
+// isSurroundingsFault: the disk full, the database read-only, the server out of reach or
+// its connection lost, a lock not had in time): what happened, whether anything was
+// saved, and what to do. None for any other failure, and none where the database layer's
+// own text already says what became of the save (an outcome it could not learn).
+std::optional<QString> databaseFaultText(const db::DbError& error, FaultAt at);
+// Tells such a fault in those words, under the message title; false (nothing told) for
+// any other failure. Never logs: nothing of the program failed.
+bool tellDatabaseFault(const db::DbError& error, FaultAt at);
+// Inside a catch of a handler of its own: whether the failure being handled is such a
+// fault; told as above when `tell` is set. The caller logs it then as nothing.
+bool isCurrentDatabaseFault(FaultAt at, bool tell);
+
 // What a master's row is called in the windows' words ("the test" for LAB_TestMaster),
 // by its table, whatever its case; empty for a table that is no master.
 QString masterWords(const QString& table);
@@ -71,8 +88,11 @@ QString masterWords(const QString& table);
 // fault, whatever `onFailure` says: a db::SaveRefused is told in its own words (the entry
 // goes back to its field on the form acting), the database's refusal of a constraint in
 // the words above, and a value the database cannot store at its field; none of them is
-// logged. Any other failure is logged under the two labels and, with OnFailure::Tell,
-// shown as "UnHandled Error Occured" and its description.
+// logged. A fault of the database's surroundings (databaseFaultText) is never logged as
+// the program's; with OnFailure::Tell it is told in those words. Any other failure is logged under the two labels and,
+// with OnFailure::Tell, shown as "UnHandled Error Occured" and its description. A
+// log-only handler run inside a telling one (the checks a save makes) tells as that one
+// does: the user's action never ends with nothing told.
 // Returns true when the work finished.
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work);

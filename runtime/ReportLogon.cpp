@@ -151,6 +151,8 @@ bool runReport(bool printNow, const ReportRun& run) {
         report::showReportViewer(run.parent);
         return true;
     } catch (...) {
+        if (isCurrentDatabaseFault(FaultAt::Action, run.tellFailures))
+            return false;
         const ErrorInfo error = ErrorInfo::current();
         Log_Error(run.formName, run.procedureName, error);
         if (run.tellFailures)

@@ -169,7 +169,9 @@ void Database::openSqlite(QSqlDatabase& db) {
         Dialect::addFunctions(db);
         switchToWal();
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Each commit reaches the disk before it is told saved: under WAL, NORMAL may lose
+        // the last commits at a power cut, and their numbers would be given again.
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
         noteIdentity(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
     } catch (const DbError& e) {
         db.close();

@@ -41,8 +41,22 @@ DbError::Kind kindOf(const QString& code, const QString& text, bool connectionLo
         if (text.contains(QLatin1String("CHECK"), Qt::CaseInsensitive))
             return DbError::Kind::CheckViolation;
     }
+    // SQLITE_FULL, and PostgreSQL's disk_full.
+    if (code == QLatin1String("13") || code == QLatin1String("53100"))
+        return DbError::Kind::DiskFull;
+    // SQLITE_READONLY with its extended codes (the low byte is 8), and PostgreSQL's
+    // read_only_sql_transaction (a standby, or default_transaction_read_only).
+    if (code == QLatin1String("25006"))
+        return DbError::Kind::ReadOnly;
+    if (bool number = false; (code.toInt(&number) & 0xff) == 8 && number)
+        return DbError::Kind::ReadOnly;
+    // PostgreSQL's connection exceptions (class 08), and the server shutting down or
+    // starting (admin_shutdown, crash_shutdown, cannot_connect_now).
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+        || code == QLatin1String("57P03"))
+        return DbError::Kind::ConnectionLost;
     if (connectionLost)
-        return DbError::Kind::OpenFailed;
+        return DbError::Kind::ConnectionLost;
     return DbError::Kind::Other;
 }
 
@@ -96,11 +110,27 @@ bool DbError::isConstraintRefusal() const {
     }
 }
 
+bool DbError::isSurroundingsFault() const {
+    switch (kind_) {
+    case Kind::OpenFailed:
+    case Kind::DiskFull:
+    case Kind::ReadOnly:
+    case Kind::ConnectionLost:
+    case Kind::Busy:
+        return true;
+    default:
+        return false;
+    }
+}
+
 DbError DbError::fromSql(const QSqlError& error, const QString& context) {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
-    DbError e = fromEngine(error.nativeErrorCode(), text, error.type() == QSqlError::ConnectionError);
+    // Qt's SQLite driver marks every failed step a connection error; where the engine gave
+    // its code, the code says what happened.
+    const bool lost = error.type() == QSqlError::ConnectionError && error.nativeErrorCode().isEmpty();
+    DbError e = fromEngine(error.nativeErrorCode(), text, lost);
     if (context.isEmpty())
         return e;
     DbError withContext(e.kind(), context + QStringLiteral(": ") + e.description(), e.nativeCode());

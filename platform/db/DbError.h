@@ -23,6 +23,9 @@ public:
                              // outside 1 to 9999), refused before its statement ran
         NotNullViolation,    // a column that must hold a value given none
         CheckViolation,      // a value outside its column's check
+        DiskFull,            // the disk (or the database's allowed size) holds no more
+        ReadOnly,            // the database takes no writes (a read-only file or server)
+        ConnectionLost,      // the server's connection broke, or the server shut down
     };
 
     static constexpr long EngineErrorNumber = -2147217900;
@@ -50,6 +53,10 @@ public:
     // True for the engine's refusal of a constraint: a reference, a unique key, a value a
     // column must hold, a check. The entry's, not a fault of the program.
     bool isConstraintRefusal() const;
+    // True for a fault of what holds the database rather than of the entry or the
+    // program: the disk full, the database read-only, the server out of reach or its
+    // connection lost, a lock not had in time. The statement that met it was undone.
+    bool isSurroundingsFault() const;
     // The table whose row a refused reference points at (the master removed meanwhile),
     // where the engine or the statement tells it; else empty.
     QString referencedTable() const { return referencedTable_; }

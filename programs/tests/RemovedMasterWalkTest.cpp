@@ -8,6 +8,7 @@
 // findings, the master named in the finding ("<table> removed: …", "<table> renamed: …").
 #include "programs/tests/ActionJudge.h"
 #include "programs/tests/ProgramWindows.h"
+#include "programs/tests/RecipeWindow.h"
 #include "programs/tests/WalkRecipes.h"
 
 #include "kit/forms/LookupField.h"
@@ -368,15 +369,10 @@ using namespace tt::walk;
 
 const std::vector<Recipe>& recipes() { return allRecipes(); }
 
-void save(tt::FormDriver& driver, const Recipe& recipe) {
-    if (recipe.saveKey)
-        driver.press(recipe.saveKey);
-    else
-        driver.click("btnSave");
-    QApplication::processEvents();
-}
-QString saveName(const Recipe& recipe) {
-    return recipe.saveKey ? QKeySequence(recipe.saveKey).toString() : QStringLiteral("btnSave");
+// The findings at `at` held against those save-walk-known.txt lists there.
+void expectKnown(const QSet<QString>& found, const tt::ActionJudge& judge, const QString& at) {
+    tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
+                        [&](const QString& k) { return k.startsWith(at); });
 }
 
 // One case: a recipe with one of its masters gone (or renamed where others refer to it).
@@ -392,47 +388,6 @@ std::vector<DocumentCase> documentCases() {
             cases.push_back({r, m});
     return cases;
 }
-
-// A recipe's window opened as its program opens it, with the recipe's entry filled.
-class RecipeWindowTest : public tt::ProgramWindowsTest {
-protected:
-    void open(const Recipe& recipe) {
-        recipe.seed(db());
-        ui::FormRegistry::clear();
-        recipe.registerForms();
-        main.setObjectName("frmMain");
-        main.show();
-        window = ui::FormRegistry::create(recipe.window, &main);
-        ASSERT_TRUE(window) << recipe.window;
-        window->setWindowFlag(Qt::Window, true);
-        window->show();
-        QApplication::processEvents();
-        driver = std::make_unique<tt::FormDriver>(*window);
-        recipe.fill(*driver, modals);
-        modals.setHandler({});
-    }
-    void TearDown() override {
-        driver.reset();
-        if (window) {
-            if (auto* form = qobject_cast<ui::Form*>(window.data()))
-                form->closeWithoutAsking();
-            delete window.data();
-        }
-        tt::ProgramWindowsTest::TearDown();
-    }
-    int stored(const Recipe& recipe) {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable)).toInt();
-    }
-    // The findings at `at` held against those save-walk-known.txt lists there.
-    void expectKnown(const QSet<QString>& found, const tt::ActionJudge& judge, const QString& at) {
-        tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
-                            [&](const QString& k) { return k.startsWith(at); });
-    }
-
-    QMainWindow main;
-    QPointer<QWidget> window;
-    std::unique_ptr<tt::FormDriver> driver;
-};
 
 // "<window>_<master table>", the name of a case.
 std::string caseName(const ::testing::TestParamInfo<DocumentCase>& info) {

@@ -173,3 +173,81 @@ TEST_F(ErrorLogTest, ARefusalIsToldInTheWindowsWordsWhateverTheHandlerAndNeverLo
     EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured"));
     EXPECT_EQ(rows(), 1);
 }
+
+// A full disk, a read-only database and a lost server used to be told as "UnHandled
+// Error Occured" with the engine's text ("database or disk is full") and logged as faults
+// of the program; a check that read under a handler that only logs (the user master's,
+// with the server down) ended the save with nothing told.
+TEST_F(ErrorLogTest, AFaultOfTheDatabasesSurroundingsIsToldInWordsAndNeverLoggedAsTheProgramsFault) {
+    const struct {
+        db::DbError error;
+        QString happened, remedy;
+    } cases[] = {
+        {db::DbError::fromEngine("13", "database or disk is full"), "The disk holding the database is full",
+         "Free space on it"},
+        {db::DbError::fromEngine("53100", "could not extend file: No space left on device"),
+         "The disk holding the database is full", "Free space on it"},
+        {db::DbError::fromEngine("8", "attempt to write a readonly database"), "(it is read-only)",
+         "make it writable again"},
+        {db::DbError::fromEngine("25006", "cannot execute INSERT in a read-only transaction"), "(it is read-only)",
+         "make it writable again"},
+        {db::DbError::fromEngine("57P01", "terminating connection due to administrator command"),
+         "The connection to the database was lost", "Check that the database server is running"},
+        {db::DbError(db::DbError::Kind::OpenFailed,
+                     "The connection to the database server was lost and cannot be opened again yet."),
+         "The connection to the database was lost", "Check that the database server is running"},
+        {db::DbError::fromEngine("5", "database is locked"), "held by a save at another counter", "Wait a moment"},
+    };
+    const qint64 localBefore = QFileInfo(localErrorLogPath()).exists() ? QFileInfo(localErrorLogPath()).size() : 0;
+    for (const auto& c : cases) {
+        const auto fail = [&] { throw c.error; };
+        // A handler that fills a list (on a timer, too) says nothing of it.
+        messages.clear();
+        EXPECT_FALSE(Handle("frmState", "Fill_List", OnFailure::LogOnly, fail));
+        EXPECT_TRUE(messages.shown().empty()) << c.happened.toStdString();
+        // An action tells what happened and what to do, never that it saved nothing,
+        // which only a save knows.
+        EXPECT_FALSE(Handle("frmState", "btnPrint_Click", OnFailure::Tell, fail));
+        ASSERT_EQ(messages.shown().size(), 1u) << c.happened.toStdString();
+        const QString told = messages.last().text;
+        EXPECT_TRUE(told.contains(c.happened)) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.remedy)) << told.toStdString();
+        EXPECT_FALSE(told.contains("nothing was saved")) << told.toStdString();
+        for (const char* engine : {"UnHandled", "disk is full", "readonly", "read-only transaction", "terminating",
+                                   "locked", "cannot be opened again yet"})
+            EXPECT_FALSE(told.contains(engine)) << told.toStdString();
+        EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Critical);
+        // The save's words: nothing was saved, and save again.
+        const std::optional<QString> saving = databaseFaultText(c.error, FaultAt::Save);
+        ASSERT_TRUE(saving);
+        EXPECT_TRUE(saving->contains(c.happened)) << saving->toStdString();
+        EXPECT_TRUE(saving->contains(": nothing was saved.\r\n")) << saving->toStdString();
+        EXPECT_TRUE(saving->endsWith("save again.")) << saving->toStdString();
+    }
+    EXPECT_EQ(rows(), 0) << "no fault of the program";
+    const qint64 localAfter = QFileInfo(localErrorLogPath()).exists() ? QFileInfo(localErrorLogPath()).size() : 0;
+    EXPECT_EQ(localAfter, localBefore) << "nor in the local log";
+    EXPECT_FALSE(databaseFaultText(db::DbError::fromEngine("1", "no such table: X"), FaultAt::Save));
+    EXPECT_FALSE(databaseFaultText(db::DbError::fromEngine("2067", "UNIQUE constraint failed: X.Y"), FaultAt::Save));
+
+    // A check that only logs, run by a save that tells (the user master's validation):
+    // its failure is told, once, as the save's.
+    messages.clear();
+    const auto check = [&] {
+        bool passed = false;
+        Handle("frmUser", "fnValidation", OnFailure::LogOnly, [&] {
+            passed = db().scalar("SELECT COUNT(*) FROM No_Such_Users").toInt() == 0;
+        });
+        return passed;
+    };
+    bool saved = false;
+    EXPECT_TRUE(Handle("frmUser", "btnSave_Click", OnFailure::Tell, [&] { saved = check(); }));
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.shown().size(), 1u) << "the save's check is told, not left unsaid";
+    EXPECT_TRUE(messages.last().text.startsWith("UnHandled Error Occured")) << "a fault of the program, as it is";
+    EXPECT_EQ(rows(), 1);
+    // The same check on its own (a list refreshed) is still only logged.
+    messages.clear();
+    EXPECT_FALSE(check());
+    EXPECT_TRUE(messages.shown().empty());
+}

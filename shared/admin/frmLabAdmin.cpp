@@ -116,7 +116,8 @@ void frmLabAdmin::cmdUpdate_Click() {
         return;
     }
     bool passed = false;
-    Handle(FormName, QStringLiteral("fnValidation"), OnFailure::LogOnly, [&] { passed = fnValidation() == 0; });
+    // The update's own checks: a failure on the database is told as the update's.
+    Handle(FormName, QStringLiteral("fnValidation"), OnFailure::Tell, [&] { passed = fnValidation() == 0; });
     if (!passed)
         return;
     // Every row or none: a failing row rolls the others back and is told.

@@ -67,6 +67,10 @@ std::optional<SaveResult> runStoppableSave(ui::Form& form, const QString& formNa
         } catch (const db::SaveRefused& refused) {
             result = SaveResult::from(refused.outcome(), form, told);
         } catch (const db::DbError& error) {
+            // A fault of what holds the database (the disk full, the server gone): the
+            // save's one transaction was undone, so nothing of it was stored.
+            if (runtime::tellDatabaseFault(error, runtime::FaultAt::Save))
+                return;
             // The database's refusal of a constraint (a master removed meanwhile, a key
             // stored already) is the save's refusal, told in the window's words.
             const std::optional<QString> refusal = runtime::constraintRefusalText(error);

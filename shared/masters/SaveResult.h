@@ -99,7 +99,8 @@ bool tellUnsaved(const QWidget& window, const SaveResult& result, const Notice& 
 // checked first (a field that holds what cannot be stored is told and takes the focus),
 // then the save (a records function, which opens and commits its own transaction) runs
 // under the window's error handling, a failure logged and told as "UnHandled Error
-// Occured". A refusal thrown from the save (db::SaveRefused, the transaction rolled back)
+// Occured"; a fault of the database's surroundings (the disk full, the database
+// read-only, the server gone) is told in words, nothing saved, and not logged. A refusal thrown from the save (db::SaveRefused, the transaction rolled back)
 // is its result, its field found under the window; so is the database's refusal of a
 // constraint, told in the window's words (runtime::constraintRefusalText). A result that is not a save is told
 // here, as `told` says. Empty when nothing was saved because of a field or a failure;

@@ -433,10 +433,11 @@ CompanyBoxes frmAdmCompany::boxes() const {
 bool frmAdmCompany::fnValidation() {
     // The code the box shows is the one asked for; the save checks the company it changes again.
     bool passed = false;
+    // Run by the save alone: a check that fails on the database is told as the save's.
     const bool finished = handle("fnValidation", [&] {
         passed = boxes().passes(*this, hospitalCompanies(), ui::leadingWholeNumber(txtcode->text()),
                                 mode_ == DocumentMode::Change);
-    });
+    }, true);
     return finished && passed;
 }
 

@@ -268,7 +268,8 @@ CompanyBoxes frmLabCompany::boxes() const {
 bool frmLabCompany::fnValidation() {
     // The code the box shows is the one asked for; the save checks the company it changes again.
     bool passed = false;
-    Handle(edition_.windowName, QStringLiteral("fnValidation"), OnFailure::LogOnly, [&] {
+    // Run by the save alone: a check that fails on the database is told as the save's.
+    Handle(edition_.windowName, QStringLiteral("fnValidation"), OnFailure::Tell, [&] {
         passed = boxes().passes(*this, companiesOf(edition_.table), numberOf(txtcode->text()),
                                 mode_ == DocumentMode::Change);
     });

@@ -714,12 +714,10 @@ bool FrmRegistration::refuse(QWidget* field, const QString& text, int icon, bool
 }
 
 bool FrmRegistration::fnValidation() {
-    try {
-        return checksPass() && codesExist();
-    } catch (...) {
-        Log_Error(FormName, QStringLiteral("fnValidation"), ErrorInfo::current());
-        return false;
-    }
+    // Run by the save: a check that fails on the database is told as the save's failure.
+    bool passed = false;
+    Handle(FormName, QStringLiteral("fnValidation"), OnFailure::LogOnly, [&] { passed = checksPass() && codesExist(); });
+    return passed;
 }
 
 bool FrmRegistration::checksPass() {

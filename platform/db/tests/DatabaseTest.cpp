@@ -64,6 +64,86 @@ TEST_F(DbTest, RepeatedKeyIsTheUniqueViolation) {
     }
 }
 
+// A full disk, a read-only database and a lost server connection used to be the kind
+// Other (a lost connection OpenFailed, as if the start had failed), so the windows told
+// them as faults of the program with the engine's words.
+TEST(DbErrorKinds, TheEnginesFaultsOfDiskReadOnlyAndConnectionAreTheirOwnKinds) {
+    const struct {
+        const char* code;
+        const char* text;
+        bool lost;
+        DbError::Kind kind;
+    } cases[] = {
+        {"13", "database or disk is full", false, DbError::Kind::DiskFull},
+        {"53100", "could not extend file \"base/16384/2619\": No space left on device", false, DbError::Kind::DiskFull},
+        {"8", "attempt to write a readonly database", false, DbError::Kind::ReadOnly},
+        {"1032", "attempt to write a readonly database", false, DbError::Kind::ReadOnly},  // READONLY_DBMOVED
+        {"25006", "cannot execute INSERT in a read-only transaction", false, DbError::Kind::ReadOnly},
+        {"08006", "server closed the connection unexpectedly", false, DbError::Kind::ConnectionLost},
+        {"57P01", "terminating connection due to administrator command", false, DbError::Kind::ConnectionLost},
+        {"57P03", "the database system is starting up", false, DbError::Kind::ConnectionLost},
+        {"", "no connection to the server", true, DbError::Kind::ConnectionLost},
+        // Not faults of the surroundings: a code whose low byte is 8 but is no number, an
+        // ordinary refusal, an error of the statement.
+        {"2067", "UNIQUE constraint failed: Gen_State.Statecode", false, DbError::Kind::UniqueViolation},
+        {"42P01", "relation \"gen_nothing\" does not exist", false, DbError::Kind::Other},
+        {"1", "no such table: Gen_Nothing", false, DbError::Kind::Other},
+    };
+    for (const auto& c : cases) {
+        const DbError e = DbError::fromEngine(c.code, c.text, c.lost);
+        EXPECT_EQ(e.kind(), c.kind) << c.code << " " << c.text;
+        const bool surroundings = c.kind == DbError::Kind::DiskFull || c.kind == DbError::Kind::ReadOnly
+                                  || c.kind == DbError::Kind::ConnectionLost;
+        EXPECT_EQ(e.isSurroundingsFault(), surroundings) << c.code;
+    }
+    // Qt's SQLite driver calls every failed step a connection error: the engine's code
+    // decides (a trigger's refusal is no lost connection).
+    EXPECT_EQ(DbError::fromSql(QSqlError("Unable to fetch row", "refused", QSqlError::ConnectionError, "1811")).kind(),
+              DbError::Kind::Other);
+    EXPECT_EQ(DbError::fromSql(QSqlError("no connection", {}, QSqlError::ConnectionError)).kind(),
+              DbError::Kind::ConnectionLost);
+}
+
+// The engines' own faults reach the layer as those kinds: SQLite's file at its largest
+// size and a connection that takes no writes; PostgreSQL's read-only transaction.
+TEST_F(DbTest, AFullDatabaseAndAReadOnlyOneFailTheSaveWholeAsTheirKinds) {
+    // The save writes a state and, on SQLite, more pages than the file may still grow by.
+    const bool sqlite = db->engine() == Engine::Sqlite;
+    if (sqlite)
+        db->exec("CREATE TABLE fault_filler (b BLOB)");
+    const auto saveFails = [&](DbError::Kind expected) {
+        try {
+            Transaction tx(*db);
+            db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {2, "Goa"});
+            for (int i = 0; sqlite && i < 64; ++i)
+                db->exec("INSERT INTO fault_filler (b) VALUES (randomblob(4000))");
+            tx.commit();
+            ADD_FAILURE() << "the save went through";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), expected) << e.description().toStdString();
+        }
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 1) << "nothing of the save is left";
+    };
+    if (sqlite) {
+        const int pages = db->scalar("PRAGMA page_count").toInt();
+        db->exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        saveFails(DbError::Kind::DiskFull);
+        db->exec("PRAGMA max_page_count = 1073741823");
+        db->exec("PRAGMA query_only = 1");
+        saveFails(DbError::Kind::ReadOnly);
+        db->exec("PRAGMA query_only = 0");
+    } else {
+        db->exec("SET default_transaction_read_only = on");
+        saveFails(DbError::Kind::ReadOnly);
+        db->exec("SET default_transaction_read_only = off");
+    }
+    // Lifted: the next save goes through at once.
+    Transaction tx(*db);
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {2, "Goa"});
+    tx.commit();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 2);
+}
+
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
     {
         Transaction tx(*db);

@@ -199,11 +199,13 @@ void frmIPBillStatus::fnLoadLines() {
     try {
         lines_ = gatherStay(ipNo_, optAuto->isChecked(), GatheringHost::BillStatus, clock_());
     } catch (...) {
-        const ErrorInfo error = ErrorInfo::current();
-        Log_Error(WindowName, QStringLiteral("fnLoadTransactions"), error);
         lines_.clear();
-        Messages::show(QStringLiteral("The charges of this admission could not be read: ") + error.description,
-                       loginContext().MsgTitle, Messages::Icon::Critical);
+        if (!isCurrentDatabaseFault(FaultAt::Action, true)) {
+            const ErrorInfo error = ErrorInfo::current();
+            Log_Error(WindowName, QStringLiteral("fnLoadTransactions"), error);
+            Messages::show(QStringLiteral("The charges of this admission could not be read: ") + error.description,
+                           loginContext().MsgTitle, Messages::Icon::Critical);
+        }
     }
     sprDetails->resetRows(gridRowsFor(int(lines_.size())));
     int row = 0;

@@ -263,12 +263,14 @@ void frmIPFinalBill::refreshLines() {
         lines = gatherStay(ipNo_, optAuto->isChecked(), GatheringHost::FinalBill, at);
         gathering_ = StayGathering{optAuto->isChecked(), at, lines};
     } catch (...) {
-        const ErrorInfo error = ErrorInfo::current();
-        Log_Error(WindowName, QStringLiteral("fnLoadTransactions"), error);
         lines.clear();
         gatheringFailed_ = true;
-        Messages::show(QStringLiteral("The charges of this admission could not be read: ") + error.description,
-                       loginContext().MsgTitle, Messages::Icon::Critical);
+        if (!isCurrentDatabaseFault(FaultAt::Action, true)) {
+            const ErrorInfo error = ErrorInfo::current();
+            Log_Error(WindowName, QStringLiteral("fnLoadTransactions"), error);
+            Messages::show(QStringLiteral("The charges of this admission could not be read: ") + error.description,
+                           loginContext().MsgTitle, Messages::Icon::Critical);
+        }
     }
     showBillLines(*sprDetails, lines, gridRowsFor(int(lines.size())));
     fnCalcTotal();

@@ -339,8 +339,9 @@ void frmpicklist::testNameSearch() {
 }
 
 bool frmpicklist::fnValidation() {
+    // Run by the save alone: a check that fails on the database is told as the save's.
     bool passed = false;
-    handle(QStringLiteral("fnValidation"), false, [&] {
+    handle(QStringLiteral("fnValidation"), true, [&] {
         auto fail = [&](const QString& message, QWidget& box) {
             Messages::show(message, titleText(), Messages::Icon::Information);
             box.setEnabled(true);

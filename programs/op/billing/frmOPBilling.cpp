@@ -892,8 +892,10 @@ void frmOPBilling::PRINT_REPORT() {
         QApplication::restoreOverrideCursor();
         Messages::warning(refused.text());
     } catch (...) {
-        const ErrorInfo error = ErrorInfo::current();
         QApplication::restoreOverrideCursor();
+        if (isCurrentDatabaseFault(FaultAt::Action, true))
+            return;
+        const ErrorInfo error = ErrorInfo::current();
         Messages::show(QStringLiteral("Errno: %1  Desc:%2").arg(error.number).arg(error.description), windowTitle(),
                        Messages::Icon::Information);
         Log_Error(WindowName, QStringLiteral("PRINT_REPORT"), error);

@@ -293,6 +293,8 @@ void gfnTextStockReport(QWidget& mainWindow) {
     try {
         writeList(mainWindow);
     } catch (const std::exception& e) {
+        if (runtime::isCurrentDatabaseFault(runtime::FaultAt::Action, true))
+            return;
         const runtime::ErrorInfo error = runtime::ErrorInfo::from(e);
         ui::Messages::show(QStringLiteral("Errno: %1  Desc:%2").arg(error.number).arg(error.description),
                            mainWindow.windowTitle(), ui::Messages::Icon::Information);

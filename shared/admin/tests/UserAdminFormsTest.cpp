@@ -6,6 +6,7 @@
 #include "shared/admin/frmFormRights.h"
 #include "shared/admin/frmMenuMaster.h"
 #include "shared/admin/frmUser.h"
+#include "testing/DatabaseFaults.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
@@ -405,4 +406,37 @@ TEST_F(UserAdminFormsTest, CopyingRightsFromAUserWithoutAnyIsNotToldAsCopied) {
     form.find<QPushButton>("chkCopy").click();
     EXPECT_FALSE(messages.saw(" Copied Successfully "));
     EXPECT_FALSE(form.find<QPushButton>("cmdDelete").isEnabled());
+}
+
+// The user master's checks read the users under a handler that only logged: with the
+// database failing under that read (the server down), Save ended with nothing told and
+// nothing stored. Now the check's failure is the save's, told; and a save the database
+// cannot take (read-only) says so in words, and the next one after it stores.
+TEST_F(UserAdminFormsTest, ASaveWhoseChecksOrWriteFailOnTheDatabaseIsToldAndTheNextOneStores) {
+    frmUser window;
+    tt::FormDriver form(window);
+    fillUser(form, "Ann", "ann", "secret");
+    db().exec("ALTER TABLE Adm_user RENAME TO Adm_user_away");
+    form.click("btnSave");
+    db().exec("ALTER TABLE Adm_user_away RENAME TO Adm_user");
+    ASSERT_EQ(messages.shown().size(), 1u) << "the failed check is told";
+    EXPECT_FALSE(messages.saw("Data Saved Successfully"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'ann'").toInt(), 0);
+
+    messages.clear();
+    {
+        tt::DatabaseFault readOnly(db(), tt::DatabaseFault::Kind::ReadOnly);
+        form.click("btnSave");
+    }
+    ASSERT_EQ(messages.shown().size(), 1u) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("The database takes no changes at present (it is read-only): nothing "
+                                                "was saved."))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'ann'").toInt(), 0);
+    EXPECT_EQ(form.text("txtLogin"), "ann") << "the entries stay in the boxes";
+
+    messages.clear();
+    form.click("btnSave");
+    EXPECT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'ann'").toInt(), 1);
 }
