@@ -1,6 +1,7 @@
 #include "platform/ui/KeyScheme.h"
 
 #include "platform/ui/ControlCharacters.h"
+#include "platform/ui/DateTyping.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/TextNumbers.h"
 
@@ -79,6 +80,8 @@ QString KeyScheme::keyLabel(int key) {
 }
 
 bool KeyScheme::eventFilter(QObject* watched, QEvent* event) {
+    if (takeDateTyping(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
