@@ -75,7 +75,7 @@ LookupField::LookupField(LookupSpec spec, QWidget* parent) : QWidget(parent), sp
         add_->setEnabled(!spec_.masterForm.isEmpty() && FormRegistry::has(spec_.masterForm));
         row->addWidget(add_);
         connect(add_, &QPushButton::clicked, this, [this] {
-            runClick(*this, *add_, addAction_ ? addAction_ : [this] { openMaster(); });
+            runClick(*this, *add_, addAction_ ? addAction_ : [this] { quickAdd(); });
         });
     }
 }
@@ -136,6 +136,27 @@ LookupField::Outcome LookupField::runSearch() {
 
 bool LookupField::openMaster() { return openMasterForm(spec_.masterForm); }
 
+bool LookupField::quickAdd() {
+    const QVariant added = addThroughMaster(spec_.masterForm, spec_.table, spec_.codeColumn);
+    if (added.isNull() || !showCode(added))
+        return false;
+    name_->setFocus(Qt::OtherFocusReason);
+    emit picked();
+    return true;
+}
+
+QVariant addThroughMaster(const QString& masterForm, const QString& table, const QString& codeColumn) {
+    // The newest code before and after: what the master's save added while it was open.
+    const QString newest = QStringLiteral("SELECT MAX(%1) FROM %2").arg(codeColumn, table);
+    const qint64 before = runtime::dbConn().scalar(newest).toLongLong();
+    if (!openMasterForm(masterForm))
+        return {};
+    const QVariant after = runtime::dbConn().scalar(newest);
+    if (after.isNull() || after.toLongLong() <= before)
+        return {};
+    return after;
+}
+
 bool openMasterForm(const QString& masterForm) {
     if (masterForm.isEmpty() || !FormRegistry::has(masterForm))
         return false;
@@ -174,7 +195,7 @@ bool LookupField::claimKey(QKeyEvent& event) {
             moveToNextField();
         return true;
     case Qt::Key_F6:
-        openMaster();
+        quickAdd();
         return true;
     default:
         return false;

@@ -618,7 +618,7 @@ bool frmPurchaseOrder::previewKey(QKeyEvent* event) {
     case Qt::Key_Insert:
         // The supplier's master from its box; the grid takes no empty line.
         if (focus == txtSupplier)
-            supplier->openMaster();
+            supplier->quickAdd();
         return focus == txtSupplier || in(spDetails);
     default:
         break;
