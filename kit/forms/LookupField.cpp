@@ -120,6 +120,9 @@ QString LookupField::typedText() const { return name_->text() == shownName_ ? QS
 LookupField::Outcome LookupField::runSearch() {
     if (!spec_.search)
         return Outcome::Cancelled;
+    // A look-up window the search opens starts from what was typed here, not from a name
+    // shown for the code held.
+    const TypedLookupScope typed{typedText()};
     const std::optional<QString> pick = spec_.search(spec_, typedText());
     if (!pick)
         return Outcome::Cancelled;
@@ -201,19 +204,5 @@ bool LookupField::claimKey(QKeyEvent& event) {
         return false;
     }
 }
-
-namespace {
-
-QString& typedLookup() {
-    static QString typed;
-    return typed;
-}
-
-}  // namespace
-
-QString typedLookupText() { return typedLookup(); }
-
-TypedLookupScope::TypedLookupScope(const QString& typed) : outer_(typedLookup()) { typedLookup() = typed; }
-TypedLookupScope::~TypedLookupScope() { typedLookup() = outer_; }
 
 }  // namespace tervian::ui

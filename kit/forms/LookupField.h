@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "platform/ui/TypedLookup.h"  // typedLookupText, TypedLookupScope
 
 #include <QString>
 #include <QVariant>
@@ -123,20 +124,5 @@ bool openMasterForm(const QString& masterForm);
 // meanwhile, the newest of the table's code column, or a null value when none was. The
 // box then shows that entry as a pick of it would. Table and column come from code.
 QVariant addThroughMaster(const QString& masterForm, const QString& table, const QString& codeColumn);
-
-// The text typed into a grid's cell before its look-up opened, while that look-up runs
-// (empty otherwise): a search the form opens without a text of its own starts from it,
-// so the list opens on what was typed. A scope sets it for one look-up.
-QString typedLookupText();
-class TypedLookupScope {
-public:
-    explicit TypedLookupScope(const QString& typed);
-    ~TypedLookupScope();
-    TypedLookupScope(const TypedLookupScope&) = delete;
-    TypedLookupScope& operator=(const TypedLookupScope&) = delete;
-
-private:
-    QString outer_;
-};
 
 }  // namespace tervian::ui

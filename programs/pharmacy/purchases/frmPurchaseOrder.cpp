@@ -66,6 +66,7 @@ std::optional<QString> drugSearch(const ui::LookupSpec& spec, const QString& typ
         Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
         return std::nullopt;
     }
+    const ui::TypedLookupScope listed(prefix);  // fewer than two characters list every drug
     return masters::oneColumnLookup(spec, prefix);
 }
 
