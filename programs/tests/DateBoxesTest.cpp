@@ -5,6 +5,7 @@
 #include "programs/tests/ProgramWindows.h"
 
 #include "testing/TestMain.h"
+#include "testing/TextClicks.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -20,24 +21,6 @@ namespace {
 // A date box the user types into, showing its date as the suite writes dates.
 bool typedInto(const QDateTimeEdit& box) {
     return !box.isReadOnly() && box.displayFormat().startsWith(QLatin1String("dd/MM/yyyy"));
-}
-
-// Makes the box one the user can type into, as the window makes it when its entry calls
-// for it (a cheque's date shown for a cheque, a box enabled by New).
-void reach(QWidget& window, QWidget& box) {
-    for (QWidget* w = &box; w && w != &window; w = w->parentWidget()) {
-        w->setEnabled(true);
-        w->setVisible(true);
-    }
-}
-
-// A point inside the text at the character position given, as a click would find it.
-QPoint pointAt(QLineEdit& text, int position) {
-    const int y = text.height() / 2;
-    for (int x = 0; x < text.width(); ++x)
-        if (text.cursorPositionAt(QPoint(x, y)) == position + 1)
-            return QPoint(std::max(0, x - 2), y);
-    return QPoint(4, y);
 }
 
 // The date typed: one the box may hold, in a month and a day other than those it shows.
@@ -67,7 +50,7 @@ TEST_F(DateBoxesTest, EveryDateBoxTakesADateTypedAfterAClickIntoAnyOfItsParts) {
             for (QDateTimeEdit* box : window.findChildren<QDateTimeEdit*>()) {
                 if (!typedInto(*box))
                     continue;
-                reach(window, *box);
+                tt::reach(window, *box);
                 auto* text = box->findChild<QLineEdit*>();
                 if (!text)
                     continue;
@@ -83,7 +66,7 @@ TEST_F(DateBoxesTest, EveryDateBoxTakesADateTypedAfterAClickIntoAnyOfItsParts) {
                                          : box->maximumDate());
                         window.setFocus(Qt::OtherFocusReason);
                         messages.clear();
-                        QTest::mouseClick(text, Qt::LeftButton, {}, pointAt(*text, part.position));
+                        QTest::mouseClick(text, Qt::LeftButton, {}, tt::pointOverCharacter(*text, part.position));
                         if (!box->hasFocus()) {
                             faults << where + ": the click gave it no focus";
                             continue;

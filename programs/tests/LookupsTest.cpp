@@ -4,11 +4,11 @@
 // empty look-up.
 #include "programs/tests/ProgramWindows.h"
 
+#include "platform/ui/TypedLookup.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,47 +18,6 @@ using namespace tervian;
 namespace tt = tervian::testing;
 
 namespace {
-
-// Makes the control one the user can reach, as the window makes it when its entry calls
-// for it (a box enabled by New).
-void reach(QWidget& window, QWidget& control) {
-    for (QWidget* w = &control; w && w != &window; w = w->parentWidget()) {
-        w->setEnabled(true);
-        w->setVisible(true);
-    }
-}
-
-// The layout that holds the widget, searched from the root.
-QLayout* layoutHolding(QLayout* root, QWidget* widget) {
-    if (!root)
-        return nullptr;
-    for (int i = 0; i < root->count(); ++i) {
-        QLayoutItem* item = root->itemAt(i);
-        if (item->widget() == widget)
-            return root;
-        if (QLayout* inner = layoutHolding(item->layout(), widget))
-            return inner;
-    }
-    return nullptr;
-}
-
-// The text box a search button stands beside: the box before it in its row.
-QLineEdit* boxBefore(QPushButton& button) {
-    QLayout* row = button.parentWidget() ? layoutHolding(button.parentWidget()->layout(), &button) : nullptr;
-    if (!row)
-        return nullptr;
-    QLineEdit* before = nullptr;
-    for (int i = 0; i < row->count(); ++i) {
-        QWidget* w = row->itemAt(i)->widget();
-        if (w == &button)
-            return before;
-        if (auto* box = qobject_cast<QLineEdit*>(w))
-            before = box;
-        else if (w && !qobject_cast<QPushButton*>(w))
-            before = nullptr;
-    }
-    return nullptr;
-}
 
 // Types into the box as a user does: digits, or letters where the box takes no digit (two
 // of them: a search may list everything for one).
@@ -83,12 +42,12 @@ TEST_F(LookupsTest, EveryLookUpOpenedFromATextBoxStartsFromWhatWasTyped) {
         for (QPushButton* button : window.findChildren<QPushButton*>()) {
             if (button->text() != QLatin1String("...") || !button->isEnabled())
                 continue;
-            QLineEdit* box = boxBefore(*button);
+            QLineEdit* box = ui::boxBeside(*button);
             if (!box || box->isReadOnly())
                 continue;  // a look-up reached by its button alone
             for (const bool byEnter : {false, true}) {
-                reach(window, *box);
-                reach(window, *button);
+                tt::reach(window, *box);
+                tt::reach(window, *button);
                 const QString typed = typeInto(*box);
                 if (typed.isEmpty())
                     break;

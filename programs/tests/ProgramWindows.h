@@ -27,4 +27,9 @@ protected:
 using WindowVisit = std::function<void(const char* program, const QString& name, QWidget& window)>;
 void forEachProgramWindow(const WindowVisit& visit, bool onceByName = false);
 
+// Makes the control one the user can reach, as the window makes it when its entry calls
+// for it (a box enabled by New, a cheque's date shown for a cheque): it and every widget
+// between it and the window enabled and shown.
+void reach(QWidget& window, QWidget& control);
+
 }  // namespace tervian::testing

@@ -22,15 +22,6 @@ namespace tt = tervian::testing;
 
 namespace {
 
-// Makes the button one the user can press, as the window makes it when its entry calls
-// for it (a box enabled by New).
-void reach(QWidget& window, QWidget& button) {
-    for (QWidget* w = &button; w && w != &window; w = w->parentWidget()) {
-        w->setEnabled(true);
-        w->setVisible(true);
-    }
-}
-
 // The box of a master window where the entry's name is typed.
 QLineEdit* nameBoxOf(QDialog& master) {
     if (auto* form = qobject_cast<masters::MasterForm*>(&master))
@@ -87,7 +78,7 @@ TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
         for (QPushButton* button : window.findChildren<QPushButton*>()) {
             if (button->text() != QLatin1String("+") || !button->isEnabled())
                 continue;  // a master that this program does not register
-            reach(window, *button);
+            tt::reach(window, *button);
             const QString typed = QStringLiteral("QUICK%1%2").arg(QChar('A' + added % 26)).arg(QChar('A' + added / 26 % 26));
             const QString where = QString("%1 %2 %3").arg(program, name, button->objectName());
             bool saved = false;

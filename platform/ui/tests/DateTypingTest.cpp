@@ -2,6 +2,7 @@
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
+#include "testing/TextClicks.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -30,15 +31,6 @@ public:
     QDateEdit* date;
 };
 
-// The point of the date's text over the character given.
-QPoint over(QLineEdit& text, int position) {
-    const int y = text.height() / 2;
-    for (int x = 0; x < text.width(); ++x)
-        if (text.cursorPositionAt(QPoint(x, y)) == position + 1)
-            return QPoint(std::max(0, x - 2), y);
-    return QPoint(4, y);
-}
-
 }  // namespace
 
 // A date typed whole is taken whole or refused in words; fewer digits replace the part
@@ -66,7 +58,7 @@ TEST(DateTyping, AWholeDateIsTakenOrRefusedAndAPartReplacesThePartClicked) {
         form.date->setDate(QDate(2026, 12, 30));
         form.name->setFocus();
         messages.clear();
-        QTest::mouseClick(text, Qt::LeftButton, {}, over(*text, c.clickedAt));
+        QTest::mouseClick(text, Qt::LeftButton, {}, tervian::testing::pointOverCharacter(*text, c.clickedAt));
         QTest::keyClicks(form.date, c.typed);
         EXPECT_EQ(form.date->date(), c.holds) << c.typed;
         EXPECT_EQ(messages.texts().join("|"), QString(c.told)) << c.typed;
@@ -74,7 +66,7 @@ TEST(DateTyping, AWholeDateIsTakenOrRefusedAndAPartReplacesThePartClicked) {
     // Home moves the cursor: what was typed before it is forgotten.
     form.date->setDate(QDate(2026, 12, 30));
     form.name->setFocus();
-    QTest::mouseClick(text, Qt::LeftButton, {}, over(*text, 0));
+    QTest::mouseClick(text, Qt::LeftButton, {}, tervian::testing::pointOverCharacter(*text, 0));
     QTest::keyClicks(form.date, "1");
     QTest::keyClick(form.date, Qt::Key_Home);
     QTest::keyClicks(form.date, "15/08/1980");
