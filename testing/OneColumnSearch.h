@@ -16,8 +16,8 @@ struct SearchAsOpened {
     QStringList listed;
 };
 
-// Enter from the box to the list, then Enter on the entry the list opened on; what the
-// window showed at opening is kept in `seen`.
+// Enter in the box: the entry the list opened on is picked; what the window showed at
+// opening is kept in `seen`.
 inline std::function<int(QDialog&)> takingWhatTheSearchOpensOn(SearchAsOpened& seen) {
     return [&seen](QDialog& window) {
         FormDriver dialog(window);
@@ -26,7 +26,6 @@ inline std::function<int(QDialog&)> takingWhatTheSearchOpensOn(SearchAsOpened& s
         auto& list = dialog.find<QTreeWidget>("lstSearch");
         for (int i = 0; i < list.topLevelItemCount(); ++i)
             seen.listed << list.topLevelItem(i)->text(1);
-        dialog.press(Qt::Key_Return);
         dialog.press(Qt::Key_Return);
         return window.result();
     };

@@ -75,7 +75,7 @@ LookupField::LookupField(LookupSpec spec, QWidget* parent) : QWidget(parent), sp
         add_->setEnabled(!spec_.masterForm.isEmpty() && FormRegistry::has(spec_.masterForm));
         row->addWidget(add_);
         connect(add_, &QPushButton::clicked, this, [this] {
-            runClick(*this, *add_, addAction_ ? addAction_ : [this] { openMaster(); });
+            runClick(*this, *add_, addAction_ ? addAction_ : [this] { quickAdd(); });
         });
     }
 }
@@ -120,6 +120,9 @@ QString LookupField::typedText() const { return name_->text() == shownName_ ? QS
 LookupField::Outcome LookupField::runSearch() {
     if (!spec_.search)
         return Outcome::Cancelled;
+    // A look-up window the search opens starts from what was typed here, not from a name
+    // shown for the code held.
+    const TypedLookupScope typed{typedText()};
     const std::optional<QString> pick = spec_.search(spec_, typedText());
     if (!pick)
         return Outcome::Cancelled;
@@ -135,6 +138,27 @@ LookupField::Outcome LookupField::runSearch() {
 }
 
 bool LookupField::openMaster() { return openMasterForm(spec_.masterForm); }
+
+bool LookupField::quickAdd() {
+    const QVariant added = addThroughMaster(spec_.masterForm, spec_.table, spec_.codeColumn);
+    if (added.isNull() || !showCode(added))
+        return false;
+    name_->setFocus(Qt::OtherFocusReason);
+    emit picked();
+    return true;
+}
+
+QVariant addThroughMaster(const QString& masterForm, const QString& table, const QString& codeColumn) {
+    // The newest code before and after: what the master's save added while it was open.
+    const QString newest = QStringLiteral("SELECT MAX(%1) FROM %2").arg(codeColumn, table);
+    const qint64 before = runtime::dbConn().scalar(newest).toLongLong();
+    if (!openMasterForm(masterForm))
+        return {};
+    const QVariant after = runtime::dbConn().scalar(newest);
+    if (after.isNull() || after.toLongLong() <= before)
+        return {};
+    return after;
+}
 
 bool openMasterForm(const QString& masterForm) {
     if (masterForm.isEmpty() || !FormRegistry::has(masterForm))
@@ -174,25 +198,11 @@ bool LookupField::claimKey(QKeyEvent& event) {
             moveToNextField();
         return true;
     case Qt::Key_F6:
-        openMaster();
+        quickAdd();
         return true;
     default:
         return false;
     }
 }
-
-namespace {
-
-QString& typedLookup() {
-    static QString typed;
-    return typed;
-}
-
-}  // namespace
-
-QString typedLookupText() { return typedLookup(); }
-
-TypedLookupScope::TypedLookupScope(const QString& typed) : outer_(typedLookup()) { typedLookup() = typed; }
-TypedLookupScope::~TypedLookupScope() { typedLookup() = outer_; }
 
 }  // namespace tervian::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "platform/ui/TypedLookup.h"  // typedLookupText, TypedLookupScope
 
 #include <QString>
 #include <QVariant>
@@ -84,10 +85,14 @@ public:
     // Opens the master modally after asking its right 1 ("Access Deneid" when refused);
     // false when it was not opened.
     bool openMaster();
+    // The quick-add (the "+" button and F6): opens the master as openMaster() does; an
+    // entry saved there is put in the field as a pick of it would be (shown, picked()
+    // emitted, the focus in the name box). True when one was.
+    bool quickAdd();
     // Gives the focus to the form's next field after this one.
     void moveToNextField();
 
-    // What the search and quick-add buttons run (runSearch and openMaster unless set);
+    // What the search and quick-add buttons run (runSearch and quickAdd unless set);
     // a failure is logged under the form's name and "<button>_Click".
     void setSearchAction(std::function<void()> action) { searchAction_ = std::move(action); }
     void setAddAction(std::function<void()> action) { addAction_ = std::move(action); }
@@ -110,23 +115,14 @@ private:
     std::function<void()> addAction_;
 };
 
-// The quick-add of any field: opens the registered master modally after asking its
-// right 1 ("Access Deneid" when refused); false when it was not opened.
+// Opens the registered master modally after asking its right 1 ("Access Deneid" when
+// refused); false when it was not opened.
 bool openMasterForm(const QString& masterForm);
 
-// The text typed into a grid's cell before its look-up opened, while that look-up runs
-// (empty otherwise): a search the form opens without a text of its own starts from it,
-// so the list opens on what was typed. A scope sets it for one look-up.
-QString typedLookupText();
-class TypedLookupScope {
-public:
-    explicit TypedLookupScope(const QString& typed);
-    ~TypedLookupScope();
-    TypedLookupScope(const TypedLookupScope&) = delete;
-    TypedLookupScope& operator=(const TypedLookupScope&) = delete;
-
-private:
-    QString outer_;
-};
+// The quick-add of a box that is no LookupField (a list of titles, an address's area):
+// opens the master as openMasterForm does and answers the code of the entry saved there
+// meanwhile, the newest of the table's code column, or a null value when none was. The
+// box then shows that entry as a pick of it would. Table and column come from code.
+QVariant addThroughMaster(const QString& masterForm, const QString& table, const QString& codeColumn);
 
 }  // namespace tervian::ui

@@ -1,5 +1,7 @@
 #include "libraries/simplesearch/FrmSearch.h"
 
+#include "platform/ui/TypedLookup.h"
+
 #include "libraries/simplesearch/ColumnCaption.h"
 
 #include "platform/ui/TextNumbers.h"
@@ -757,6 +759,8 @@ void FrmSearch::Load_List() {
         }
 
         TxtSearchValue->setVisible(true);
+        // Opened from a box the user typed into, the search starts from what was typed.
+        ui::startFromTyped(nullptr, TxtSearchValue);
         Hide_Columns();
         Resize_Columns();
         TxtSearchValue->setFocus(Qt::OtherFocusReason);
@@ -909,6 +913,13 @@ bool FrmSearch::keyDown(QWidget* control, int key) {
         return true;
     }
     if (control == TxtSearchValue && (enter || key == Qt::Key_Down)) {
+        // While the list follows the typing, one Enter picks its row as every look-up of
+        // the suite does; a search run by the button's rule (no instant search) is shown
+        // first, the list then taking the focus.
+        if (enter && ChkInstantSearch->isChecked() && gridRows() > 0) {
+            pick();
+            return true;
+        }
         if (enter && !ChkInstantSearch->isChecked())
             Search_List();
         if (gridRows() > 0)

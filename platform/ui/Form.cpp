@@ -5,6 +5,7 @@
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Placement.h"
+#include "platform/ui/TypedLookup.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -237,8 +238,12 @@ void Form::watchButtons() {
         button->setProperty(WatchedButton, true);
         // Released comes just before clicked, by the mouse, a key or click(): the handler
         // the click runs knows its form until the events after it.
-        connect(button, &QAbstractButton::released, this, [this] {
+        connect(button, &QAbstractButton::released, this, [this, button] {
             actingForm() = this;
+            // A look-up button starts its look-up from what was typed in the box beside it;
+            // any other button's work from nothing typed.
+            const QLineEdit* box = button->text() == QLatin1String("...") ? boxBeside(*button) : nullptr;
+            startLookupsFrom(box ? typedIn(*box) : QString());
             QTimer::singleShot(0, this, [this] {
                 if (actingForm() == this)
                     actingForm() = nullptr;

@@ -22,8 +22,12 @@ void Set_GridRowBackColor(QTableWidget* grid, const QColor& colour, int row) {
         }
         item->setBackground(colour);
     }
-    if (grid->columnCount() > 0)
-        grid->setCurrentCell(row, 0);
+    if (grid->columnCount() == 0)
+        return;
+    // The row's first cell is the current one and the selection runs to its last column;
+    // neither is restored afterwards.
+    grid->setCurrentCell(row, 0);
+    grid->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, grid->columnCount() - 1), true);
 }
 
 }  // namespace tervian::ui

@@ -1,7 +1,9 @@
 #include "platform/ui/KeyScheme.h"
 
 #include "platform/ui/ControlCharacters.h"
+#include "platform/ui/DateTyping.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TypedLookup.h"
 #include "platform/ui/TextNumbers.h"
 
 #include <QApplication>
@@ -94,6 +96,8 @@ QString KeyScheme::keyLabel(int key) {
 }
 
 bool KeyScheme::eventFilter(QObject* watched, QEvent* event) {
+    if (takeDateTyping(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -104,10 +108,19 @@ bool KeyScheme::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = widget->window()->focusWidget();
         if (focus ? widget != focus : !widget->isWindow())
             return false;
+        // Enter or F2 in a box the user typed into opens its look-up on what was typed;
+        // any other key opens one on nothing typed.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* box = qobject_cast<QLineEdit*>(widget);
+        startLookupsFrom(box && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) ? typedIn(*box)
+                                                                                                    : QString());
         if (Form* form = formOfWindow(widget))
             return form->previewKey(static_cast<QKeyEvent*>(event));
         return false;
     }
+    case QEvent::MouseButtonPress:
+        startLookupsFrom({});  // a click on a look-up button makes its own at its release
+        return false;
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         auto* widget = qobject_cast<QWidget*>(watched);

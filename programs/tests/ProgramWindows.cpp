@@ -110,4 +110,11 @@ void forEachProgramWindow(const WindowVisit& visit, bool onceByName) {
     lab::resetLabContext();
 }
 
+void reach(QWidget& window, QWidget& control) {
+    for (QWidget* w = &control; w && w != &window; w = w->parentWidget()) {
+        w->setEnabled(true);
+        w->setVisible(true);
+    }
+}
+
 }  // namespace tervian::testing

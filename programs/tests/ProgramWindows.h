@@ -30,4 +30,9 @@ void forEachProgramWindow(const WindowVisit& visit, bool onceByName = false);
 // The names of every program's windows, as their programs register them (none opened).
 QStringList programWindowNames();
 
+// Makes the control one the user can reach, as the window makes it when its entry calls
+// for it (a box enabled by New, a cheque's date shown for a cheque): it and every widget
+// between it and the window enabled and shown.
+void reach(QWidget& window, QWidget& control);
+
 }  // namespace tervian::testing

@@ -458,6 +458,12 @@ TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheR
     ASSERT_TRUE(driver.find<QAbstractButton>("btnDelete").isEnabled()) << "the saved entry is shown for removal";
     driver.click("btnDelete");
     QApplication::processEvents();
+    // A window whose Delete switches it to deleting removes at the Save after it.
+    if (stored() == seeded + 1 && messages.shown().empty() && window && driver.has("btnSave")
+        && driver.find<QAbstractButton>("btnSave").isEnabled()) {
+        driver.click("btnSave");
+        QApplication::processEvents();
+    }
     const QString at = QStringLiteral("%1|btnDelete|%2 renamed: ").arg(recipe.window, master.table);
     QSet<QString> found = window ? judge.findings(at) : QSet<QString>{};
     if (stored() == seeded + 1 && messages.shown().empty())

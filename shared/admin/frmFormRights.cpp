@@ -105,6 +105,14 @@ frmFormRights::frmFormRights(QWidget* parent) : RightsGridForm(formRights(), par
 
     connect(cmdDelete, &QPushButton::clicked, this, &frmFormRights::cmdDelete_Click);
     connect(cmdProcess, &QPushButton::clicked, this, &frmFormRights::cmdProcess_Click);
+    // The grid follows the module chosen, with the user's stored rights in it, as Process
+    // lists it; a save stores the lines under the module they show.
+    connect(cmbModule, &QComboBox::activated, this, [this] {
+        handle(QStringLiteral("cmbModule_Click"), [&] {
+            ALL_AllForms();
+            ReStore_Rights(selectedUser_);
+        });
+    });
 
     Form_Load();
 }

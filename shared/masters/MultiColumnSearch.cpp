@@ -1,5 +1,6 @@
 #include "shared/masters/MultiColumnSearch.h"
 
+#include "platform/ui/TypedLookup.h"
 #include "platform/ui/Layout.h"
 
 #include "platform/ui/Messages.h"
@@ -258,6 +259,7 @@ void frmSearch1::showEvent(QShowEvent* event) {
 
 void frmSearch1::Form_Activate() {
     statement_ = {};
+    ui::startFromTyped(txtId_, txtName_);
     const bool idText = !txtId_->text().trimmed().isEmpty();
     const bool nameText = !txtName_->text().trimmed().isEmpty();
     // Whichever box starts the list, the first list is ordered by the id column.

@@ -223,6 +223,9 @@ frmSearch::frmSearch(SearchWindowConfig config, QWidget* parent) : ui::Form(pare
 void frmSearch::Form_Load() {
     onecolSearchState().returnValue = QStringLiteral("0");
     onecolSearchState().returnStatus = false;
+    // Opened without a text of its own, the list starts from what was typed where it was opened.
+    if (searchSettings().searchText.isEmpty())
+        searchSettings().searchText = ui::typedLookupText();
     txtSearch_->setText(searchSettings().searchText);
     fnLoad();
     setTabOrder(txtSearch_, lstSearch_);
@@ -329,10 +332,13 @@ bool frmSearch::previewKey(QKeyEvent* event) {
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (inList)
+            // One Enter picks, from the box as from the list, as every look-up of the suite
+            // does: the row chosen, or the first the box's text lists.
+            if (inList || moveToList()) {
+                if (!lstSearch_->currentItem() && lstSearch_->topLevelItemCount() > 0)
+                    lstSearch_->setCurrentItem(lstSearch_->topLevelItem(0));
                 pick();
-            else
-                moveToList();
+            }
             used = true;
             return;
         case Qt::Key_Down:

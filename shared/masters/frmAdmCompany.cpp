@@ -159,6 +159,14 @@ frmAdmCompany::frmAdmCompany(QWidget* parent) : ui::Form(parent) {
     area_ = new ui::LookupField(AreaLookup, fraDetails);
     txtArea = area_->nameBox();
     area_->setSearchAction([this] { cmdArea_Click(); });
+    // A pick, by the search or the quick-add, shows the area's city, pincode and state.
+    connect(area_, &ui::LookupField::picked, this, [this] {
+        const QVariantList& row = area_->row();
+        txtCity->setText(textOf(row.value(2)));
+        txtPincode->setText(textOf(row.value(3)));
+        txtState->setText(textOf(row.value(4)));
+        txtPhoneno->setFocus();
+    });
     rows.add(QStringLiteral("Area Name"), area_, 2);
     txtCity = box(fraDetails, "txtCity", 50, "City Name");
     rows.add(QStringLiteral("City Name"), txtCity, 2)->setEnabled(false);
@@ -356,14 +364,8 @@ void frmAdmCompany::txtcode_LostFocus() {
 void frmAdmCompany::cmdArea_Click() {
     handle("cmdArea_Click", [&] {
         const QString typed = txtArea->text();
-        if (area_->runSearch() == ui::LookupField::Outcome::Picked) {
-            const QVariantList& row = area_->row();
-            txtCity->setText(textOf(row.value(2)));
-            txtPincode->setText(textOf(row.value(3)));
-            txtState->setText(textOf(row.value(4)));
-            txtPhoneno->setFocus();
-            return;
-        }
+        if (area_->runSearch() == ui::LookupField::Outcome::Picked)
+            return;  // shown as picked
         txtArea->setText(typed);
         txtArea->setFocus();
     });
@@ -381,7 +383,7 @@ bool frmAdmCompany::previewKey(QKeyEvent* event) {
             return true;
         }
         if (key == Qt::Key_F6) {
-            handle("txtArea_KeyDown", [&] { area_->openMaster(); });
+            handle("txtArea_KeyDown", [&] { area_->quickAdd(); });
             return true;
         }
     }

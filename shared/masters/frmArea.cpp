@@ -81,6 +81,7 @@ void frmArea::buildOwnFields(ui::FieldRows& fields) {
     btnCity->setFocusPolicy(Qt::NoFocus);
     city_->setSearchAction([this] { cmdCity_Click(); });
     city_->setAddAction([this] { btnCity_Click(); });
+    connect(city_, &ui::LookupField::picked, this, [this] { showPickedCity(); });  // a city added on the spot
     txtTelephonecode = new QLineEdit(this);
     txtTelephonecode->setObjectName(QStringLiteral("txtTelephonecode"));
     txtTelephonecode->setReadOnly(true);
@@ -185,17 +186,21 @@ void frmArea::cmdCity_Click() {
             Messages::show(QStringLiteral("Invalid code"), messageTitle(), Messages::Icon::Information);
             return;
         }
-        setCity(city_->code());
-        txtTelephonecode->setText(textOf(city_->row().value(2)));
-        txtState->setText(textOf(city_->row().value(3)));
-        txtCity->setFocus(Qt::OtherFocusReason);
+        showPickedCity();
         city_->moveToNextField();
     });
 }
 
+void frmArea::showPickedCity() {
+    setCity(city_->code());
+    txtTelephonecode->setText(textOf(city_->row().value(2)));
+    txtState->setText(textOf(city_->row().value(3)));
+    txtCity->setFocus(Qt::OtherFocusReason);
+}
+
 // A city added on the spot (with the city master's right 1); the look-up then picks it.
 void frmArea::btnCity_Click() {
-    Handle(config().windowName, QStringLiteral("btnCity_Click"), OnFailure::LogOnly, [&] { city_->openMaster(); });
+    Handle(config().windowName, QStringLiteral("btnCity_Click"), OnFailure::LogOnly, [&] { city_->quickAdd(); });
 }
 
 bool frmArea::previewKey(QKeyEvent* event) {

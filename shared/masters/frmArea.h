@@ -39,6 +39,8 @@ protected:
 
 private:
     void cmdCity_Click();
+    // Shows the city picked or added with its telephone code and state.
+    void showPickedCity();
     void btnCity_Click();
     void setCity(qint32 code);
 

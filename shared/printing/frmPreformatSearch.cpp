@@ -1,5 +1,6 @@
 #include "shared/printing/frmPreformatSearch.h"
 
+#include "platform/ui/TypedLookup.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Errors.h"
@@ -77,6 +78,7 @@ frmPreformatSearch::frmPreformatSearch(PreformatSearchSettings settings, QWidget
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(grdSearch, &QTableWidget::cellDoubleClicked, this, [this] { cmdOk_Click(); });
+    ui::startFromTyped(txtRef, txtName);  // what was typed where the search was opened
 }
 
 void frmPreformatSearch::handle(const QString& procedure, const std::function<void()>& work) {

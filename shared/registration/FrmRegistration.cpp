@@ -229,6 +229,13 @@ ui::LookupField* FrmRegistration::addLookup(Lookup which, QWidget* owner) {
     searchButton_[which] = field->searchButton();
     addButton_[which] = field->addButton();
     field->setSearchAction([this, which] { runLookup(which, false); });
+    // An entry added through the quick-add is shown as a pick of it is.
+    connect(field, &ui::LookupField::picked, this, [this, which] {
+        if (which == Area)
+            showArea();
+        else if (which == Doctor)
+            fnDrDepartment();
+    });
     field->nameBox()->installEventFilter(this);
     field->searchButton()->installEventFilter(this);
     return field;
@@ -450,16 +457,25 @@ void FrmRegistration::fillTitles(bool defaultFirst) {
 }
 
 void FrmRegistration::btnTitle_Click() {
-    if (!ui::openMasterForm(QStringLiteral("frmTitle")))
+    const QVariant added = ui::addThroughMaster(QStringLiteral("frmTitle"), QStringLiteral("Gen_Title"),
+                                                QStringLiteral("Titlecode"));
+    if (added.isNull() && !ui::FormRegistry::has(QStringLiteral("frmTitle")))
         return;
-    const QVariant chosen = cboTitle->currentIndex() >= 0 ? cboTitle->currentData() : QVariant();
+    // The title added is chosen; without one the title chosen before stays.
+    const QVariant chosen = added.isNull() ? (cboTitle->currentIndex() >= 0 ? cboTitle->currentData() : QVariant())
+                                           : added;
     {
         const QSignalBlocker quiet(cboTitle);
         Fill_Combo(TitlesDefaultFirst, *cboTitle);
         if (const int kept = chosen.isValid() ? cboTitle->findData(chosen) : -1; kept >= 0) {
             cboTitle->setCurrentIndex(kept);
-            return;  // what was typed for that title stays
+            if (added.isNull())
+                return;  // what was typed for that title stays
         }
+    }
+    if (!added.isNull()) {
+        cboTitle_Click();
+        return;
     }
     if (cboTitle->count() > 0) {
         cboTitle->setCurrentIndex(0);
@@ -1225,7 +1241,7 @@ bool FrmRegistration::lookupKey(int lookup, int key) {
         return true;
     }
     if (key == Qt::Key_F6) {
-        handle(handler.toLatin1().constData(), [this, lookup] { lookups_[lookup]->openMaster(); });
+        handle(handler.toLatin1().constData(), [this, lookup] { lookups_[lookup]->quickAdd(); });
         return true;
     }
     return false;

@@ -25,6 +25,13 @@ TEST(GridRowColour, PaintsTheWholeRowAndNothingElse) {
         EXPECT_EQ(grid.item(2, 0)->text(), "kept text");
         EXPECT_EQ(grid.currentRow(), 2);
         EXPECT_EQ(grid.currentColumn(), 0);
+        // Used to leave the selection on the first cell alone.
+        const QList<QTableWidgetSelectionRange> selected = grid.selectedRanges();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0].topRow(), 2);
+        EXPECT_EQ(selected[0].bottomRow(), 2);
+        EXPECT_EQ(selected[0].leftColumn(), 0);
+        EXPECT_EQ(selected[0].rightColumn(), columns - 1);
     }
 }
 

@@ -337,9 +337,12 @@ TEST_F(FirstDayTest, AnAdministratorAndAClerkWorkTheFirstDayThroughTheWindows) {
         EXPECT_TRUE(messages.saw("Data Saved Successfully"))
             << messages.texts().join('|').toStdString() << " " << modals.shown().join('|').toStdString() << " "
             << errors().join('|').toStdString();
-        EXPECT_GE(form.find<QComboBox>("cboTitle").findText("Sister"), 0);
-        EXPECT_EQ(form.text("cboTitle"), "Mr.");
+        // The title added is put in the box; the clerk then chooses the patient's own.
+        EXPECT_EQ(form.text("cboTitle"), "Sister");
         EXPECT_EQ(form.text("TxtFirstName").toUpper(), "RAJAN");
+        auto& title = form.find<QComboBox>("cboTitle");
+        title.setCurrentIndex(title.findText("Mr."));
+        EXPECT_EQ(form.text("cboTitle"), "Mr.");
 
         form.type("txtLastname", "KUMAR");
         form.type("TxtAge", "42");

@@ -151,6 +151,9 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
     TxtRate = makeBox("TxtRate", 50);
     TxtRate->setAlignment(Qt::AlignRight);
     TxtRate->setText(QStringLiteral("0.00"));
+    // The rates are money shown with their paise ("0.00", a stored "150.50"): the boxes take
+    // the point as every amount box does, so that a rate with paise can be typed and the
+    // rate shown typed over; digits alone would store 15050 for it.
     filter(TxtRate, Amount);
     txtrate2 = makeBox("txtrate2", 50);
     filter(txtrate2, Amount);

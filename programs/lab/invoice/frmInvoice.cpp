@@ -2,6 +2,7 @@
 #include "programs/lab/results/frmResultEntry.h"
 
 #include "programs/lab/vocabulary/LabEntryForm.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/AmountBox.h"
 #include "kit/forms/ColumnLimit.h"
 #include "libraries/quillpost/clsQuillpost.h"
@@ -160,6 +161,7 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     txtaddress1 = named<QLineEdit>(this, "txtaddress1");
     cmdArea = ui::commandButton(this, QStringLiteral("cmdArea"), QStringLiteral("..."));
     btnArea = ui::commandButton(this, QStringLiteral("btnArea"), QStringLiteral("+"));
+    btnArea->setEnabled(ui::FormRegistry::has(QStringLiteral("frmArea")));  // not every program has the master
     txtCity = named<QLineEdit>(this, "txtCity");
     txtCity->setReadOnly(true);
     txtState = named<QLineEdit>(this, "txtState");
@@ -314,7 +316,7 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     connect(txtreferedby, &QLineEdit::textEdited, this, [this] { setTag(txtreferedby, 0); });
     connect(cmdLab, &QPushButton::clicked, this, &frmInvoice::cmdLab_Click);
     connect(cmdArea, &QPushButton::clicked, this, &frmInvoice::cmdArea_Click);
-    connect(btnArea, &QPushButton::clicked, this, [this] { openByName(QStringLiteral("frmArea")); });
+    connect(btnArea, &QPushButton::clicked, this, &frmInvoice::btnArea_Click);
     connect(cbopatienttype, &QComboBox::currentTextChanged, this, [this] { patientTypeRules(); });
     connect(cboBillType, &QComboBox::currentTextChanged, this, [this] { billTypeRules(); });
     connect(cbosalutation1, &QComboBox::currentTextChanged, this, [this](const QString& title) {
@@ -1116,23 +1118,36 @@ void frmInvoice::cmdArea_Click() {
             txtaddress1->setFocus();
             return;
         }
-        QSqlQuery row = runtime::dbConn().read(
-            QStringLiteral("SELECT a.Areacode, a.Areaname, a.Pincode, c.Cityname, c.Telephonecode, s.Statename "
-                           "FROM Gen_Area a INNER JOIN Gen_City c ON c.Citycode = a.Citycode "
-                           "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
-            {code->toInt()});
-        if (!row.next()) {
-            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        const auto text = [&](int i) { return row.value(i).isNull() ? QString() : row.value(i).toString(); };
-        setTag(txtaddress1, row.value(0).toInt());
-        txtaddress1->setText(text(1) + QLatin1Char('-') + text(2));
-        txtCity->setText(text(3));
-        txtTeleNo->setText(text(4) + QLatin1Char('-'));
-        txtState->setText(text(5));
-        txtTeleNo->setFocus();
+        showArea(code->toInt());
     });
+}
+
+void frmInvoice::btnArea_Click() {
+    Handle(FormName, QStringLiteral("btnArea_Click"), OnFailure::LogOnly, [this] {
+        const QVariant added =
+            ui::addThroughMaster(QStringLiteral("frmArea"), QStringLiteral("Gen_Area"), QStringLiteral("Areacode"));
+        if (!added.isNull())
+            showArea(added.toInt());
+    });
+}
+
+void frmInvoice::showArea(qint32 code) {
+    QSqlQuery row = runtime::dbConn().read(
+        QStringLiteral("SELECT a.Areacode, a.Areaname, a.Pincode, c.Cityname, c.Telephonecode, s.Statename "
+                       "FROM Gen_Area a INNER JOIN Gen_City c ON c.Citycode = a.Citycode "
+                       "INNER JOIN Gen_State s ON s.Statecode = c.Statecode WHERE a.Areacode = ?"),
+        {code});
+    if (!row.next()) {
+        Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    const auto text = [&](int i) { return row.value(i).isNull() ? QString() : row.value(i).toString(); };
+    setTag(txtaddress1, row.value(0).toInt());
+    txtaddress1->setText(text(1) + QLatin1Char('-') + text(2));
+    txtCity->setText(text(3));
+    txtTeleNo->setText(text(4) + QLatin1Char('-'));
+    txtState->setText(text(5));
+    txtTeleNo->setFocus();
 }
 
 void frmInvoice::picReferedBy_Click() {
@@ -1416,7 +1431,7 @@ bool frmInvoice::previewKey(QKeyEvent* event) {
             return true;
         }
         if (focus == txtaddress1) {
-            openByName(QStringLiteral("frmArea"));
+            btnArea_Click();
             return true;
         }
         break;

@@ -66,6 +66,10 @@ public slots:
     void PicPatient_Click();
     void picReferedBy_Click();
     void cmdArea_Click();
+    // The area's quick-add: an area saved in its master is shown as a pick of it is.
+    void btnArea_Click();
+    // Shows the area with its city, telephone code and state.
+    void showArea(qint32 code);
     void cmdLab_Click();
 
 protected:

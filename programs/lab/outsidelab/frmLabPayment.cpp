@@ -4,6 +4,7 @@
 #include "shared/masters/SaveResult.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
+#include "kit/forms/LookupField.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -250,11 +251,11 @@ void frmLabPayment::cboPaymode_Click() {
 
 void frmLabPayment::openLabMaster() {
     Handle(FormName, QStringLiteral("btnCity_Click"), OnFailure::LogOnly, [this] {
-        if (!ui::FormRegistry::has(QStringLiteral("frmOtherLab")))
-            return;
-        std::unique_ptr<QWidget> master(ui::FormRegistry::create(QStringLiteral("frmOtherLab"), this));
-        if (auto* dialog = qobject_cast<QDialog*>(master.get()))
-            ui::Modal::exec(*dialog);
+        // A laboratory saved in its master is shown as a pick of it is.
+        const QVariant added = ui::addThroughMaster(QStringLiteral("frmOtherLab"), QStringLiteral("LAB_OtherLab"),
+                                                    QStringLiteral("OLabcode"));
+        if (!added.isNull())
+            showLab(added.toInt());
     });
 }
 

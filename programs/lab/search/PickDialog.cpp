@@ -1,6 +1,7 @@
 #include "programs/lab/search/PickDialog.h"
 
 #include "platform/db/Money.h"
+#include "platform/ui/TypedLookup.h"
 #include "platform/ui/Layout.h"
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/Errors.h"
@@ -237,6 +238,7 @@ LabPickDialog::LabPickDialog(PickDialogConfig config, QWidget* parent) : QDialog
             connect(from_, &QDateEdit::dateChanged, this, [this] { filter(PickFilter::Dates); });
             connect(to_, &QDateEdit::dateChanged, this, [this] { filter(PickFilter::Dates); });
         }
+        ui::startFromTyped(number_, name_);  // what was typed where the look-up was opened
         filter(PickFilter::Opening);
         QApplication::restoreOverrideCursor();
         number_->setFocus(Qt::OtherFocusReason);

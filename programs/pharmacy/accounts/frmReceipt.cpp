@@ -613,7 +613,22 @@ void frmReceipt::cmdBank_Click() {
 }
 
 void frmReceipt::openBankMaster() {
-    log(QStringLiteral("txtBankname_KeyDown"), [&] { ui::openMasterForm(QStringLiteral("frmBank")); });
+    log(QStringLiteral("txtBankname_KeyDown"), [&] {
+        // A bank saved in its master is put in the receipt as a pick of it is.
+        const QVariant added =
+            ui::addThroughMaster(QStringLiteral("frmBank"), QStringLiteral("Phma_Bank"), QStringLiteral("Bankcode"));
+        if (added.isNull())
+            return;
+        QSqlQuery bank = dbConn().read(
+            QStringLiteral("SELECT Bankname, Accountnumber FROM Phma_Bank WHERE Bankcode = ?"), {added});
+        if (!bank.next())
+            return;
+        txtBankname->setText(textOf(bank.value(0)).trimmed());
+        txtAccountno->setText(textOf(bank.value(1)).trimmed());
+        bankCode_ = added.toInt();
+        txtChequeno->setReadOnly(false);
+        moveTo(txtChequeno);
+    });
 }
 
 // F10 saves or updates whether or not the Save button is enabled (it is not while a

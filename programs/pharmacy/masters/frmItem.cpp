@@ -102,7 +102,6 @@ ui::LookupField* frmItem::lookup(const QString& field, const QString& searchButt
             lookup->moveToNextField();
         }
     });
-    lookup->setAddAction([this, lookup] { quickAdd(*lookup); });
     // The code follows the text: a typed or cleared name holds no code until a pick.
     connect(lookup->nameBox(), &QLineEdit::textEdited, lookup,
             [box = lookup->nameBox()] { box->setProperty("tag", QString()); });
@@ -162,22 +161,6 @@ void frmItem::buildOwnFields(ui::FieldRows& fields) {
     fields.add(QStringLiteral("Box No / Reorder Qty"), ui::sideBySide({txtBox, txtReorder}));
     fields.addUnlabelled(chkIsAddtype);
     fields.add(QStringLiteral("Item Formulation"), txtFormulation);
-}
-
-void frmItem::quickAdd(ui::LookupField& field) {
-    // The table and column come from the field's declaration, never from what is typed.
-    const QString newest = QStringLiteral("SELECT MAX(%1) FROM %2").arg(field.spec().codeColumn, field.spec().table);
-    const qint64 before = runtime::dbConn().readValue(newest).toLongLong();
-    if (!field.openMaster())
-        return;
-    const QVariant added = runtime::dbConn().readValue(newest);
-    if (added.toLongLong() <= before || !field.showCode(added))
-        return;
-    if (&field == type_)
-        fnAddItemtype();
-    else if (&field == tax_)
-        showTaxPick();
-    field.nameBox()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmItem::showTaxPick() {

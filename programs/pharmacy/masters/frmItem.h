@@ -46,9 +46,6 @@ private:
                             const QString& masterForm, const QString& fieldTip, const QString& searchTip,
                             const QString& masterTip, const QString& readSql);
     void showTaxPick();
-    // The master button: opens the field's master; an entry saved there (its newest code)
-    // is put in the field as a pick of it would be.
-    void quickAdd(ui::LookupField& field);
 
     ui::LookupField* type_ = nullptr;
     ui::LookupField* generic_ = nullptr;

@@ -28,6 +28,9 @@ PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, 
     : PharmaDocumentForm(pharmacyMessages({.windowName = name,
                     .caption = caption,
                     .msgPrintQuestion = QString(),
+                    // A refused save right keeps the purchase typed (its lines, the
+                    // supplier's invoice): clearing it would throw every line away for a
+                    // refusal that is told and stores nothing.
                     .newAfterRefusedSave = false,
                     .textPrintFormat = false}),
                    parent) {

@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,37 +51,16 @@ QLineEdit* box(QWidget* parent, const char* name, const char* tip, int maxLength
     return field;
 }
 
-// A date picker clicked into takes what is typed over the part clicked on: Qt puts the
-// cursor at the click without selecting, and a full day, month or year takes no digit then.
-class SectionOnClick : public QObject {
-public:
-    explicit SectionOnClick(QDateTimeEdit& picker) : QObject(&picker), picker_(picker) {
-        if (QLineEdit* text = picker.findChild<QLineEdit*>())
-            text->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease && !static_cast<QLineEdit*>(watched)->hasSelectedText())
-            picker_.setSelectedSection(picker_.currentSection());
-        return false;
-    }
-
-private:
-    QDateTimeEdit& picker_;
-};
-
 QDateEdit* datePicker(QWidget* parent, const char* name, const char* tip) {
     auto* picker = new QDateEdit(QDate::currentDate(), parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setDisplayFormat(DateFormat);
     picker->setCalendarPopup(true);
     picker->setToolTip(QString::fromLatin1(tip));
-    typeOverClickedPart(*picker);
     return picker;
 }
 
 }  // namespace
-
-void typeOverClickedPart(QDateTimeEdit& picker) { new SectionOnClick(picker); }
 
 PurchaseHeader::PurchaseHeader(QWidget* form, bool againstOrder) : QObject(form), againstOrder_(againstOrder) {
     frame_ = ui::groupBox(form, QStringLiteral("fraHeader"), QString());

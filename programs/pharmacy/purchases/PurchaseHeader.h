@@ -5,7 +5,6 @@
 
 class QComboBox;
 class QDateEdit;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,10 +20,6 @@ struct Purchase;
 
 // The header every purchase document shares: its number, payment type, supplier with its
 // ledger, the supplier's invoice number, amount and date, the due date and remarks.
-// Makes the picker take what is typed over the part of its date clicked on (day, month or
-// year); reached by a key it starts on the day already.
-void typeOverClickedPart(QDateTimeEdit& picker);
-
 class PurchaseHeader : public QObject {
     Q_OBJECT
 public:

@@ -38,7 +38,6 @@ namespace Col = PurchaseColumn;
 
 namespace {
 
-
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 const QString AddCaption = QStringLiteral("&Add");
 const QString UpdateCaption = QStringLiteral("&Update");
@@ -118,7 +117,6 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     dtpExpiry->setObjectName(QStringLiteral("dtpExpiry"));
     dtpExpiry->setDisplayFormat(DateFormat);
     dtpExpiry->setCalendarPopup(true);
-    typeOverClickedPart(*dtpExpiry);
     using namespace PurchaseBoxes;
     txtPack = entryBox(lineFrame_, "txtPack", Digits, QuantityDigits);
     txtPRate = amountBox(lineFrame_, "txtPRate", AmountCharacters);

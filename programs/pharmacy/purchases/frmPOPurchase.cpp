@@ -244,7 +244,7 @@ void frmPOPurchase::btnSearch_Click() {
 bool frmPOPurchase::ownKey(QWidget* focus, int key) {
     if (key == Qt::Key_F3 && (focus == header_->txtSupplier || focus == lines_->txtDrug)) {
         log(QStringLiteral("F3"), [&] {
-            (focus == header_->txtSupplier ? header_->supplier : lines_->drug)->openMaster();
+            (focus == header_->txtSupplier ? header_->supplier : lines_->drug)->quickAdd();
         });
         return true;
     }

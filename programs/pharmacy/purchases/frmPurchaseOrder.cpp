@@ -66,6 +66,7 @@ std::optional<QString> drugSearch(const ui::LookupSpec& spec, const QString& typ
         Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
         return std::nullopt;
     }
+    const ui::TypedLookupScope listed(prefix);  // fewer than two characters list every drug
     return masters::oneColumnLookup(spec, prefix);
 }
 
@@ -618,7 +619,7 @@ bool frmPurchaseOrder::previewKey(QKeyEvent* event) {
     case Qt::Key_Insert:
         // The supplier's master from its box; the grid takes no empty line.
         if (focus == txtSupplier)
-            supplier->openMaster();
+            supplier->quickAdd();
         return focus == txtSupplier || in(spDetails);
     default:
         break;

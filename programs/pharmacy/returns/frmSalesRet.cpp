@@ -358,6 +358,10 @@ void frmSalesRet::btnNew_Click() {
 
 void frmSalesRet::btnSave_Click() {
     log(QStringLiteral("btnSave_Click"), [&] {
+        if (formMode_ == QLatin1String("Delete")) {
+            deleteShownReturn();
+            return;
+        }
         if (formMode_ != QLatin1String("New")) {
             Messages::show(NothingToSave, loginContext().MsgTitle, Messages::Icon::Information);
             return;
@@ -403,38 +407,44 @@ void frmSalesRet::btnSave_Click() {
     });
 }
 
+// Delete switches the form to deleting; the next Save deletes the return shown.
 void frmSalesRet::btnDelete_Click() {
     log(QStringLiteral("btnDelete_Click"), [&] {
         if (!Get_UserRights(FormName, RightDelete)) {
             Messages::show(AccessDeniedMenu, Caption, Messages::Icon::Critical);
             return;
         }
-        const bool shown = currentReturnNo_ > 0 && txtBillNo->text().trimmed() == QString::number(currentReturnNo_);
-        if (!shown) {
-            Messages::show(QStringLiteral("Nothing to delete"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        if (Messages::show(QStringLiteral("Do you want to delete"), loginContext().MsgTitle, Messages::Icon::Question,
-                           Messages::Buttons::YesNo, Messages::Answer::No)
-            != Messages::Answer::Yes)
-            return;
         formMode_ = QStringLiteral("Delete");
-        try {
-            if (!Delete_Return(currentReturnNo_, loginContext().YearCode)) {
-                Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
-                return;
-            }
-        } catch (const db::SaveRefused& e) {
-            Messages::show(e.text(), loginContext().MsgTitle, Messages::Icon::Information);
+        Record_Action(FormName, RightDelete, 0);
+    });
+}
+
+void frmSalesRet::deleteShownReturn() {
+    if (!Get_UserRights(FormName, RightDelete)) {
+        Messages::show(AccessDeniedMenu, Caption, Messages::Icon::Critical);
+        return;
+    }
+    const bool shown = currentReturnNo_ > 0 && txtBillNo->text().trimmed() == QString::number(currentReturnNo_);
+    if (!shown) {
+        Messages::show(QStringLiteral("Nothing to delete"), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    try {
+        if (!Delete_Return(currentReturnNo_, loginContext().YearCode)) {
+            Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
             return;
         }
-        Record_Action(FormName, RightDelete, 0);
-        Messages::show(QStringLiteral("Deleted successfully"), loginContext().MsgTitle, Messages::Icon::Information);
-        currentReturnNo_ = 0;
-        ClearItem();
-        ClearItemText();
-        txtBillNo->clear();
-    });
+    } catch (const db::SaveRefused& e) {
+        Messages::show(e.text(), loginContext().MsgTitle, Messages::Icon::Information);
+        return;
+    }
+    Record_Action(FormName, RightDelete, 0);
+    // Told, where a deletion used to end with nothing said; the form stays deleting.
+    Messages::show(QStringLiteral("Deleted successfully"), loginContext().MsgTitle, Messages::Icon::Information);
+    currentReturnNo_ = 0;
+    ClearItem();
+    ClearItemText();
+    txtBillNo->clear();
 }
 
 void frmSalesRet::btnSearch_Click() {

@@ -37,6 +37,8 @@ public slots:
     void btnNew_Click();
     void btnSave_Click();
     void btnDelete_Click();
+    // Save while deleting: removes the return shown, its units taken out of the stock again.
+    void deleteShownReturn();
     void btnSearch_Click();
 
 protected:

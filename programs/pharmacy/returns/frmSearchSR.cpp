@@ -1,6 +1,7 @@
 #include "programs/pharmacy/returns/frmSearchSR.h"
 
 #include "platform/db/Money.h"
+#include "platform/ui/TypedLookup.h"
 #include "platform/ui/Layout.h"
 #include "programs/pharmacy/documents/PickList.h"
 #include "runtime/Conversions.h"
@@ -92,6 +93,8 @@ frmSearchSR::frmSearchSR(QString caller, QWidget* parent) : QDialog(parent), cal
 
     lastFilter_ = txtBillNo;
     txtBillNo->setText(QStringLiteral(" "));
+    if (ui::startFromTyped(txtBillNo, txtPatientName) && !txtPatientName->text().isEmpty())
+        lastFilter_ = txtPatientName;
     txtBillNo->setFocus();
 }
 

@@ -161,6 +161,9 @@ void frmAdmin::ChkRoundOff_Click() {
 }
 
 void frmAdmin::cmdUpdate_Click() {
+    // The options change how every counter bills (the discount switch), so their update
+    // asks the window's update right beside the access right its menu asks: a user who may
+    // only look at them cannot change them.
     bool allowed = false;
     if (!Handle(FormName, QStringLiteral("cmdUpdate_Click"), OnFailure::Tell,
                 [&] { allowed = Get_UserRights(FormName, RightUpdate); }))

@@ -440,3 +440,43 @@ TEST_F(UserAdminFormsTest, ASaveWhoseChecksOrWriteFailOnTheDatabaseIsToldAndTheN
     EXPECT_TRUE(messages.saw("Data Saved Successfully")) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_user WHERE Loginname = 'ann'").toInt(), 1);
 }
+
+// Used to list no user from empty boxes (a letter had to be typed first), and to keep the
+// screens of the module chosen before in the grid until Process was pressed.
+TEST_F(UserAdminFormsTest, UserRightsListEveryUserFromEmptyBoxesAndTheGridFollowsTheModule) {
+    addUser(5, "clerk", "p", {3});
+    addUser(6, "nurse", "p", {2, 3});
+    insertForm({0, "frmState", "State Master", 1, 3});
+    insertForm({0, "frmCity", "City Master", 1, 3});
+    insertForm({0, "frmTitle", "Title Master", 1, 2});
+    FormRightsLine title = blankRights(2)[0];
+    title.rights[0] = true;
+    saveRights(6, 2, {title});
+    int listed = -1;
+    tt::ScriptedModals modals([&](QDialog& dialog) {
+        tt::FormDriver search(dialog);
+        listed = dialog.findChild<QTableWidget*>("grdSearch")->rowCount();
+        search.type("txtId", "nurse");
+        search.click("cmdOk");
+        return dialog.result();
+    });
+    frmFormRights window;
+    tt::FormDriver form(window);
+    auto& module = form.find<QComboBox>("cmbModule");
+    module.setCurrentIndex(module.findData(3));
+    form.click("cmdSearchUserID");
+    EXPECT_EQ(listed, 3) << "every user, the boxes empty";
+    ASSERT_EQ(window.selectedUser(), 6);
+    auto& grid = form.find<QTableWidget>("FpFormRights");
+    ASSERT_EQ(grid.rowCount(), 2);
+    // Another module chosen: its screens with the user's stored rights, at once.
+    form.focus("cmbModule");
+    module.setCurrentIndex(module.findData(2));
+    emit module.activated(module.currentIndex());
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.item(0, 2)->text(), "frmTitle");
+    EXPECT_EQ(grid.item(0, 4)->checkState(), Qt::Checked);
+    form.click("cmdSave");
+    EXPECT_TRUE(messages.saw("Save Successfully")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FORMRIGHTS WHERE UserCode = 6").toInt(), 1) << "stored under the module shown";
+}

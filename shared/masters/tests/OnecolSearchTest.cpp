@@ -110,6 +110,27 @@ TEST_F(OnecolSearchTest, FindsByCaseBlindPrefixAndReturnsThePickedRow) {
     EXPECT_EQ(errors(), 0);
 }
 
+// Used to need two Enters (the first moved into the list) where every other look-up of
+// the suite picks at one.
+TEST_F(OnecolSearchTest, OneEnterInTheBoxPicksTheFirstRowListed) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    QString first;
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        dialog.type("txtSearch", "ab");
+        first = dialog.find<QTreeWidget>("lstSearch").topLevelItem(0)->text(0);
+        dialog.press(Qt::Key_Return);
+        EXPECT_FALSE(window.isVisible());
+        return window.result();
+    });
+    clsOnecolSearch search;
+    setUp(search);
+    search.Execute();
+    EXPECT_EQ(search.ReturnStatus(), "True");
+    EXPECT_EQ(search.Returnvalue(), first);
+}
+
 TEST_F(OnecolSearchTest, NothingFoundOrNoPickReportsFalseAndZero) {
     TERVIAN_REQUIRE_ENGINE();
     ScriptedMessages messages;
@@ -395,7 +416,7 @@ TEST_F(OnecolSearchTest, UpOnTheFirstValueReturnsToTheBox) {
         FormDriver dialog(window);
         dialog.type("txtSearch", "ab");
         auto& list = dialog.find<QTreeWidget>("lstSearch");
-        dialog.press(Qt::Key_Return);  // Enter moves into the list
+        dialog.press(Qt::Key_Down);  // Down moves into the list
         EXPECT_EQ(dialog.focused(), &list);
         dialog.press(Qt::Key_Down);  // a later row: Up only moves the selection
         EXPECT_EQ(list.currentItem(), list.topLevelItem(1));

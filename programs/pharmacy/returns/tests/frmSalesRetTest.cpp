@@ -117,20 +117,21 @@ TEST_F(frmSalesRetTest, ARecalledReturnIsShownAndItsDeleteTakesTheUnitsOut) {
     EXPECT_FALSE(driver->find<QLineEdit>("txtItemName").isEnabled());
     EXPECT_EQ(driver->find<QTreeWidget>("lstBill").topLevelItemCount(), 1) << "the returns numbered from 1";
 
-    messages.answer(ui::Messages::Answer::No);
+    // Delete switches to deleting and removes nothing; the Save after it deletes, and tells it.
     driver->click("btnDelete");
-    EXPECT_EQ(messages.texts(), QStringList{"Do you want to delete"});
-    EXPECT_EQ(messages.last().defaultAnswer, ui::Messages::Answer::No);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(form->formMode(), "Delete");
     EXPECT_TRUE(Load_Return(1, 24));
-    messages.clear();
-    driver->click("btnDelete");
-    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to delete", "Deleted successfully"}));
+    driver->click("btnSave");
+    EXPECT_EQ(messages.texts(), QStringList{"Deleted successfully"});
     EXPECT_FALSE(Load_Return(1, 24));
     EXPECT_EQ(stock(p1), 15);
     EXPECT_EQ(stock(c1), 8);
+    EXPECT_EQ(form->formMode(), "Delete");
     messages.clear();
-    driver->click("btnDelete");
-    EXPECT_EQ(messages.texts(), QStringList{"Nothing to delete"});
+    driver->click("btnSave");
+    EXPECT_EQ(messages.texts(), QStringList{"Nothing to delete"}) << "nothing is taken out twice";
+    EXPECT_EQ(stock(p1), 15);
 }
 
 TEST_F(frmSalesRetTest, ThePatientIsLookedUpByTheirType) {

@@ -1,0 +1,141 @@
+// Every quick-add ("+") of every program's windows puts the entry saved in its master into
+// its box: the buttons are found by walking the windows, not from a list. The laboratory
+// test master's department and sample and the purchase's supplier used to save the entry
+// and leave the box empty, to be searched for again.
+#include "programs/tests/ProgramWindows.h"
+
+#include "runtime/StartUp.h"
+#include "shared/masters/MasterForm.h"
+#include "testing/FormDriver.h"
+#include "testing/TestMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <iostream>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+
+namespace {
+
+// The box of a master window where the entry's name is typed.
+QLineEdit* nameBoxOf(QDialog& master) {
+    if (auto* form = qobject_cast<masters::MasterForm*>(&master))
+        return master.findChild<QLineEdit*>(form->config().nameBox);
+    for (QLineEdit* box : master.findChildren<QLineEdit*>())
+        if ((box->objectName().contains(QLatin1String("name"), Qt::CaseInsensitive)
+             || box->objectName().contains(QLatin1String("desc"), Qt::CaseInsensitive))
+            && box->isEnabled() && !box->isReadOnly() && box->isVisibleTo(&master))
+            return box;
+    QWidget* w = &master;
+    for (int steps = 0; steps < 200; ++steps) {
+        w = w->nextInFocusChain();
+        if (!w || w == &master)
+            break;
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isEnabled() && !box->isReadOnly()
+                                                     && box->isVisibleTo(&master) && box->text().isEmpty()
+                                                     && !box->objectName().contains(QLatin1String("code"), Qt::CaseInsensitive))
+            return box;
+    }
+    return nullptr;
+}
+
+QAbstractButton* saveButtonOf(QDialog& master) {
+    for (QAbstractButton* b : master.findChildren<QAbstractButton*>())
+        for (const char* name : {"btnSave", "cmdSave"})
+            if (b->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0 && b->isEnabled())
+                return b;
+    return nullptr;
+}
+
+// Whether a box beside the button (in the button's own row) shows the name.
+bool shownBeside(const QAbstractButton& button, const QString& name) {
+    for (QWidget* w : button.parentWidget()->findChildren<QWidget*>()) {
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->text().contains(name, Qt::CaseInsensitive))
+            return true;
+        if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentText().contains(name, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+using QuickAddsTest = tt::ProgramWindowsTest;
+
+TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
+    runtime::Create_DefaultMasters();  // the "Not Required" rows a program's start gives, which new rows need
+    QStringList faults;
+    QStringList unsaved;  // masters whose save asks more than a name
+    int judged = 0;
+    int added = 0;
+    tt::forEachProgramWindow([&](const char* program, const QString& name, QWidget& window) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (button->text() != QLatin1String("+") || !button->isEnabled())
+                continue;  // a master that this program does not register
+            tt::reach(window, *button);
+            const QString typed = QStringLiteral("QUICK%1%2").arg(QChar('A' + added % 26)).arg(QChar('A' + added / 26 % 26));
+            const QString where = QString("%1 %2 %3").arg(program, name, button->objectName());
+            bool saved = false;
+            QString master;
+            QString told;
+            modals.setHandler([&](QDialog& dialog) {
+                if (!master.isEmpty())
+                    return 0;  // a window the master opens in turn
+                master = dialog.objectName();
+                tt::FormDriver driver(dialog);
+                QLineEdit* box = nameBoxOf(dialog);
+                QAbstractButton* save = saveButtonOf(dialog);
+                if (!box || !save)
+                    return 0;
+                box->setFocus();
+                box->setText(typed);
+                // As a user does: each field the master says is blank is filled, and saved again.
+                for (int tries = 0; tries < 6 && !saved; ++tries) {
+                    messages.clear();
+                    save->click();
+                    QApplication::processEvents();
+                    for (const QString& text : messages.texts())
+                        saved = saved || text.contains("Saved", Qt::CaseInsensitive);
+                    QWidget* blank = dialog.focusWidget();
+                    if (saved || !blank)
+                        break;
+                    if (auto* field = qobject_cast<QLineEdit*>(blank); field && field->text().isEmpty())
+                        field->setText(typed);
+                    else if (auto* list = qobject_cast<QComboBox*>(blank); list && list->count() > 1)
+                        list->setCurrentIndex(1);
+                    else
+                        break;
+                }
+                told = messages.texts().join("|");
+                return 0;
+            });
+            button->click();
+            QApplication::processEvents();
+            modals.setHandler({});
+            if (master.isEmpty()) {
+                faults << where + ": opened no master";
+                continue;
+            }
+            if (!saved) {
+                unsaved << where + " (" + master + ": " + told.left(80) + ")";
+                continue;
+            }
+            ++added;
+            ++judged;
+            if (!shownBeside(*button, typed))
+                faults << where + ": the entry saved in " + master + " is not in its box";
+        }
+    });
+    std::cout << judged << " quick-adds judged; masters that took no bare name: " << unsaved.join("\n").toStdString()
+              << "\n";
+    EXPECT_GT(judged, 30) << "the quick-adds were reached";
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
+}  // namespace
