@@ -16,7 +16,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace tervian::report {
 
@@ -142,12 +141,12 @@ bool renderPdf(ReportLayout& pages, const ReportDefinition& def, QByteArray& out
     return pages.paint(writer, writer.resolution(), firstPage, lastPage, pageWritten);
 }
 
-// Writes a whole file, readable by its owner only, or leaves the place as it was.
+// Writes a whole file, readable by its owner only, or leaves the place as it was: as every
+// file of the suite, never through a link nor in a device's place.
 void writePrivately(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!files::writePrivately(path, bytes, &why))
+        throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, why));
 }
 
 }  // namespace
@@ -256,8 +255,9 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
 
 bool Report::exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten) const {
     std::unique_ptr<ReportLayout> pages = layout();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // The place is checked before the pages are laid out, so a refused one is told at once.
+    files::WholeFile file(path);
+    if (!file.openWhole())
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
     QByteArray pdf;
     if (!renderPdf(*pages, definition_, pdf, 0, 0, pageWritten)) {

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTime>
 
 #include <algorithm>
@@ -37,19 +35,6 @@ const files::LoadedModule<WriteBook>& workbookWriter() {
     static const auto loaded = files::loadModuleBeside<WriteBook>(
         reinterpret_cast<const void*>(&markColumnKinds), QStringLiteral("libtervian_xlsx.so"), "tervianXlsxWriter");
     return loaded;
-}
-
-// The hidden name the workbook is written under before it replaces the target: the target's
-// name cut short enough that the whole stays within the 255 bytes a file name may take.
-QString partialName(QString name) {
-    constexpr qsizetype MaxNameBytes = 255;
-    const auto wrapped = [](const QString& n) { return QStringLiteral(".%1.XXXXXX").arg(n); };
-    while (!name.isEmpty() && QFile::encodeName(wrapped(name)).size() > MaxNameBytes) {
-        name.chop(1);
-        if (!name.isEmpty() && name.back().isHighSurrogate())
-            name.chop(1);
-    }
-    return wrapped(name);
 }
 
 int shownColumns(const Table& table) {
@@ -102,18 +87,13 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
                         .arg(shown)
                         .arg(MaxSheetColumns));
 
-    // The workbook goes to a temporary file beside the target and replaces it only when whole.
-    const QFileInfo target(fileName);
-    if (const QString refused = files::replaceRefusal(fileName); !refused.isEmpty())
-        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, refused));
-    if (!target.absoluteDir().exists())
+    // The workbook goes to a hidden file beside the target and replaces it only when whole.
+    if (!QFileInfo(fileName).absoluteDir().exists())
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: its folder does not exist.").arg(fileName));
-    QTemporaryFile partial(target.absoluteDir().filePath(partialName(target.fileName())));
-    if (!partial.open())
-        return fail(QStringLiteral("The workbook \"%1\" cannot be created: %2").arg(fileName, partial.errorString()));
-    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    partial.close();
-    const QByteArray path = QFile::encodeName(partial.fileName());
+    files::WholeFile partial(fileName);
+    if (!partial.openWhole())
+        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, partial.errorString()));
+    const QByteArray path = QFile::encodeName(partial.partialName());
 
     const auto& writer = workbookWriter();
     if (!writer.offered)
@@ -126,10 +106,8 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
         return fail(Cancelled);
     if (!written)
         return fail(why);
-    if (::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2")
-                        .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-    partial.setAutoRemove(false);
+    if (!partial.commit())
+        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, partial.errorString()));
     return true;
 }
 
@@ -163,16 +141,10 @@ bool writeHtmlTable(const QString& fileName, const QString& heading, const QStri
 
     // The list holds patients' details: the file is for its owner alone, like every export,
     // and, as the workbook, never written through a link nor put in a device's place.
-    if (const QString refused = files::replaceRefusal(fileName); !refused.isEmpty()) {
+    QString why;
+    if (!files::writePrivately(fileName, html.toUtf8(), &why)) {
         if (error)
-            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, refused);
-        return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(html.toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, file.errorString());
+            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, why);
         return false;
     }
     return true;
