@@ -112,7 +112,7 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
 }
 
 bool writeHtmlTable(const QString& fileName, const QString& heading, const QString& title, const Table& table,
-                    QString* error) {
+                    QString* error, WritingProgress* progress) {
     const int columnsShown = std::max(shownColumns(table), 1);
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"><title>%1</title></head>\n"
                                   "<body style=\"font-family: Tahoma; font-size: 10pt\">\n<table border=\"1\">\n")
@@ -122,6 +122,14 @@ bool writeHtmlTable(const QString& fileName, const QString& heading, const QStri
                     .arg(columnsShown)
                     .arg(banner.toHtmlEscaped());
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        if (progress) {
+            if (progress->stop.load()) {
+                if (error)
+                    *error = Cancelled;
+                return false;
+            }
+            progress->rowsWritten.store(r);
+        }
         html += QStringLiteral("<tr>");
         const QList<Cell>& cells = table.rows[r];
         for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -142,6 +150,8 @@ bool writeHtmlTable(const QString& fileName, const QString& heading, const QStri
     // The list holds patients' details: the file is for its owner alone, like every export,
     // and, as the workbook, never written through a link nor put in a device's place.
     QString why;
+    if (progress)
+        progress->rowsWritten.store(table.rows.size());
     if (!files::writePrivately(fileName, html.toUtf8(), &why)) {
         if (error)
             *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, why);
