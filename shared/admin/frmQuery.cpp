@@ -93,7 +93,7 @@ void frmQuery::btnExecute_Click() {
         return;
     }
     // Both engines read a statement only up to a NUL: what follows it would be lost
-    // unseen ("DELETE FROM t" NUL " WHERE ...").
+    // unseen: a condition after it would be dropped and the statement run without it.
     if (const qsizetype nul = statement.indexOf(QChar(0)); nul >= 0) {
         refuseCharacter(nul, QStringLiteral("The statement holds an invisible NUL character (U+0000), at which the "
                                             "database would stop reading it; it is selected: delete it and execute "

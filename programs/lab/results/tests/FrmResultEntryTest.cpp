@@ -97,6 +97,16 @@ protected:
         const QTableWidgetItem* item = f.find<QTableWidget>("fpsFinal").item(row, column);
         return item ? item->text() : QString();
     }
+    // Opens entry 1, as the entry picker picks it.
+    void searchFirstEntry(tt::FormDriver& f) {
+        handlers["frmResultSearch"] = [](QDialog&) {
+            LabPick& p = labPick();
+            p.EntryNo = "1";
+            p.EntryDate = "06/03/2024";
+            return int(QDialog::Accepted);
+        };
+        f.click("btnSearch");
+    }
     void searchEntry(tt::FormDriver& f, int entryNo) {
         handlers["frmResultSearch"] = [entryNo](QDialog&) {
             LabPick& p = labPick();
@@ -434,13 +444,7 @@ TEST_F(FrmResultEntryTest, TheStyleChosenSetsTheSpacingAndTheCompanyHeaderFollow
     db().exec("INSERT INTO LAB_Property (typeofproperty, propertyname, propertyvalue) VALUES ('Report', 'chkcmpreqd', 'N')");
     frmResultEntry form;
     tt::FormDriver f(form);
-    handlers["frmResultSearch"] = [](QDialog&) {
-        LabPick& p = labPick();
-        p.EntryNo = "1";
-        p.EntryDate = "06/03/2024";
-        return int(QDialog::Accepted);
-    };
-    f.click("btnSearch");
+    searchFirstEntry(f);
     struct Case {
         int option;
         bool first, second;
@@ -502,13 +506,7 @@ TEST_F(FrmResultEntryTest, TheReferenceValuesPrintBesideTheValueWhenTicked) {
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize) VALUES (22, 2, 9)");
     frmResultEntry form;
     tt::FormDriver f(form);
-    handlers["frmResultSearch"] = [](QDialog&) {
-        LabPick& p = labPick();
-        p.EntryNo = "1";
-        p.EntryDate = "06/03/2024";
-        return int(QDialog::Accepted);
-    };
-    f.click("btnSearch");
+    searchFirstEntry(f);
     QTemporaryDir dir;
     const auto printed = [&](bool ticked, int style) {
         handlers["frmLabReport"] = [&](QDialog& d) {
