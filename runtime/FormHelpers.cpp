@@ -69,8 +69,8 @@ AppError noSuchColumn() {
 }
 
 
-std::map<qint32, std::unique_ptr<QFile>>& printFiles() {
-    static std::map<qint32, std::unique_ptr<QFile>> files;
+std::map<qint32, std::unique_ptr<files::WholeFile>>& printFiles() {
+    static std::map<qint32, std::unique_ptr<files::WholeFile>> files;
     return files;
 }
 
@@ -218,14 +218,22 @@ void PrintLine(qint16 toFile, qint32 fileNumber, const QString& text) {
 }
 
 bool openPrintFile(qint32 fileNumber, const QString& path) {
-    auto file = std::make_unique<files::PrivateFile>(path);
-    if (!file->openPrivately())
+    auto file = std::make_unique<files::WholeFile>(path);
+    if (!file->openWhole())
         return false;
     printFiles()[fileNumber] = std::move(file);
     return true;
 }
 
-void closePrintFile(qint32 fileNumber) { printFiles().erase(fileNumber); }
+bool closePrintFile(qint32 fileNumber) {
+    const auto found = printFiles().find(fileNumber);
+    if (found == printFiles().end())
+        return false;
+    // The file takes its name's place only now, whole: a full disk leaves what was there.
+    const bool written = found->second->commit();
+    printFiles().erase(found);
+    return written;
+}
 
 void setPrinterPage(std::function<void(const QString&)> sink) { printerPage() = std::move(sink); }
 

@@ -58,9 +58,10 @@ int twipsToPixels(double twips);
 void PrintLine(qint16 toFile, qint32 fileNumber, const QString& text);
 
 // The print files PrintLine writes to, opened and closed by the text printer. Lines
-// are written in the printers' single-byte code page, ending in CR LF.
+// are written in the printers' single-byte code page, ending in CR LF. A file is written
+// whole (files::WholeFile): it stands at its path once closePrintFile answers true.
 bool openPrintFile(qint32 fileNumber, const QString& path);
-void closePrintFile(qint32 fileNumber);
+bool closePrintFile(qint32 fileNumber);
 
 // Where lines for the default printer go while a page is open; an empty sink closes it.
 void setPrinterPage(std::function<void(const QString&)> sink);

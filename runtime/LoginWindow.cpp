@@ -1,5 +1,6 @@
 #include "runtime/LoginWindow.h"
 
+#include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
 #include "runtime/Dates.h"
 #include "runtime/Errors.h"
@@ -37,6 +38,7 @@ LoginWindow::LoginWindow(SignInConfig config, const QString& caption, QWidget* p
     cboShift->addItems({QStringLiteral("First Shift"), QStringLiteral("Second Shift"), QStringLiteral("Third Shift"),
                         QStringLiteral("General Shift")});
     cboShift->setEditable(signIn_.config().shiftTyped);
+    ui::allowFreeText(*cboShift);  // a typed shift is kept as typed
     cboShift->installEventFilter(this);
     dtpDate = new QDateEdit(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));

@@ -320,6 +320,17 @@ const KindField* fieldOf(const DocumentKind& kind, const QString& upperCaption) 
 
 }  // namespace
 
+QString unprintableKind(const QString& docKind) {
+    const DocumentKind* kind = documentKindOf(docKind.trimmed().toUpper());
+    if (!kind || report::NamedQueries::find(kind->source))
+        return {};
+    return QStringLiteral("A document of \"%1\" cannot be previewed or printed in this program: its data (the report "
+                          "source \"%2\") is read by the program that keeps such documents. Preview or print it "
+                          "there; here the design's own page can be previewed without a document number. Nothing "
+                          "was printed.")
+        .arg(kind->name, kind->source);
+}
+
 const DocumentKind* documentKindOfCode(int formatCode) {
     for (const DocumentKind& kind : documentKinds())
         if (kind.formatCode == formatCode)

@@ -54,6 +54,11 @@ const QVector<DocumentKind>& documentKinds();
 // The kind whose name in capitals is exactly the text; nullptr for none.
 const DocumentKind* documentKindOf(const QString& docKind);
 
+// Why a document of the kind (in capitals) cannot be printed in this program, in words for
+// its user: no subsystem of this program registered the kind's data (its named query),
+// as another program keeps such documents. Empty when it can, or the kind is none of the ten.
+QString unprintableKind(const QString& docKind);
+
 // The kind whose FormatCode it is; nullptr for none.
 const DocumentKind* documentKindOfCode(int formatCode);
 

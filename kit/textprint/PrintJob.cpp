@@ -424,6 +424,11 @@ bool Make_PrintPreFormat(const QString& docNo, qint32 formatNo, const QString& d
     const JobGuard guard;
     if (!guard)
         return false;
+    // A kind whose data this program cannot read is told before anything is made.
+    if (const QString why = unprintableKind(docKind); !why.isEmpty()) {
+        Messages::show(why, {}, Messages::Icon::Information);
+        return false;
+    }
     PrintJobState& job = printJobState();
     JobScope scope(formatNo);
     try {
@@ -456,6 +461,11 @@ bool Make_PreviewPreFormat(const QString& docNo, qint32 formatNo, const QString&
     const JobGuard guard;
     if (!guard)
         return false;
+    // A kind whose data this program cannot read is told before anything is made.
+    if (const QString why = unprintableKind(docKind); !why.isEmpty()) {
+        Messages::show(why, {}, Messages::Icon::Information);
+        return false;
+    }
     bool shown = false;
     PrintJobState& job = printJobState();
     const bool wasPortMode = PortMode();

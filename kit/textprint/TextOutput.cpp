@@ -96,10 +96,15 @@ void TextPrinter::send(const QByteArray& bytes) const {
         // its place is a file holding the printed document, its owner's alone, as the
         // exports are: made or narrowed to 0600, a link in its place refused. Neither open
         // waits: a pipe with no reader is told as such at once, and no pipe is written.
-        files::PrivateFile file(device);
-        const bool opened = files::openCharacterDevice(file) || file.openPrivately();
-        if (!opened || file.write(bytes) != bytes.size() || !file.flush())
-            throw AppError(57, QStringLiteral("Device I/O error: %1: %2").arg(device, file.errorString()));
+        QFile port(device);
+        if (files::openCharacterDevice(port)) {
+            if (port.write(bytes) != bytes.size() || !port.flush())
+                throw AppError(57, QStringLiteral("Device I/O error: %1: %2").arg(device, port.errorString()));
+            return;
+        }
+        QString why;
+        if (!files::writePrivately(device, bytes, &why))
+            throw AppError(57, QStringLiteral("Device I/O error: %1: %2").arg(device, why));
         return;
     }
     // The queue name goes to lp as one argument of its own; a name that could be read
@@ -288,7 +293,7 @@ void PrinterOutput::abandon() {
 }
 
 FileOutput::FileOutput(const QString& path) : file_(path) {
-    if (!file_.openPrivately())
+    if (!file_.openWhole())
         throw AppError(75, QStringLiteral("Path/File access error: %1: %2").arg(path, file_.errorString()));
 }
 
@@ -300,8 +305,17 @@ void FileOutput::writeLine(const QString& line, bool, int) {
 }
 
 void FileOutput::close() {
+    if (!open_)
+        return;
     open_ = false;
-    file_.close();
+    // The file takes the target's place only now, whole; a full disk leaves what was there.
+    if (!file_.commit())
+        throw AppError(57, QStringLiteral("Device I/O error: %1: %2").arg(file_.target(), file_.errorString()));
+}
+
+void FileOutput::abandon() {
+    open_ = false;
+    file_.cancelWriting();
 }
 
 bool printLines(const QStringList& lines, const QFont& font, const QString& title) {

@@ -143,11 +143,11 @@ public:
     explicit FileOutput(const QString& path);
     void writeLine(const QString& line, bool bold = false, int size = 0) override;
     void close() override;
-    void abandon() override { close(); }
-    QString path() const { return file_.fileName(); }
+    void abandon() override;
+    QString path() const { return file_.target(); }
 
 private:
-    files::PrivateFile file_;
+    files::WholeFile file_;
 };
 
 // The fixed-pitch font for text documents on a printer or screen.

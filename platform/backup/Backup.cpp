@@ -2,13 +2,13 @@
 
 #include "platform/backup/BackupFile.h"
 #include "platform/db/Database.h"
+#include "platform/files/PrivateFile.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -361,9 +361,11 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
                     const Progress& progress) {
     removeLeftoverCopies();
     tell(progress, 0);
-    QSaveFile out(file);
-    // A backup holds the whole database: readable by its owner only, like the database.
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+    // A backup holds the whole database: readable by its owner only, like the database, and
+    // written as every file of the suite is (files::WholeFile): never through a link nor in
+    // a device's place, and put in place only when whole.
+    files::WholeFile out(file);
+    if (!out.openWhole())
         throw BackupError(Kind::FileFailed,
                           QStringLiteral("The backup file %1 cannot be written: %2").arg(file, out.errorString()));
     try {
@@ -405,8 +407,8 @@ void backupDatabase(const db::ConnectionSettings& database, const QString& file,
         throw;
     }
     if (!out.commit())
-        throw BackupError(Kind::FileFailed, QStringLiteral("The backup file %1 cannot be written: %2")
-                                                .arg(file, writeFailure(out, file)));
+        throw BackupError(Kind::FileFailed,
+                          QStringLiteral("The backup file %1 cannot be written: %2").arg(file, out.errorString()));
     tell(progress, 1);
 }
 

@@ -572,8 +572,15 @@ QString sqliteStatementAlone(const QSqlDatabase& connection, const QString& text
                           QString::number(SQLITE_MISUSE));
         if (isStatement)
             firstEnd = after;
-        if (!after || after <= rest)
+        if (!after || after <= rest) {
+            // SQLite stops at a NUL, whatever length it is given: the text is sent only
+            // when its parser read all of it.
+            if (rest < end)
+                throw DbError(DbError::Kind::Unstorable,
+                              QStringLiteral("The statement holds a character at which the database stops reading "
+                                             "it; nothing was sent."));
             break;
+        }
         rest = after;
     }
     return firstEnd ? QString::fromUtf8(start, firstEnd - start) : text;

@@ -640,6 +640,12 @@ bool PgStatements::canSendTogether() const { return pipelineCalls().loaded; }
 QSqlQuery execTyped(const Database& database, const QString& text) {
     if (!database.isOpen())
         throw DbError::notOpen();
+    // Each engine reads the text as a C string: a NUL would end it there, and the rest,
+    // unread, would be lost without a word. What the engine receives is the whole text.
+    if (text.contains(QChar(0)))
+        throw DbError(DbError::Kind::Unstorable,
+                      QStringLiteral("The statement holds a NUL character, at which the database would stop reading "
+                                     "it; nothing was sent."));
     if (database.engine() == Engine::Postgres)
         return PgStatements(database.handle().driver()).runAlone(text);
     return database.exec(sqliteStatementAlone(database.handle(), text));

@@ -1,6 +1,10 @@
 #include "platform/files/PrivateFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +15,37 @@ namespace tervian::files {
 namespace {
 
 constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
+
+QString absoluteClean(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// The first folder on the path's way that is a symbolic link, or empty.
+QString linkedFolderOnTheWay(const QString& path) {
+    const QString folder = QFileInfo(absoluteClean(path)).path();
+    QString walked;
+    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        walked += QLatin1Char('/') + part;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(walked).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return walked;
+    }
+    return {};
+}
+
+// The hidden name a file is written under before it replaces its target: the target's
+// name cut short enough that the whole stays within the 255 bytes a file name may take.
+QByteArray partialPattern(const QString& target) {
+    constexpr qsizetype MaxNameBytes = 255;
+    const QFileInfo info(absoluteClean(target));
+    QString name = info.fileName();
+    const auto wrapped = [](const QString& n) { return QStringLiteral(".%1.XXXXXX").arg(n); };
+    while (!name.isEmpty() && QFile::encodeName(wrapped(name)).size() > MaxNameBytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return QFile::encodeName(QDir(info.path()).filePath(wrapped(name)));
+}
+
 
 // The open never waits: without O_NONBLOCK a pipe with no reader would hold the program in
 // the open for good. Once open, writes wait as usual (a printer's port that is busy).
@@ -29,9 +64,15 @@ int openNow(const QByteArray& name, int flags) {
 // The failure of openOwnerOnly when the path is neither a regular file nor a character
 // device (no errno value of its own).
 constexpr int NoFileOrDevice = -1;
+constexpr int HardLink = -2;     // a regular file of other names too
+constexpr int LinkedFolder = -3;  // a folder on the way is a symbolic link
 
 // The open file, or -1 with *failure set to errno or NoFileOrDevice.
 int openOwnerOnly(const QByteArray& name, int flags, int* failure) {
+    if (!linkedFolderOnTheWay(QFile::decodeName(name)).isEmpty()) {
+        *failure = LinkedFolder;
+        return -1;
+    }
     flags |= O_WRONLY | O_CREAT | O_NOFOLLOW;
     int fd = openNow(name, flags);
     struct stat st {};
@@ -39,6 +80,11 @@ int openOwnerOnly(const QByteArray& name, int flags, int* failure) {
         if (!S_ISREG(st.st_mode)) {
             ::close(fd);
             *failure = NoFileOrDevice;
+            return -1;
+        }
+        if (st.st_nlink > 1) {
+            ::close(fd);
+            *failure = HardLink;
             return -1;
         }
         if ((st.st_mode & 0777) != OwnerOnly && ::fchmod(fd, OwnerOnly) != 0) {
@@ -64,6 +110,8 @@ QString openFailure(int failure, const QByteArray& name) {
         return QStringLiteral("it is a pipe that has no reader");
     if (failure == ELOOP)
         return linkInPlace();
+    if (failure == HardLink || failure == LinkedFolder)
+        return replaceRefusal(QFile::decodeName(name));
     if (failure == NoFileOrDevice || failure == ENXIO)
         return pipe ? QStringLiteral("it is a pipe, and the suite writes only to a file or a printer's device")
                     : QStringLiteral("it is neither a file nor a printer's device");
@@ -114,18 +162,97 @@ QString linkRefusal(const QString& path) {
     return {};
 }
 
+
 QString replaceRefusal(const QString& path) {
+    if (const QString linked = linkedFolderOnTheWay(path); !linked.isEmpty())
+        return QStringLiteral("the folder %1 on its way is a symbolic link, and the suite writes no file through a link")
+            .arg(linked);
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     if (S_ISLNK(st.st_mode))
         return linkInPlace();
-    return QStringLiteral("a device, a pipe or a folder stands in its place, and the suite replaces only a file");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("a device, a pipe or a folder stands in its place, and the suite replaces only a file");
+    if (st.st_nlink > 1)
+        return QStringLiteral("the file there has other names too (a hard link), and the suite replaces only a file "
+                              "of one name");
+    return {};
+}
+
+QString writeFailure(int error) {
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("the disk is full; free space on it and write it again");
+    if (error == EFBIG)
+        return QStringLiteral("the file is larger than the system lets this program write");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+WholeFile::WholeFile(const QString& target) : target_(target) {}
+
+WholeFile::~WholeFile() { cancelWriting(); }
+
+bool WholeFile::openWhole() {
+    cancelWriting();
+    failed_ = false;
+    if (const QString refused = replaceRefusal(target_); !refused.isEmpty()) {
+        setErrorString(refused);
+        return false;
+    }
+    QByteArray pattern = partialPattern(target_);
+    // mkostemp makes the file new (never one that stands there) and its owner's alone.
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setErrorString(errno == ENOENT ? QStringLiteral("its folder does not exist") : writeFailure(errno));
+        return false;
+    }
+    if (!open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(pattern.constData());
+        return false;
+    }
+    partial_ = QFile::decodeName(pattern);
+    return true;
+}
+
+bool WholeFile::commit() {
+    if (!isOpen() || partial_.isEmpty()) {
+        setErrorString(QStringLiteral("it was not opened for writing"));
+        return false;
+    }
+    const auto fail = [this](const QString& why) {
+        cancelWriting();
+        setErrorString(why);
+        return false;
+    };
+    // A write the disk refused leaves the file short, whatever was written after it.
+    if (error() != QFileDevice::NoError || !flush())
+        return fail(errorString().contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+                        ? writeFailure(ENOSPC)
+                        : errorString().contains(QLatin1String("too large"), Qt::CaseInsensitive) ? writeFailure(EFBIG)
+                                                                                                 : errorString());
+    if (::fsync(handle()) != 0)
+        return fail(writeFailure(errno));
+    close();
+    if (const QString refused = replaceRefusal(target_); !refused.isEmpty())
+        return fail(refused);
+    if (::rename(QFile::encodeName(partial_).constData(), QFile::encodeName(target_).constData()) != 0)
+        return fail(writeFailure(errno));
+    partial_.clear();
+    return true;
+}
+
+void WholeFile::cancelWriting() {
+    if (isOpen())
+        close();
+    if (!partial_.isEmpty())
+        ::unlink(QFile::encodeName(partial_).constData());
+    partial_.clear();
 }
 
 bool writePrivately(const QString& path, const QByteArray& bytes, QString* error) {
-    PrivateFile file(path);
-    const bool written = file.openPrivately() && file.write(bytes) == bytes.size() && file.flush();
+    WholeFile file(path);
+    const bool written = file.openWhole() && file.write(bytes) == bytes.size() && file.commit();
     if (!written && error)
         *error = file.errorString();
     return written;

@@ -33,13 +33,48 @@ bool openCharacterDevice(QFile& file);
 // of the suite is written through a link or replaces one. Empty when no link stands there.
 QString linkRefusal(const QString& path);
 
-// Why a finished file may not be put in the path's place (an export renamed over it): a
-// symbolic link stands there, or anything but a regular file (a device, a pipe, a folder),
-// which the rename would replace. Empty when nothing or a regular file stands there.
+// The one rule for every file the suite writes: why nothing may be written at the path.
+// A folder on its way is a symbolic link (what is written would land wherever the link
+// points); a symbolic link stands at its name; a hard link does (a file of another name
+// too, which the write would change as well); or anything but a regular file (a device,
+// a pipe, a socket, a folder), which a file put there would replace. Empty when nothing
+// or a regular file of one name stands there, in folders of their own.
 QString replaceRefusal(const QString& path);
 
-// Writes the bytes as the whole content of an owner-only file. On failure returns false
-// and sets *error to the reason.
+// A file the suite writes whole (an export, a PDF, a backup, a text print): written under
+// a hidden name beside its target, its owner's alone, and put in the target's place by
+// commit() only once every byte is on the disk. Until then, and after any failure (a
+// full disk), the target stays as it was and no part of the new file is left behind.
+// replaceRefusal() decides what may stand at the target.
+class WholeFile : public QFile {
+public:
+    explicit WholeFile(const QString& target);
+    ~WholeFile() override;  // an uncommitted file is taken away
+
+    // Checks the target and opens the hidden file for writing. False with errorString()
+    // telling why (the rule refused the target, the folder is missing or not writable).
+    bool openWhole();
+    // Writes what is buffered, waits until it is on the disk and puts the file in the
+    // target's place (the rule asked again). False with errorString() ("the disk is
+    // full"), the hidden file then taken away.
+    bool commit();
+    // Takes the hidden file away; the target stays as it was.
+    void cancelWriting();
+    // The hidden file's name, for a writer that opens by name (the workbook's library).
+    QString partialName() const { return partial_; }
+    QString target() const { return target_; }
+
+private:
+    QString target_;
+    QString partial_;
+    bool failed_ = false;
+};
+
+// Why a write failed, in words for its user, from the errno it failed with.
+QString writeFailure(int error);
+
+// Writes the bytes as the whole content of an owner-only file, through WholeFile. On
+// failure returns false and sets *error to the reason.
 bool writePrivately(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 }  // namespace tervian::files

@@ -25,6 +25,11 @@ void NamedQueries::add(const NamedQuery& query) {
     registry().insert(query.name.toLower(), query);
 }
 
+void NamedQueries::remove(const QString& name) {
+    QMutexLocker locker(&registryLock());
+    registry().remove(name.trimmed().toLower());
+}
+
 std::optional<NamedQuery> NamedQueries::find(const QString& name) {
     QMutexLocker locker(&registryLock());
     const auto it = registry().constFind(name.trimmed().toLower());

@@ -27,6 +27,8 @@ class NamedQueries {
 public:
     // Adds or replaces a query.
     static void add(const NamedQuery& query);
+    // Takes a query out (a program that does not keep its documents, in a test).
+    static void remove(const QString& name);
     // The query of that name, or nothing.
     static std::optional<NamedQuery> find(const QString& name);
     // The query named by a table location: "Hospital.dbo.SP_Rpt_StateList" names

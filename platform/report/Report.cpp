@@ -12,12 +12,14 @@
 
 #include <QPageLayout>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
+#include <chrono>
+#include <future>
 namespace tervian::report {
 
 void ReportTable::setLocation(const QString& location) {
@@ -142,12 +144,12 @@ bool renderPdf(ReportLayout& pages, const ReportDefinition& def, QByteArray& out
     return pages.paint(writer, writer.resolution(), firstPage, lastPage, pageWritten);
 }
 
-// Writes a whole file, readable by its owner only, or leaves the place as it was.
+// Writes a whole file, readable by its owner only, or leaves the place as it was: as every
+// file of the suite, never through a link nor in a device's place.
 void writePrivately(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!files::writePrivately(path, bytes, &why))
+        throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, why));
 }
 
 }  // namespace
@@ -254,17 +256,52 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
     return tellNotPrinted(submitPrintJob(request), definition_.title);
 }
 
-bool Report::exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten) const {
-    std::unique_ptr<ReportLayout> pages = layout();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+bool Report::exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten,
+                         const std::function<bool(int pagesLaidOut)>& laidOut) const {
+    // The place is checked before the pages are laid out, so a refused one is told at once.
+    files::WholeFile file(path);
+    if (!file.openWhole())
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
+    std::unique_ptr<ReportLayout> pages = layout();
+    if (laidOut) {
+        // A slice is as many pages as take about this long; a page's totals (page N of M)
+        // then need nothing more before the first page is written.
+        constexpr qint64 SliceMs = 20;
+        QElapsedTimer slice;
+        for (bool complete = pages->isComplete(); !complete;) {
+            slice.start();
+            do
+                complete = pages->layoutMore(1);
+            while (!complete && slice.elapsed() < SliceMs);
+            if (!laidOut(pages->pagesKnown())) {
+                file.cancelWriting();
+                return false;
+            }
+        }
+    }
     QByteArray pdf;
-    if (!renderPdf(*pages, definition_, pdf, 0, 0, pageWritten)) {
+    int lastPage = 0;
+    if (!renderPdf(*pages, definition_, pdf, 0, 0, [&](int page) {
+            lastPage = page;
+            return !pageWritten || pageWritten(page);
+        })) {
         file.cancelWriting();
         return false;
     }
-    if (file.write(pdf) != pdf.size() || !file.commit())
+    const auto save = [&] { return file.write(pdf) == pdf.size() && file.commit(); };
+    bool saved = false;
+    if (laidOut && pageWritten) {
+        // The disk may take its time (the file is synced before it is put in place): the
+        // caller's window keeps hearing of the last page meanwhile, and the save is whole
+        // or nothing as ever. Once the bytes go, it is no longer stopped.
+        auto saving = std::async(std::launch::async, save);
+        while (saving.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            pageWritten(lastPage);
+        saved = saving.get();
+    } else {
+        saved = save();
+    }
+    if (!saved)
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
     return true;
 }

@@ -126,8 +126,12 @@ public:
     // Writes the report as a PDF file, readable by its owner only; throws ReportError
     // when it cannot. The file appears whole or not at all: it is written beside its
     // place first. The page callback hears of every page written; when it answers false
-    // the export stops, nothing is left behind and false is returned.
-    bool exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten = {}) const;
+    // the export stops, nothing is left behind and false is returned. With `laidOut`, the
+    // pages are laid out first, a few at a time, and it hears the pages laid out so far
+    // between them (false stops the export as well), so that a caller on the window's
+    // thread is never held longer than a slice.
+    bool exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten = {},
+                     const std::function<bool(int pagesLaidOut)>& laidOut = {}) const;
 
     // The printer a print without a dialog goes to: by default the system's default
     // printer; tests and installations may give another (a PDF file printer in tests).

@@ -229,31 +229,42 @@ void ReportView::exportReport() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (ui::Modal::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    // A long report shows its progress after a second, with Cancel; a cancelled export
-    // leaves no file behind.
-    QProgressDialog progress(tr("Writing the report"), tr("&Cancel"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("dlgExportProgress"));
-    progress.setWindowTitle(tr("Export Report"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(ExportProgressAfterMs);
-    progress.setAutoReset(false);
-    progress.reset();
-    QElapsedTimer clock;
-    clock.start();
+    // A cancelled export leaves no file behind; one that failed is told.
     try {
-        report_->exportToPdf(dialog.selectedFiles().first(), [&](int page) {
-            if (!progress.isVisible()) {
-                if (clock.elapsed() < ExportProgressAfterMs)
-                    return true;
-                progress.show();
-            }
-            progress.setLabelText(tr("Writing page %1 of the report").arg(page));
+        exportPdfWithProgress(this, *report_, dialog.selectedFiles().first());
+    } catch (const std::exception& e) {
+        logError(QStringLiteral("frmReportViewer"), QStringLiteral("ExportReport"), e);
+        ui::Messages::warning(tr("The report was not exported: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+bool exportPdfWithProgress(QWidget* window, const Report& report, const QString& path) {
+    QProgressDialog progress(QObject::tr("Reading the report"), QObject::tr("&Cancel"), 0, 0, window);
+    progress.setObjectName(QStringLiteral("dlgExportProgress"));
+    progress.setWindowTitle(QObject::tr("Export Report"));
+    progress.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.show();
+    QCoreApplication::processEvents();
+    int pages = 0;
+    return report.exportToPdf(
+        path,
+        [&](int page) {
+            if (progress.maximum() != pages)
+                progress.setRange(0, pages);
+            progress.setLabelText(QObject::tr("Writing page %1 of %2 of the report").arg(page).arg(pages));
+            progress.setValue(page);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        },
+        [&](int laidOut) {
+            pages = laidOut;
+            progress.setLabelText(QObject::tr("Laying out page %1 of the report").arg(laidOut));
             QCoreApplication::processEvents();
             return !progress.wasCanceled();
         });
-    } catch (const std::exception& e) {
-        logError(QStringLiteral("frmReportViewer"), QStringLiteral("ExportReport"), e);
-    }
 }
 
 frmReportViewer::frmReportViewer(QWidget* parent) : ui::Form(parent) {

@@ -70,10 +70,9 @@ public:
 
     // Prints through the printer dialog (answered by the modal hook in tests).
     void printReport();
-    // Asks for a file name and writes the report there as PDF; an export that takes
-    // longer than this shows its progress with Cancel.
+    // Asks for a file name and writes the report there as PDF, its progress with Cancel
+    // shown from the start; a failure is told.
     void exportReport();
-    static constexpr int ExportProgressAfterMs = 1000;
 
 private:
     void refresh();
@@ -117,5 +116,11 @@ private:
 
 // Shows the current report in a new viewer, modally; returns when it is closed.
 void showReportViewer(QWidget* parent = nullptr);
+
+// Writes the report as PDF (Report::exportToPdf) with its progress and Cancel over the
+// window from the start ("dlgExportProgress", window-modal), the window's events going on
+// between slices of the work (pages laid out, then written). False when cancelled, which
+// leaves no file; throws as exportToPdf does.
+bool exportPdfWithProgress(QWidget* window, const Report& report, const QString& path);
 
 }  // namespace tervian::report

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTime>
 
 #include <algorithm>
@@ -37,19 +35,6 @@ const files::LoadedModule<WriteBook>& workbookWriter() {
     static const auto loaded = files::loadModuleBeside<WriteBook>(
         reinterpret_cast<const void*>(&markColumnKinds), QStringLiteral("libtervian_xlsx.so"), "tervianXlsxWriter");
     return loaded;
-}
-
-// The hidden name the workbook is written under before it replaces the target: the target's
-// name cut short enough that the whole stays within the 255 bytes a file name may take.
-QString partialName(QString name) {
-    constexpr qsizetype MaxNameBytes = 255;
-    const auto wrapped = [](const QString& n) { return QStringLiteral(".%1.XXXXXX").arg(n); };
-    while (!name.isEmpty() && QFile::encodeName(wrapped(name)).size() > MaxNameBytes) {
-        name.chop(1);
-        if (!name.isEmpty() && name.back().isHighSurrogate())
-            name.chop(1);
-    }
-    return wrapped(name);
 }
 
 int shownColumns(const Table& table) {
@@ -102,18 +87,13 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
                         .arg(shown)
                         .arg(MaxSheetColumns));
 
-    // The workbook goes to a temporary file beside the target and replaces it only when whole.
-    const QFileInfo target(fileName);
-    if (const QString refused = files::replaceRefusal(fileName); !refused.isEmpty())
-        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, refused));
-    if (!target.absoluteDir().exists())
+    // The workbook goes to a hidden file beside the target and replaces it only when whole.
+    if (!QFileInfo(fileName).absoluteDir().exists())
         return fail(QStringLiteral("The workbook \"%1\" cannot be created: its folder does not exist.").arg(fileName));
-    QTemporaryFile partial(target.absoluteDir().filePath(partialName(target.fileName())));
-    if (!partial.open())
-        return fail(QStringLiteral("The workbook \"%1\" cannot be created: %2").arg(fileName, partial.errorString()));
-    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    partial.close();
-    const QByteArray path = QFile::encodeName(partial.fileName());
+    files::WholeFile partial(fileName);
+    if (!partial.openWhole())
+        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, partial.errorString()));
+    const QByteArray path = QFile::encodeName(partial.partialName());
 
     const auto& writer = workbookWriter();
     if (!writer.offered)
@@ -126,15 +106,13 @@ bool writeWorkbook(const QString& fileName, const QString& heading, const QStrin
         return fail(Cancelled);
     if (!written)
         return fail(why);
-    if (::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2")
-                        .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-    partial.setAutoRemove(false);
+    if (!partial.commit())
+        return fail(QStringLiteral("The workbook \"%1\" cannot be saved: %2").arg(fileName, partial.errorString()));
     return true;
 }
 
 bool writeHtmlTable(const QString& fileName, const QString& heading, const QString& title, const Table& table,
-                    QString* error) {
+                    QString* error, WritingProgress* progress) {
     const int columnsShown = std::max(shownColumns(table), 1);
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"><title>%1</title></head>\n"
                                   "<body style=\"font-family: Tahoma; font-size: 10pt\">\n<table border=\"1\">\n")
@@ -144,6 +122,14 @@ bool writeHtmlTable(const QString& fileName, const QString& heading, const QStri
                     .arg(columnsShown)
                     .arg(banner.toHtmlEscaped());
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        if (progress) {
+            if (progress->stop.load()) {
+                if (error)
+                    *error = Cancelled;
+                return false;
+            }
+            progress->rowsWritten.store(r);
+        }
         html += QStringLiteral("<tr>");
         const QList<Cell>& cells = table.rows[r];
         for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -163,16 +149,12 @@ bool writeHtmlTable(const QString& fileName, const QString& heading, const QStri
 
     // The list holds patients' details: the file is for its owner alone, like every export,
     // and, as the workbook, never written through a link nor put in a device's place.
-    if (const QString refused = files::replaceRefusal(fileName); !refused.isEmpty()) {
+    QString why;
+    if (progress)
+        progress->rowsWritten.store(table.rows.size());
+    if (!files::writePrivately(fileName, html.toUtf8(), &why)) {
         if (error)
-            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, refused);
-        return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(html.toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, file.errorString());
+            *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, why);
         return false;
     }
     return true;

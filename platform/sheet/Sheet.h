@@ -68,7 +68,9 @@ bool writeWorkbookBeside(QWidget* window, const QString& fileName, const QString
 // Writes the same table as an HTML file (UTF-8): the heading and the title as bold
 // centred rows across the table, the header row bold, hidden columns left out, every
 // text escaped. Returns false with the reason in error when the file cannot be written.
+// With progress, the rows put together so far are told there, and a stop asked there
+// ends the writing with no file left (Cancelled).
 bool writeHtmlTable(const QString& fileName, const QString& heading, const QString& title, const Table& table,
-                    QString* error = nullptr);
+                    QString* error = nullptr, WritingProgress* progress = nullptr);
 
 }  // namespace tervian::sheet

@@ -2,7 +2,10 @@
 
 #include "platform/ui/KeyScheme.h"
 
+#include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
+#include <QValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -180,5 +183,69 @@ QLabel* addClockPanel(QStatusBar& bar) {
     clock->start(1000);
     return panel;
 }
+
+namespace {
+
+constexpr char FreeTextProperty[] = "tervianFreeText";
+
+// Lets through what leads to an item of the list: the start of one, or one whole.
+class ItemsValidator : public QValidator {
+public:
+    ItemsValidator(QComboBox& list) : QValidator(&list), list_(list) {}
+    State validate(QString& input, int&) const override {
+        const QString typed = input.trimmed();
+        if (typed.isEmpty())
+            return Intermediate;
+        bool leads = false;
+        for (int i = 0; i < list_.count(); ++i) {
+            const QString item = list_.itemText(i);
+            if (item.compare(typed, Qt::CaseInsensitive) == 0)
+                return Acceptable;
+            leads = leads || item.startsWith(typed, Qt::CaseInsensitive);
+        }
+        return leads ? Intermediate : Invalid;
+    }
+
+private:
+    QComboBox& list_;
+};
+
+}  // namespace
+
+void keepToItems(QComboBox& list) {
+    list.setInsertPolicy(QComboBox::NoInsert);
+    QLineEdit* edit = list.lineEdit();
+    if (!edit)
+        return;
+    list.setValidator(new ItemsValidator(list));
+    QObject::connect(edit, &QLineEdit::textEdited, &list, [&list](const QString&) {
+        if (const int item = typedItem(list); item >= 0 && item != list.currentIndex()) {
+            const QString typed = list.currentText();
+            list.setCurrentIndex(item);
+            list.setEditText(typed);
+        }
+    });
+    QObject::connect(edit, &QLineEdit::editingFinished, &list, [&list] {
+        const int item = typedItem(list);
+        if (item >= 0)
+            list.setCurrentIndex(item);
+        else if (list.currentIndex() >= 0)
+            list.setEditText(list.itemText(list.currentIndex()));
+    });
+}
+
+int typedItem(const QComboBox& list) {
+    const QString typed = list.currentText().trimmed();
+    if (typed.isEmpty())
+        return -1;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.itemText(i).compare(typed, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void allowFreeText(QComboBox& list) { list.setProperty(FreeTextProperty, true); }
+
+bool takesFreeText(const QComboBox& list) { return list.property(FreeTextProperty).toBool(); }
 
 }  // namespace tervian::ui

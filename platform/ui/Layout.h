@@ -5,6 +5,7 @@
 #include <utility>
 
 class QBoxLayout;
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -91,5 +92,20 @@ QStatusBar* keyStatusBar(QWidget* parent, std::initializer_list<KeyPanel> keys,
 QLabel* addClockPanel(QStatusBar& bar);
 // The text a clock panel shows at the time.
 QString clockText(const QTime& time);
+
+// An editable list whose text picks one of its items (typed in part, or whole in any
+// case): a keystroke that leads to no item is refused, nothing typed is added to the list,
+// a text that names an item whole selects it, and one left half typed goes back to the
+// chosen item when the list loses the focus. The window still asks typedItem() when it
+// acts, as a key may act before the focus leaves.
+void keepToItems(QComboBox& list);
+// The item an editable list's text names (trimmed, in any case), or -1: what the window
+// refuses in words.
+int typedItem(const QComboBox& list);
+// Marks an editable list whose typed text is stored as text (a title, a font name): its
+// items are suggestions, not the choices.
+void allowFreeText(QComboBox& list);
+// True for a list marked by allowFreeText().
+bool takesFreeText(const QComboBox& list);
 
 }  // namespace tervian::ui

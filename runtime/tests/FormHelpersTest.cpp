@@ -196,7 +196,7 @@ TEST_F(FormHelpersTest, PrintLineWritesToTheFileOrThePrinterPageAndLogsFailures)
     ASSERT_TRUE(openPrintFile(1, path));
     PrintLine(-1, 1, "OP BILL");
     PrintLine(-1, 1, "Total : 450.00");
-    closePrintFile(1);
+    EXPECT_TRUE(closePrintFile(1));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("OP BILL\r\nTotal : 450.00\r\n"));

@@ -71,9 +71,10 @@ bool ExportToExcel(const QString& fileName, const QString& heading, const QStrin
     bool saved = false;
     QString error;
     runtime::Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), runtime::OnFailure::LogOnly, [&] {
-        const sheet::Table table = sheet::tableOf(grid);
-        const bool written = asHtml ? sheet::writeHtmlTable(fileName, heading, title, table, &error)
-                                    : sheet::writeWorkbookBeside(grid.window(), fileName, heading, title, table, &error);
+        // Read and written beside the window, with its progress and Cancel, whatever the kind.
+        const bool written =
+            sheet::exportGridBeside(grid.window(), grid, fileName, heading, title,
+                                    asHtml ? sheet::GridFile::Html : sheet::GridFile::Workbook, &error);
         if (!written)
             throw runtime::AppError(1004, error);
         saved = true;

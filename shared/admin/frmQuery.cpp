@@ -92,6 +92,14 @@ void frmQuery::btnExecute_Click() {
                                           "execute again. Nothing was sent."));
         return;
     }
+    // Both engines read a statement only up to a NUL: what follows it would be lost
+    // unseen: a condition after it would be dropped and the statement run without it.
+    if (const qsizetype nul = statement.indexOf(QChar(0)); nul >= 0) {
+        refuseCharacter(nul, QStringLiteral("The statement holds an invisible NUL character (U+0000), at which the "
+                                            "database would stop reading it; it is selected: delete it and execute "
+                                            "again. Nothing was sent."));
+        return;
+    }
     // A text of blanks and comments alone is told before anything is sent. Whether the
     // rest is one statement the engine decides as it parses it: a count of keywords cannot
     // follow every grammar the server takes.

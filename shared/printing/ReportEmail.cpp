@@ -63,7 +63,9 @@ QString sendReport(const QString& document, const QString& recipient, const QStr
                                               "again."));
     const QString name = attachmentName(document);
     const QString path = folder.filePath(name);
-    report->exportToPdf(path);
+    // Written with its progress and Cancel over the window, which a long report would freeze.
+    if (!report::exportPdfWithProgress(QApplication::activeWindow(), *report, path))
+        return mailNotSentText(QStringLiteral("The sending was cancelled."));  // the user's own Cancel
 
     const MailSettings settings = readMailSettings();
     net::MailMessage mail;

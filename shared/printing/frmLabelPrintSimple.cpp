@@ -143,6 +143,7 @@ frmLabelPrintSimple::frmLabelPrintSimple(QWidget* parent) : ui::Form(parent) {
     cmbFontName = new QComboBox(settings);
     cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
     cmbFontName->setEditable(true);
+    ui::allowFreeText(*cmbFontName);  // stored as typed
     rows.add(QStringLiteral("Font Name"), cmbFontName);
     txtFontSize = numberBox(settings, "txtFontSize", "10", "Type the font size in digits, such as 12");
     rows.add(QStringLiteral("Fond Size"), txtFontSize);

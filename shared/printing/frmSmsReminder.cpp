@@ -135,6 +135,8 @@ void SmsReminderForm::btnProcess_Click() {
             return;
         }
         lvwFormMaster->clear();
+        if (!choicesHold())
+            return;
         const auto [sql, values] = statement(dtpAppdate->date(), doctor_.code());
         QSqlQuery rows = runtime::dbConn().read(sql, values);
         const int nameColumn = int(design_.headers.indexOf(QStringLiteral("Patient Name"))) + 1;
@@ -258,6 +260,7 @@ frmNextConsulatingReport::frmNextConsulatingReport(QWidget* parent)
     cmbType->addItem(QStringLiteral("OP"), 2);
     cmbType->addItem(QStringLiteral("IP"), 3);
     cmbType->setCurrentIndex(0);
+    ui::keepToItems(*cmbType);
     if (auto* grid = qobject_cast<QGridLayout*>(filter->layout())) {
         const int row = grid->rowCount();
         grid->addWidget(label, row, 0);
@@ -265,8 +268,20 @@ frmNextConsulatingReport::frmNextConsulatingReport(QWidget* parent)
     }
 }
 
+bool frmNextConsulatingReport::choicesHold() {
+    if (const int type = ui::typedItem(*cmbType); type >= 0) {
+        cmbType->setCurrentIndex(type);
+        return true;
+    }
+    Messages::show(QStringLiteral("Select the type from the list: All, OP or IP."), windowTitle(),
+                   Messages::Icon::Information);
+    cmbType->setFocus();
+    cmbType->lineEdit()->selectAll();
+    return false;
+}
+
 std::pair<QString, QVariantList> frmNextConsulatingReport::statement(const QDate& day, qint32 doctorCode) const {
-    const int type = cmbType->findText(cmbType->currentText(), Qt::MatchExactly);
+    const int type = cmbType->currentIndex();
     if (type < 0)
         throw runtime::AppError(runtime::AppError::InvalidCall, QStringLiteral("Invalid procedure call or argument"));
     const runtime::LoginContext& ctx = runtime::loginContext();

@@ -48,6 +48,9 @@ protected:
     // The statement of the day's rows and its values; the rows' columns are the list's
     // columns after "Sl.", as text. Throws for a listing that cannot be made.
     virtual std::pair<QString, QVariantList> statement(const QDate& day, qint32 doctorCode) const = 0;
+    // True when the window's own choices name what can be listed; else tells why (in
+    // words, the focus on the choice) and answers false. None by default.
+    virtual bool choicesHold() { return true; }
 
     QDateEdit* dtpAppdate = nullptr;
 
@@ -78,6 +81,7 @@ public:
 
 protected:
     std::pair<QString, QVariantList> statement(const QDate& day, qint32 doctorCode) const override;
+    bool choicesHold() override;
 
 private:
     QComboBox* cmbType = nullptr;

@@ -281,6 +281,7 @@ void FrmRegistration::buildPatientBox() {
     cmbAge->addItem(QStringLiteral("Days"), 1);
     cmbAge->addItem(QStringLiteral("Months"), 2);
     cmbAge->addItem(QStringLiteral("Years"), 3);
+    ui::keepToItems(*cmbAge);
     CboMarital = comboBox(fraPatient, "CboMarital", {QStringLiteral("Single"), QStringLiteral("Married")});
     ui::LookupField* occupation = addLookup(Occupation, fraPatient);
     txtOccup = occupation->nameBox();
@@ -772,6 +773,8 @@ bool FrmRegistration::checksPass() {
     check(CboSex->currentIndex() < 0, CboSex, QStringLiteral("Select patient sex"), none, false);
     check(txtBloodGrp->text().trimmed().isEmpty(), txtBloodGrp, QStringLiteral("Select blood group"), none, false);
     check(TxtAge->text().trimmed().isEmpty(), TxtAge, QStringLiteral("Age should not be blank"), none, false);
+    check(ui::typedItem(*cmbAge) < 0, cmbAge, QStringLiteral("Select the age's unit: Days, Months or Years"), none,
+          false);
     check(CboMarital->currentText().isEmpty(), CboMarital, QStringLiteral("Select patient marital status"), none,
           false);
     check(txtOccup->text().trimmed().isEmpty(), txtOccup, QStringLiteral("Select patient occupation"), none, false);

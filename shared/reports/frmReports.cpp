@@ -108,6 +108,7 @@ void frmReports::fnShow() {
         lblShift->setVisible(setup->shift);
         cboDateShift->setVisible(setup->shift);
         cboType->setEditable(Book.typedListText);
+        ui::allowFreeText(*cboType);  // the run reads the typed text itself
         if (setup->listQuery) {
             fraType->show();
             lblType->setText(QString::fromUtf8(setup->listLabel));

@@ -843,5 +843,7 @@ TEST(TextPrinterDevice, APipeWithNoReaderIsToldAtOnce) {
         ::close(reader);
         FAIL() << "the print waited for a reader";
     }
-    EXPECT_EQ(sending.get(), "Device I/O error: " + pipe + ": it is a pipe that has no reader");
+    EXPECT_EQ(sending.get(), "Device I/O error: " + pipe
+                                 + ": a device, a pipe or a folder stands in its place, and the suite replaces only a "
+                                   "file");
 }

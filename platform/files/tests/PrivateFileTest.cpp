@@ -65,7 +65,7 @@ TEST(PrivateFile, RefusesALinkInItsPlaceAndTellsWhyItFails) {
     EXPECT_EQ(contentOf(target), "kept");
 
     EXPECT_FALSE(tervian::files::writePrivately(QDir(dir.path()).filePath("no/such/folder.txt"), "x", &why));
-    EXPECT_TRUE(why.contains("No such file")) << why.toStdString();
+    EXPECT_TRUE(why.contains("folder does not exist")) << why.toStdString();
 }
 
 // A text printer's device that was a link to a file was written through, the file keeping

@@ -2,6 +2,7 @@
 #include "platform/report/PrintSystem.h"
 #include "platform/report/tests/ReportFixture.h"
 #include "platform/db/Transaction.h"
+#include "testing/EventGaps.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
@@ -12,6 +13,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <optional>
+#include <iostream>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QProgressDialog>
+#include <QFileInfo>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace tervian;
@@ -160,6 +168,80 @@ TEST_F(ReportViewerTest, ExportsAndPrintsFromTheViewer) {
         EXPECT_TRUE(lines.contains("Grand 400.00"));
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The viewer's export of a long report froze the window for a second before its progress
+// showed (a report with "page N of M" laid out every page first, unseen). The progress
+// shows at once with Cancel, the window's events never wait 100 ms, a cancelled export
+// leaves nothing, and a failed one is told.
+TEST_F(ReportViewerTest, ALongExportShowsItsProgressAtOnceAndNeverFreezesTheWindow) {
+    {
+        db::Transaction tx(db());
+        for (int code = 1000; code < 31000; ++code)
+            addFixtureRow(db(), code, 2, code % 7 ? "A" : "B", "3.50");
+        tx.commit();
+    }
+    auto report = fixtureReport(db(), 2);
+    setCurrentReport(report);
+    const QString exportPath = dir.filePath("long.pdf");
+    ScriptedMessages messages;
+    struct Run {
+        bool cancel;
+        QString path;
+        qint64 longest = 0, longestBusy = 0;
+        bool progressShown = false, cancelShown = false;
+    };
+    std::vector<Run> runs{{false, exportPath}, {true, dir.filePath("cancelled.pdf")},
+                          {false, dir.filePath("no/such/folder/x.pdf")}};
+    Run* run = nullptr;
+    std::optional<EventGaps> gaps;
+    ScriptedModals modals([&](QDialog& dialog) {
+        if (auto* viewer = qobject_cast<frmReportViewer*>(&dialog)) {
+            for (Run& r : runs) {
+                run = &r;
+                viewer->viewer().exportReport();
+                if (gaps) {
+                    gaps->stop();
+                    r.longest = gaps->longestMs();
+                    r.longestBusy = gaps->longestBusyMs();
+                    gaps.reset();
+                }
+            }
+        } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(run->path);
+            static_cast<QDialog*>(files)->accept();
+            gaps.emplace([&, viewerWindow = dialog.parentWidget()] {
+                auto* progress = viewerWindow ? viewerWindow->findChild<QProgressDialog*>("dlgExportProgress") : nullptr;
+                if (!progress || !progress->isVisible())
+                    return;
+                run->progressShown = true;
+                auto* cancel = progress->findChild<QPushButton*>();
+                run->cancelShown = run->cancelShown || (cancel && cancel->isVisible());
+                if (run->cancel && cancel)
+                    cancel->click();
+            });
+        }
+        return int(QDialog::Accepted);
+    });
+    showReportViewer();
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.path.toStdString());
+        std::cout << "exporting " << QFileInfo(r.path).fileName().toStdString() << ": the longest wait of the window "
+                  << r.longest << " ms on the clock, " << r.longestBusy << " ms of its own thread's work\n";
+        // Judged by the window thread's own work, which the machine's other load does not lengthen.
+        EXPECT_LT(r.longestBusy, 100);
+        if (!r.path.contains("no/such")) {  // refused before any work: told at once
+            EXPECT_TRUE(r.progressShown);
+            EXPECT_TRUE(r.cancelShown);
+        }
+    }
+    ASSERT_TRUE(isPdf(exportPath));
+    const QStringList lines = pdfLines(exportPath);
+    EXPECT_TRUE(lines.contains("30999 A 3.50")) << "the last row";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("cancelled.pdf")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")), QStringList());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("The report was not exported: ")) << messages.last().text.toStdString();
 }
 
 // The viewer's export and its print carry the names in the Indian scripts as the report's

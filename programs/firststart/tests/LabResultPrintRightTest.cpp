@@ -55,7 +55,7 @@ TEST_F(LabResultPrintRightTest, AClerkGivenTheLaboratorysRightsPreviewsAResult) 
 
     int previews = 0;
     const auto preview = [&] {
-        lab::frmLabReport dialog([&](int) { ++previews; });
+        lab::frmLabReport dialog([&](int, bool) { ++previews; });
         messages.clear();
         dialog.cmdpre_Click();
         return messages.texts();

@@ -73,7 +73,7 @@ frmIPBedStatus::frmIPBedStatus(QWidget* parent) : ui::Form(parent) {
     cboWard->setToolTip(QStringLiteral("Select the Ward Name"));
     // A ward may be typed; only a ward of the list is shown.
     cboWard->setEditable(true);
-    cboWard->setInsertPolicy(QComboBox::NoInsert);
+    ui::keepToItems(*cboWard);
     cboWard->installEventFilter(this);
     cboWard->lineEdit()->installEventFilter(this);
     auto* cmdBedstatus = ui::commandButton(this, QStringLiteral("cmdBedstatus"), QStringLiteral("Bed Status"),
@@ -237,8 +237,7 @@ void frmIPBedStatus::fnUnloadObject() {
 }
 
 std::optional<qint32> frmIPBedStatus::chosenWard() {
-    const QString typed = cboWard->currentText().trimmed();
-    const int index = typed.isEmpty() ? -1 : cboWard->findText(typed, Qt::MatchFixedString);
+    const int index = ui::typedItem(*cboWard);
     if (index < 0) {
         ui::Messages::show(QStringLiteral("Select ward name"), runtime::loginContext().MsgTitle,
                            ui::Messages::Icon::Information);

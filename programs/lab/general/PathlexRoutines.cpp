@@ -15,9 +15,8 @@ using runtime::OnFailure;
 bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, QTableWidget& grid) {
     bool saved = false;
     Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), OnFailure::LogOnly, [&] {
-        const sheet::Table table = sheet::tableOf(grid);
         QString error;
-        if (!sheet::writeWorkbookBeside(grid.window(), fileName, heading, title, table, &error))
+        if (!sheet::exportGridBeside(grid.window(), grid, fileName, heading, title, sheet::GridFile::Workbook, &error))
             // Logged as a fault of the program is: the routine's caller is told false.
             throw AppError(1004, error);
         saved = true;

@@ -152,6 +152,7 @@ frmInvoice::frmInvoice(QWidget* parent) : ui::Form(parent) {
     txtIPno->setReadOnly(true);
     cbosalutation1 = named<QComboBox>(this, "cbosalutation1");
     cbosalutation1->setEditable(true);
+    ui::allowFreeText(*cbosalutation1);  // stored as typed
     txtpatientname = named<QLineEdit>(this, "txtpatientname");
     PicPatient = ui::commandButton(this, QStringLiteral("PicPatient"), QStringLiteral("..."));
     txtage = named<QLineEdit>(this, "txtage");

@@ -346,7 +346,7 @@ void frmLabReport::cmdpre_Click() {
             return;
         }
         if (preview_)
-            preview_(selectedOption());
+            preview_(selectedOption(), withReference());
         optionsingle[DefaultOption]->setChecked(true);  // the next preview starts from the default again
         runtime::Record_Action(FormName, runtime::RightPreview);
     });

@@ -98,7 +98,8 @@ class frmLabReport : public ui::Form {
 public:
     static const QString FormName;
     // The option chosen, and the report run it asks for.
-    using Preview = std::function<void(int option)>;
+    // Runs the preview of the style chosen, with or without the reference values.
+    using Preview = std::function<void(int option, bool withReference)>;
     explicit frmLabReport(Preview preview, QWidget* parent = nullptr);
 
     static QString templateOf(int option);

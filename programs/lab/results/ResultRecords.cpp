@@ -648,6 +648,32 @@ QString resultLinesSource() {
         "LEFT JOIN Gen_Patient g ON g.Patientcode = i.PatientID AND i.PatientID > 0");
 }
 
+namespace {
+
+// A limit of the test master (NUMERIC) as the result prints it: 12, 4.25, never 12.0000.
+QString limitText(const QString& column) {
+    return QStringLiteral("CASE WHEN %1 = CAST(%1 AS INTEGER) THEN CAST(CAST(%1 AS INTEGER) AS VARCHAR(30)) "
+                          "ELSE RTRIM(CAST(%1 AS VARCHAR(40)), '0') END")
+        .arg(column);
+}
+
+// The unit and the reference range of each line, as the test master holds them: the
+// property's own (LAB_SubTest) for a line of a property, else the test's. A range of
+// limits both 0 is none: the master's normal value text stands in, or the line's remarks.
+QString referenceColumns() {
+    const QString sub = QStringLiteral("s.propertycode IS NOT NULL");
+    const QString lower = QStringLiteral("(CASE WHEN %1 THEN s.minvalue ELSE t.MinValue END)").arg(sub);
+    const QString upper = QStringLiteral("(CASE WHEN %1 THEN s.maxvalue ELSE t.MaxValue END)").arg(sub);
+    const QString normal = QStringLiteral("(CASE WHEN %1 THEN s.normalvalue ELSE t.normalvalue END)").arg(sub);
+    return QStringLiteral("COALESCE(CASE WHEN %1 THEN s.uom ELSE t.UOM END, '') AS Units, "
+                          "CASE WHEN COALESCE(%2, 0) <> 0 OR COALESCE(%3, 0) <> 0 THEN %4 || ' - ' || %5 "
+                          "ELSE COALESCE(NULLIF(TRIM(%6), ''), d.Remarkss, '') END AS ReferenceRange")
+        .arg(sub, lower, upper, limitText(QStringLiteral("COALESCE(%1, 0)").arg(lower)),
+             limitText(QStringLiteral("COALESCE(%1, 0)").arg(upper)), normal);
+}
+
+}  // namespace
+
 void registerResultQueries() {
     using report::NamedQueries;
     NamedQueries::add({QStringLiteral("sp_Fetchtestmaster"),
@@ -682,7 +708,7 @@ void registerResultQueries() {
              "e.LabInchargeName, COALESCE(l.ProfileNo, 0) AS profileno, t.DeptNo AS deptno, p.DeptName, "
              "COALESCE(t.temp_testcode, 0) AS temp_testcode, d.Testcode AS testcode, t.TestName, "
              "d.PropertyNo AS propertyno, s.propertyname AS PropertyName, d.ValueEntered, d.Remarkss AS NormalValue, "
-             "t.UOM, d.SlNo, "
+             "t.UOM, d.SlNo, ") + referenceColumns() + QStringLiteral(", "
              "(SELECT c.Companyname FROM Gen_Company c WHERE c.Companycode = e.CompanyCode) AS Companyname "
              "FROM ") + resultLinesSource() + QStringLiteral(" WHERE e.CompanyCode = CAST(? AS INTEGER) AND e.Yearcode = CAST(? AS INTEGER) "
              "AND e.EntryNo = CAST(? AS INTEGER) "

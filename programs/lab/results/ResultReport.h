@@ -15,4 +15,11 @@ namespace tervian::lab {
 // "crpArial_Report"), one object for the run of the program; nullptr for another name.
 std::shared_ptr<report::Report> resultTemplate(const QString& name);
 
+// Lays the result out with or without each line's unit and reference range ("Report With
+// Reference Value"): with them, a UNITS column beside the value and the range (the
+// test master's limits, or its normal value) under NORMAL VALUE; without, the value
+// and the line's remarks as ever. The same template serves every print, so each print
+// sets it either way.
+void showReferenceValues(report::Report& result, bool shown);
+
 }  // namespace tervian::lab

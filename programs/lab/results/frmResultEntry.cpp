@@ -1729,7 +1729,7 @@ void frmResultEntry::cmdSendEmail_Click() {
             return;
         }
         emailMode_ = true;
-        frmLabReport dialog([this](int option) { PrintPreview(option); }, this);
+        frmLabReport dialog([this](int option, bool reference) { PrintPreview(option, reference); }, this);
         ui::Modal::exec(dialog);
         emailMode_ = false;
     });
@@ -1749,7 +1749,7 @@ void frmResultEntry::btnPreview_Click() {
             if (settings.printType == 3) {
                 Crystal_Report_Print(settings.formatFileName.trimmed());
             } else {
-                frmLabReport dialog([this](int option) { PrintPreview(option); }, this);
+                frmLabReport dialog([this](int option, bool reference) { PrintPreview(option, reference); }, this);
                 ui::Modal::exec(dialog);
             }
         }
@@ -1757,9 +1757,9 @@ void frmResultEntry::btnPreview_Click() {
     });
 }
 
-void frmResultEntry::PrintPreview(int option) {
+void frmResultEntry::PrintPreview(int option, bool withReference) {
     Handle(FormName, QStringLiteral("PrintPreview"), OnFailure::LogOnly,
-           [&] { printEntry(false, frmLabReport::templateOf(option), option); });
+           [&] { printEntry(false, frmLabReport::templateOf(option), option, withReference); });
 }
 
 void frmResultEntry::Crystal_Report_Print(const QString& fileName) {
@@ -1767,7 +1767,7 @@ void frmResultEntry::Crystal_Report_Print(const QString& fileName) {
            [&] { printEntry(true, fileName, -1); });
 }
 
-bool frmResultEntry::printEntry(bool fromFile, const QString& templateOrFile, int option) {
+bool frmResultEntry::printEntry(bool fromFile, const QString& templateOrFile, int option, bool withReference) {
     if (!ValidateGTTest())
         return false;
     const qint32 entryNo = ui::leadingWholeNumber(TxtEntryNo->text());
@@ -1802,7 +1802,8 @@ bool frmResultEntry::printEntry(bool fromFile, const QString& templateOrFile, in
     if (!fromFile && !emailMode_)
         run.printCode = ResultPrintCode;
     if (!fromFile) {
-        run.adjust = [option, this](report::Report& r) {
+        run.adjust = [option, withReference, this](report::Report& r) {
+            showReferenceValues(r, withReference);
             const frmLabReport::Spacing spacing = frmLabReport::spacingOf(option);
             if (spacing.change) {
                 r.section(QStringLiteral("Spacer1")).suppressed = !spacing.first;

@@ -63,7 +63,7 @@ public:
     // tests chosen (none: every test) are those printed.
     void PRN(const QVector<qint32>& selectedTests = {});
     // The result report in the template of a style option of frmLabReport.
-    void PrintPreview(int option);
+    void PrintPreview(int option, bool withReference = false);
 
 public slots:
     void btnNew_Click();
@@ -158,7 +158,7 @@ private:
 
     // Printing.
     void Crystal_Report_Print(const QString& fileName);
-    bool printEntry(bool fromFile, const QString& templateOrFile, int option);
+    bool printEntry(bool fromFile, const QString& templateOrFile, int option, bool withReference = false);
     void afterViewer();
 
     std::optional<masters::DocumentMode> mStrButton;

@@ -78,6 +78,7 @@ frmPrescription::frmPrescription(QWidget* parent)
     cboSex->setObjectName(QStringLiteral("cboSex"));
     cboSex->setToolTip(QStringLiteral("Select Gender"));
     cboSex->setEditable(true);
+    ui::allowFreeText(*cboSex);  // stored as typed
     cboSex->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
     txtAge = consultationBox(fraEntry, "txtAge", "Enter the Patient Age", 20, false);
     txtDoctorname = consultationBox(fraEntry, "txtDoctorname", "Select the Doctor Name", 100, false);

@@ -1,6 +1,8 @@
 #include "shared/admin/frmQuery.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/TypedStatement.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
@@ -190,6 +192,14 @@ TEST_F(QueryFormTest, ATextThatCannotBeSentAsTypedIsRefusedAndARoutineBodyIsOneS
         {QString(QChar(0xFEFF)) + QStringLiteral("DELETE FROM Gen_State"), 0,
          "The statement begins with an invisible byte order mark (U+FEFF), which the database cannot read as part of "
          "a statement; it is selected: delete it and execute again. Nothing was sent."},
+        // The engines stop reading at a NUL: the first deleted every row and was told done,
+        // the second reached the server as "SELECT 1".
+        {QStringLiteral("DELETE FROM Gen_State") + QChar(0) + QStringLiteral(" WHERE Statecode = 5"), 21,
+         "The statement holds an invisible NUL character (U+0000), at which the database would stop reading it; it "
+         "is selected: delete it and execute again. Nothing was sent."},
+        {QStringLiteral("SELECT 1") + QChar(0) + QStringLiteral("; DELETE FROM Gen_State"), 8,
+         "The statement holds an invisible NUL character (U+0000), at which the database would stop reading it; it "
+         "is selected: delete it and execute again. Nothing was sent."},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -266,4 +276,23 @@ TEST_F(QueryFormTest, TheEngineTellsOneStatementAndNoSecondOneRuns) {
     if (postgres) {
         EXPECT_EQ(db().scalar("SELECT tv_end()").toInt(), 1);
     }
+}
+
+// What the engine is handed is the whole text or nothing: a NUL anywhere, which either
+// engine would take as the end of the statement, is refused before anything runs.
+TEST_F(QueryFormTest, TheEngineReceivesTheWholeTypedTextOrNothing) {
+    db::Database own(db().settings());
+    own.open();
+    for (const QString& text : {QStringLiteral("DELETE FROM Gen_State") + QChar(0) + QStringLiteral(" WHERE Statecode = 5"),
+                                QStringLiteral("SELECT 1") + QChar(0) + QStringLiteral("; DELETE FROM Gen_State"),
+                                QStringLiteral("DELETE FROM Gen_State WHERE Statecode = 5 ") + QChar(0)}) {
+        EXPECT_THROW(db::execTyped(own, text), db::DbError) << text.toStdString();
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 12) << text.toStdString();
+    }
+    // SQLite's parser is asked where it stopped: text after that place is never dropped.
+    if (db().engine() == db::Engine::Sqlite) {
+        const QString cut = QStringLiteral("DELETE FROM Gen_State") + QChar(0) + QStringLiteral(" WHERE Statecode = 5");
+        EXPECT_THROW(db::sqliteStatementAlone(own.handle(), cut), db::DbError);
+    }
+    EXPECT_EQ(db::execTyped(own, QStringLiteral("DELETE FROM Gen_State WHERE Statecode = 5")).numRowsAffected(), 1);
 }

@@ -1,5 +1,6 @@
 #include "runtime/LoginContext.h"
 #include "shared/admin/frmUserAction.h"
+#include "testing/EventGaps.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
@@ -13,6 +14,12 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <iostream>
+#include <optional>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QFileInfo>
+#include <QDir>
 
 using namespace tervian;
 using namespace tervian::admin;
@@ -214,6 +221,76 @@ TEST_F(UserActionTest, TheExportWritesTheListedRowsAsWorkbookOrHtml) {
     EXPECT_TRUE(messages.last().text.startsWith("Unable To Export The Data's !!\nThe file \""))
         << messages.last().text.toStdString();
     EXPECT_EQ(exports(), 2) << "a failed export is told and not recorded as done";
+}
+
+// A long list froze the window before anything showed: the .xlsx export copied the grid
+// on the window's thread (1.4 s for 100,000 rows) before its progress came, and the HTML
+// export was one freeze with no progress and no Cancel. Both now show their progress and
+// Cancel at once, and the window's events never wait 100 ms.
+TEST_F(UserActionTest, ALongListExportsWithItsProgressAndCancelAndTheWindowNeverFreezes) {
+    QTemporaryDir dir;
+    frmUserAction window;
+    tt::FormDriver form(window);
+    window.show();
+    choose(form, {});
+    form.click("btnProcess");
+    auto& grid = form.find<QTableWidget>("grdUserAction");
+    constexpr int Rows = 40000;
+    grid.setRowCount(Rows);
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < grid.columnCount(); ++c)
+            grid.setItem(r, c, new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString("cell %1.%2").arg(r).arg(c)));
+    const auto exportAs = [&](const QString& file, const QString& filter, bool cancel) {
+        messages.clear();
+        bool progressShown = false, cancelShown = false;
+        // Watched from the moment the file is chosen: the export is what the window waits for.
+        std::optional<tt::EventGaps> gaps;
+        const auto watch = [&] {
+            auto* progress = window.findChild<QDialog*>("dlgExportProgress");
+            if (!progress || !progress->isVisible())
+                return;
+            progressShown = true;
+            auto* button = progress->findChild<QPushButton*>("cmdCancel");
+            cancelShown = cancelShown || (button && button->isVisible());
+            if (cancel && button && button->isEnabled())
+                button->click();
+        };
+        tt::ScriptedModals modals([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            files.selectNameFilter(filter);
+            files.selectFile(file);
+            gaps.emplace(watch);
+            return int(QDialog::Accepted);
+        });
+        form.click("cmdExport");
+        ASSERT_TRUE(gaps);
+        gaps->stop();
+        std::cout << filter.toStdString() << (cancel ? " cancelled" : "") << ": the longest wait of the window "
+                  << gaps->longestMs() << " ms on the clock, " << gaps->longestBusyMs()
+                  << " ms of its own thread's work, over " << gaps->ticks() << " ticks\n";
+        // Judged by the window thread's own work, which the machine's other load does not lengthen.
+        EXPECT_LT(gaps->longestBusyMs(), 100) << filter.toStdString();
+        EXPECT_TRUE(progressShown) << filter.toStdString();
+        EXPECT_TRUE(cancelShown) << filter.toStdString();
+        EXPECT_EQ(window.findChild<QDialog*>("dlgExportProgress"), nullptr) << "the progress went with the export";
+    };
+    for (const auto& [name, filter] : {std::pair{"list.xlsx", "Excel File (*.xlsx)"}, {"list.htm", "HTML File (*.htm)"}}) {
+        const QString file = dir.filePath(name);
+        exportAs(file, filter, false);
+        EXPECT_TRUE(messages.saw("Data's Are Exported Successfully")) << messages.texts().join(" | ").toStdString();
+        EXPECT_GT(QFileInfo(file).size(), 100000);
+        // Cancelled: told, and the earlier file stays whole.
+        const qint64 earlier = QFileInfo(file).size();
+        exportAs(file, filter, true);
+        EXPECT_EQ(messages.last().text, "Unable To Export The Data's !!\nThe export was cancelled.");
+        EXPECT_EQ(QFileInfo(file).size(), earlier);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")), QStringList());
+    }
+    QFile html(dir.filePath("list.htm"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    EXPECT_EQ(text.count("<tr><td>"), Rows);
+    EXPECT_TRUE(text.contains(QString("<td>cell %1.1</td>").arg(Rows - 1)));
 }
 
 TEST_F(UserActionTest, RightsRefuseProcessDeleteAndExport) {

@@ -482,3 +482,39 @@ TEST_F(PrintFormatsTest, ATextFormatChosenHereIsWhatTheBillPrintsWith) {
 }
 
 }  // namespace
+
+// A design whose documents another program keeps (its data's query is registered there):
+// Preview and Print with a document number used to end with nothing told and an error row
+// "The report source ... is not known". Both are told in words now, before anything is made.
+TEST_F(PrintFormatsTest, ADocumentThisProgramCannotReadIsToldBeforeAnythingIsMade) {
+    report::NamedQueries::remove("SP_RptOP_Billingdetail");
+    ScriptedMessages messages;
+    frmPreFormat form;
+    FormDriver d(form);
+    EXPECT_EQ(d.find<QComboBox>("cmbFormatType").currentText(), "OP Billing");
+    d.find<QLineEdit>("txtFormatID").setText("OPB9");
+    d.find<QLineEdit>("txtFormatName").setText("Cash bill");
+    d.find<QPlainTextEdit>("txtPageHeader").setPlainText("{BILL,4,L}<BR>");
+    d.find<QPlainTextEdit>("txtPageBody").setPlainText("[Charges Desc,9,L]<BR>");
+    d.click("cmdSave");
+    ASSERT_EQ(messages.texts(), QStringList{" Information Saved Successfully "});
+    const QString told = "A document of \"OP Billing\" cannot be previewed or printed in this program: its data (the "
+                         "report source \"SP_RptOP_Billingdetail\") is read by the program that keeps such documents. "
+                         "Preview or print it there; here the design's own page can be previewed without a document "
+                         "number. Nothing was printed.";
+    d.find<QLineEdit>("txtInvoiceNo").setText("12");
+    for (const char* button : {"cmdPreview", "btnPrint"}) {
+        messages.clear();
+        QFile::remove(textprint::previewFilePath());
+        d.click(button);
+        EXPECT_EQ(messages.texts(), QStringList{told}) << button;
+        EXPECT_FALSE(QFile::exists(textprint::previewFilePath())) << button;
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+    // The design's own page still previews.
+    messages.clear();
+    d.find<QLineEdit>("txtInvoiceNo").clear();
+    d.click("cmdPreview");
+    EXPECT_TRUE(QFile::exists(textprint::previewFilePath()));
+    EXPECT_EQ(messages.texts(), QStringList());
+}

@@ -267,10 +267,22 @@ TEST_F(SmsListsTest, NextConsultationsOfBothKindsAndAnEmptyTemplateCountsAsFaile
     type.setCurrentIndex(2);
     driver.click("btnProcess");
     EXPECT_EQ(listed().size(), 2);
-    type.setEditText("Both");
+    // A type typed whole in any case picks its item; one that is none of the list's (half
+    // typed, as nothing else can be typed) is refused in words, nothing listed or logged.
+    // It used to end with nothing told and an error row "Invalid procedure call or argument".
+    type.setEditText("ip");
     driver.click("btnProcess");
-    EXPECT_EQ(list.topLevelItemCount(), 0);
-    EXPECT_EQ(logged(), 1) << "a type that is none of the list's is a logged failure";
+    EXPECT_EQ(listed().size(), 2);
+    EXPECT_EQ(type.currentIndex(), 2);
+    messages.clear();
+    for (const char* typed : {"Both", "O", ""}) {
+        type.setEditText(typed);
+        driver.click("btnProcess");
+        EXPECT_EQ(list.topLevelItemCount(), 0) << typed;
+        EXPECT_EQ(messages.texts(), QStringList{"Select the type from the list: All, OP or IP."}) << typed;
+        messages.clear();
+    }
+    EXPECT_EQ(logged(), 0);
 
     // The patient's own doctor filters, not the consultation's.
     type.setCurrentIndex(0);

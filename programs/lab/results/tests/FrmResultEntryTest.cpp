@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QCheckBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,16 @@ protected:
     static QString result(tt::FormDriver& f, int row, int column = frmResultEntry::FResult) {
         const QTableWidgetItem* item = f.find<QTableWidget>("fpsFinal").item(row, column);
         return item ? item->text() : QString();
+    }
+    // Opens entry 1, as the entry picker picks it.
+    void searchFirstEntry(tt::FormDriver& f) {
+        handlers["frmResultSearch"] = [](QDialog&) {
+            LabPick& p = labPick();
+            p.EntryNo = "1";
+            p.EntryDate = "06/03/2024";
+            return int(QDialog::Accepted);
+        };
+        f.click("btnSearch");
     }
     void searchEntry(tt::FormDriver& f, int entryNo) {
         handlers["frmResultSearch"] = [entryNo](QDialog&) {
@@ -509,13 +521,7 @@ TEST_F(FrmResultEntryTest, TheStyleChosenSetsTheSpacingAndTheCompanyHeaderFollow
     db().exec("INSERT INTO LAB_Property (typeofproperty, propertyname, propertyvalue) VALUES ('Report', 'chkcmpreqd', 'N')");
     frmResultEntry form;
     tt::FormDriver f(form);
-    handlers["frmResultSearch"] = [](QDialog&) {
-        LabPick& p = labPick();
-        p.EntryNo = "1";
-        p.EntryDate = "06/03/2024";
-        return int(QDialog::Accepted);
-    };
-    f.click("btnSearch");
+    searchFirstEntry(f);
     struct Case {
         int option;
         bool first, second;
@@ -564,6 +570,48 @@ TEST_F(FrmResultEntryTest, TheStyleChosenSetsTheSpacingAndTheCompanyHeaderFollow
     EXPECT_EQ(tt::fontsNotSubsetWithText(path), QStringList());
     std::cout << "a one-page laboratory result is " << QFileInfo(path).size() << " bytes\n";
     EXPECT_LT(QFileInfo(path).size(), 60000);
+}
+
+// "Report With Reference Value" used to change nothing in the print: the result showed the
+// value alone. Ticked, each line prints its unit and reference range as the test master
+// holds them; clear, the value and the remarks as before.
+TEST_F(FrmResultEntryTest, TheReferenceValuesPrintBesideTheValueWhenTicked) {
+    db().exec("UPDATE LAB_TestMaster SET UOM = 'mg/dL', MinValue = 70, MaxValue = 110.5 WHERE TestCode = 10");
+    ResultEntry e = entryOf({line(1, 10, "98.5", 1)});
+    saveNewResultEntry(e);
+    db().exec("UPDATE lab_ResultEntryDtl SET Remarkss = 'fasting' WHERE EntryNo = 1");
+    db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintType, PageHeaderSize) VALUES (22, 2, 9)");
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    searchFirstEntry(f);
+    QTemporaryDir dir;
+    const auto printed = [&](bool ticked, int style) {
+        handlers["frmLabReport"] = [&](QDialog& d) {
+            d.findChild<QRadioButton*>(QString("optionsingle%1").arg(style))->setChecked(true);
+            d.findChild<QCheckBox*>("optionsReference")->setChecked(ticked);
+            d.findChild<QPushButton*>("cmdpre")->click();
+            return int(QDialog::Rejected);
+        };
+        f.click("btnPreview");
+        const QString path = dir.filePath(QString("result%1%2.pdf").arg(ticked).arg(style));
+        EXPECT_TRUE(report::currentReport()->exportToPdf(path));
+        return tt::pdfTextLines(path);
+    };
+    // Each of the three faces, and back: the template is one object for the program's run.
+    for (int style : {1, 5, 8}) {
+        const QString ticked = printed(true, style).join('\n');
+        EXPECT_TRUE(ticked.contains(QRegularExpression("98\\.5 +mg/dL +70 - 110\\.5"))) << style << "\n" << ticked.toStdString();
+        EXPECT_TRUE(ticked.contains(QRegularExpression("VALUE +UNITS +NORMAL VALUE"))) << ticked.toStdString();
+        EXPECT_FALSE(ticked.contains("fasting"));
+        const QString clear = printed(false, style).join('\n');
+        EXPECT_TRUE(clear.contains(QRegularExpression("98\\.5 +fasting"))) << clear.toStdString();
+        EXPECT_FALSE(clear.contains("mg/dL")) << clear.toStdString();
+        EXPECT_FALSE(clear.contains("UNITS"));
+    }
+    // A property's own unit and limits; limits both 0 give the master's normal value.
+    db().exec("UPDATE LAB_TestMaster SET MinValue = 0, MaxValue = 0, normalvalue = 'below 140' WHERE TestCode = 10");
+    const QString normal = printed(true, 1).join('\n');
+    EXPECT_TRUE(normal.contains(QRegularExpression("98\\.5 +mg/dL +below 140"))) << normal.toStdString();
 }
 
 namespace {
