@@ -134,11 +134,11 @@ double bareRate(db::Database& db, int bills) {
         "l.Billno = h.Billno WHERE h.IPno = ? AND h.Activeflag = 1 "
         "GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno, h.Yearcode");
     bench::BareStatement sales(db,
-        "SELECT s.Billdate, s.SalesCode, s.NetAmt, "
-        "(SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r WHERE r.Salescode = s.SalesCode "
-        "AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode), "
-        "s.AmountReceived, s.DueReceived FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? "
-        "AND s.Active = 1 ORDER BY s.Billdate, s.Yearcode, s.SalesCode");
+        "SELECT s.Billdate, s.SalesCode, s.NetAmt, r.Returned, s.AmountReceived, s.DueReceived, r.Refunded "
+        "FROM Phtr_Sales s LEFT JOIN (SELECT Companycode, Salescode, SalesRefYearCode, SUM(Returnvalue) AS Returned, "
+        "SUM(Refundvalue) AS Refunded FROM Phtr_SalesReturnMaster GROUP BY Companycode, Salescode, SalesRefYearCode) r "
+        "ON r.Salescode = s.SalesCode AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode "
+        "WHERE s.Patienttype = 'IP' AND s.IPno = ? AND s.Active = 1 ORDER BY s.Billdate, s.Yearcode, s.SalesCode");
     bench::BareStatement invoices(db,
         "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
         "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
@@ -146,6 +146,14 @@ double bareRate(db::Database& db, int bills) {
     bench::BareStatement takeStay = bench::bareStayLock(db, true);
     bench::BareStatement live(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     bench::BareStatement ledger(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
+    const QString share = postgres ? QStringLiteral(" FOR SHARE") : QString();
+    bench::BareStatement shareLedger(db, QStringLiteral("SELECT 1 FROM Acc_Ledger WHERE Ledgercode = ?") + share);
+    bench::BareStatement admitted(db, "SELECT PatientCode, DOA, COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
+                                      "ORDER BY Yearcode, Admission_No");
+    bench::BareStatement bedNow(db, "SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 "
+                                    "ORDER BY Tr_FromDate DESC, Entryno DESC");
+    bench::BareStatement sharePatient(db, QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?") + share);
+    bench::BareStatement shareBed(db, QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = ?") + share);
     bench::BareStatement shareOPBills(db, QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?")
                                               + (postgres ? QStringLiteral(" FOR SHARE") : QString()));
     bench::BareVoucher voucher(db, false);
@@ -195,7 +203,8 @@ double bareRate(db::Database& db, int bills) {
         QSqlQuery& sale = sales.run({Stay});
         while (sale.next())
             lines.push_back({sale.value(0).toDateTime(), QStringLiteral("Sale ") + sale.value(1).toString(),
-                             Money::fromVariant(sale.value(2)) - Money::fromVariant(sale.value(3)),
+                             Money::fromVariant(sale.value(2)) - Money::fromVariant(sale.value(3))
+                                 + Money::fromVariant(sale.value(6)),
                              Money::fromVariant(sale.value(4)) + Money::fromVariant(sale.value(5))});
         sale.finish();
         QSqlQuery& invoice = invoices.run({Stay});
@@ -224,12 +233,23 @@ double bareRate(db::Database& db, int bills) {
         bench::gaveRow(takeStay, {Stay});
         if (bench::gaveRow(live, {Stay}))
             throw std::runtime_error("the stay is billed already");
-        // Gathered again under the stay's row, as the save stores its own gathering.
-        if (gather().size() != lines.size())
-            throw std::runtime_error("the stay's lines changed");
+        // The stay's ledger, patient and bed held to the commit, as the save holds them.
         QSqlQuery& ledgerRow = ledger.run({Stay});
         const int ledgerCode = ledgerRow.next() ? ledgerRow.value(0).toInt() : 0;
         ledgerRow.finish();
+        if (!bench::gaveRow(shareLedger, {ledgerCode}))
+            throw std::runtime_error("the stay's ledger is gone");
+        QSqlQuery& admission = admitted.run({Stay});
+        const int patient = admission.next() ? admission.value(0).toInt() : 0;
+        admission.finish();
+        QSqlQuery& bedRow = bedNow.run({Stay});
+        const int bed = bedRow.next() ? bedRow.value(0).toInt() : 0;
+        bedRow.finish();
+        if (!bench::gaveRow(sharePatient, {patient}) || !bench::gaveRow(shareBed, {bed}))
+            throw std::runtime_error("the stay's patient or bed is gone");
+        // Gathered again under the stay's row, as the save stores its own gathering.
+        if (gather().size() != lines.size())
+            throw std::runtime_error("the stay's lines changed");
         const int billNo = bench::lockedNext(db, lockBill, largestBill, {1, 1});
         bench::gaveRow(shareOPBills, {1});
         std::vector<db::Database::Statement> batch{
