@@ -23,6 +23,8 @@ public:
                              // outside 1 to 9999), refused before its statement ran
         NotNullViolation,    // a column that must hold a value given none
         CheckViolation,      // a value outside its column's check
+        OutcomeUnknown,      // the answer to a COMMIT was lost with the connection and the
+                             // server could not yet be asked whether it committed
     };
 
     static constexpr long EngineErrorNumber = -2147217900;
