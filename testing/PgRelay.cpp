@@ -1,5 +1,8 @@
 #include "testing/PgRelay.h"
 
+#include "platform/db/Database.h"
+#include "runtime/LoginContext.h"
+
 #include <QElapsedTimer>
 #include <QtEndian>
 #include <arpa/inet.h>
@@ -424,5 +427,13 @@ int PgRelay::faultsDone() const {
     std::lock_guard lock(state_->mutex);
     return state_->done;
 }
+
+RelayedDbConn::RelayedDbConn(const db::ConnectionSettings& settings) {
+    auto through = std::make_unique<db::Database>(relay_.through(settings));
+    through->open();
+    direct_ = std::exchange(runtime::loginContext().DbConn, std::move(through));
+}
+
+RelayedDbConn::~RelayedDbConn() { runtime::loginContext().DbConn = std::move(direct_); }
 
 }  // namespace tervian::testing

@@ -3,8 +3,11 @@
 #include "platform/db/ConnectionSettings.h"
 
 #include <QString>
-#include <atomic>
 #include <memory>
+
+namespace tervian::db {
+class Database;
+}
 
 namespace tervian::testing {
 
@@ -54,6 +57,25 @@ public:
 private:
     struct State;
     std::unique_ptr<State> state_;
+};
+
+// The program's connection (runtime::dbConn()) replaced by one through a relay to the same
+// database while the object lives; the first one is kept for the test to look at the
+// tables through, and put back at the end.
+class RelayedDbConn {
+public:
+    explicit RelayedDbConn(const db::ConnectionSettings& settings);
+    ~RelayedDbConn();
+    RelayedDbConn(const RelayedDbConn&) = delete;
+    RelayedDbConn& operator=(const RelayedDbConn&) = delete;
+
+    PgRelay& relay() { return relay_; }
+    // The first connection, which no fault touches.
+    db::Database& direct() { return *direct_; }
+
+private:
+    PgRelay relay_;
+    std::unique_ptr<db::Database> direct_;
 };
 
 }  // namespace tervian::testing

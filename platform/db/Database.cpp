@@ -58,19 +58,6 @@ DbError outcomeNotKnown() {
                                   "it again only if it is not there."));
 }
 
-// While set, a reconnect is the user's own try (a save): it waits for no hold.
-class OwnTry {
-public:
-    explicit OwnTry(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
-    ~OwnTry() { flag_ = was_; }
-    OwnTry(const OwnTry&) = delete;
-    OwnTry& operator=(const OwnTry&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
-
 }  // namespace
 
 Database::Database(ConnectionSettings settings)
@@ -351,7 +338,7 @@ void Database::beginTransaction() {
         return;
     }
     ensureOpen();
-    const OwnTry own(ownTry_);
+    const OwnTry own(*this);
     if (pg_ && pg_->connectionLost())
         reopenPending_ = true;
     if (reopenPending_)
@@ -431,7 +418,7 @@ void Database::settleLostCommit() const {
     const QString id = transactionId_;
     if (id.isEmpty())
         throw outcomeNotKnown();
-    const OwnTry own(ownTry_);
+    const OwnTry own(*this);
     QElapsedTimer waited;
     waited.start();
     for (;;) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tervian::db {
@@ -45,8 +46,8 @@ public:
     //
     // A PostgreSQL connection the server drops is opened again by the next statement
     // outside a transaction (once, after a short pause; a server that stays away is asked
-    // again only after a hold, which a background read's failed try sets and a save, the
-    // user's own try, does not wait for), and a statement that found the connection gone
+    // again only after a hold, which a background read's failed try sets and the user's
+    // own try, a save or an OwnTry, does not wait for), and a statement that found the connection gone
     // while no transaction was open runs again on the new one. Inside a transaction the
     // statement fails with a message that nothing of the save was stored. A COMMIT whose
     // answer is lost is asked after: the transaction's id is taken with its BEGIN, and the
@@ -54,6 +55,20 @@ public:
     // done), did not (the save fails, nothing stored) or, unreachable, cannot say yet
     // (DbError::Kind::OutcomeUnknown).
     void open();
+    // While one lives, a lost connection is opened again at once, whatever hold a
+    // background read's failed try left: the user's own action (a save and the reads before
+    // it, a print), which a window's list refresh must not have refused in advance.
+    class OwnTry {
+    public:
+        explicit OwnTry(const Database& db) : db_(db), was_(std::exchange(db.ownTry_, true)) {}
+        ~OwnTry() { db_.ownTry_ = was_; }
+        OwnTry(const OwnTry&) = delete;
+        OwnTry& operator=(const OwnTry&) = delete;
+
+    private:
+        const Database& db_;
+        bool was_;
+    };
     // A setting of the server session (a "SET name = value" statement), run now and again
     // on every connection this one opens in place of a lost one, so it holds as long as
     // this database object does. PostgreSQL only; SQLite ignores it.

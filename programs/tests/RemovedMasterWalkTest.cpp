@@ -8,6 +8,7 @@
 // findings, the master named in the finding ("<table> removed: …", "<table> renamed: …").
 #include "programs/tests/ActionJudge.h"
 #include "programs/tests/ProgramWindows.h"
+#include "programs/tests/RecipeWindow.h"
 #include "programs/tests/WalkRecipes.h"
 
 #include "kit/forms/LookupField.h"
@@ -367,17 +368,6 @@ using namespace tt::walk;
 
 const std::vector<Recipe>& recipes() { return allRecipes(); }
 
-void save(tt::FormDriver& driver, const Recipe& recipe) {
-    if (recipe.saveKey)
-        driver.press(recipe.saveKey);
-    else
-        driver.click("btnSave");
-    QApplication::processEvents();
-}
-QString saveName(const Recipe& recipe) {
-    return recipe.saveKey ? QKeySequence(recipe.saveKey).toString() : QStringLiteral("btnSave");
-}
-
 // One case: a recipe with one of its masters gone (or renamed where others refer to it).
 struct DocumentCase {
     size_t recipe;
@@ -392,45 +382,14 @@ std::vector<DocumentCase> documentCases() {
     return cases;
 }
 
-// A recipe's window opened as its program opens it, with the recipe's entry filled.
-class RecipeWindowTest : public tt::ProgramWindowsTest {
+// The walk's fixture, with the findings held against the list of those known.
+class WalkWindowTest : public tt::walk::RecipeWindowTest {
 protected:
-    void open(const Recipe& recipe) {
-        recipe.seed(db());
-        ui::FormRegistry::clear();
-        recipe.registerForms();
-        main.setObjectName("frmMain");
-        main.show();
-        window = ui::FormRegistry::create(recipe.window, &main);
-        ASSERT_TRUE(window) << recipe.window;
-        window->setWindowFlag(Qt::Window, true);
-        window->show();
-        QApplication::processEvents();
-        driver = std::make_unique<tt::FormDriver>(*window);
-        recipe.fill(*driver, modals);
-        modals.setHandler({});
-    }
-    void TearDown() override {
-        driver.reset();
-        if (window) {
-            if (auto* form = qobject_cast<ui::Form*>(window.data()))
-                form->closeWithoutAsking();
-            delete window.data();
-        }
-        tt::ProgramWindowsTest::TearDown();
-    }
-    int stored(const Recipe& recipe) {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable)).toInt();
-    }
     // The findings at `at` held against those save-walk-known.txt lists there.
     void expectKnown(const QSet<QString>& found, const tt::ActionJudge& judge, const QString& at) {
         tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
                             [&](const QString& k) { return k.startsWith(at); });
     }
-
-    QMainWindow main;
-    QPointer<QWidget> window;
-    std::unique_ptr<tt::FormDriver> driver;
 };
 
 // "<window>_<master table>", the name of a case.
@@ -439,13 +398,13 @@ std::string caseName(const ::testing::TestParamInfo<DocumentCase>& info) {
     return std::string(r.window) + "_" + r.masters[info.param.master].table;
 }
 
-class RemovedMasterDocumentTest : public RecipeWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
+class RemovedMasterDocumentTest : public WalkWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 }  // namespace
 
 // The entry each recipe makes is stored as it stands while its masters are all there: what
 // the cases with a master gone refuse is that master and nothing else.
-class RecipeEntryTest : public RecipeWindowTest, public ::testing::WithParamInterface<size_t> {};
+class RecipeEntryTest : public WalkWindowTest, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(RecipeEntryTest, TheRecipesEntryIsStoredWithItsMastersThere) {
     const Recipe& recipe = recipes()[GetParam()];
@@ -475,7 +434,7 @@ std::vector<DocumentCase> removalCases() {
     return cases;
 }
 
-class RenamedMasterRemovalTest : public RecipeWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
+class RenamedMasterRemovalTest : public WalkWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 }  // namespace
 
@@ -486,7 +445,7 @@ TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheR
     if (HasFatalFailure())
         return;
     tt::FormDriver& driver = *this->driver;
-    const auto stored = [&] { return RecipeWindowTest::stored(recipe); };
+    const auto stored = [&] { return WalkWindowTest::stored(recipe); };
     // The seed may hold rows of the entry's table already (an admission's first bed).
     const int seeded = stored();
     save(driver, recipe);
@@ -521,7 +480,7 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
         return;
     tt::FormDriver& driver = *this->driver;
 
-    const auto stored = [&] { return RecipeWindowTest::stored(recipe); };
+    const auto stored = [&] { return WalkWindowTest::stored(recipe); };
     const int before = stored();
     // The rows carrying the master's code where the recipe says the save stores it.
     const auto carrying = [&] {
