@@ -1,5 +1,6 @@
 #include "runtime/Errors.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SaveOutcome.h"
 #include "platform/files/PrivateFile.h"
@@ -338,6 +339,10 @@ bool Handle(const QString& formName, const QString& procedureName, OnFailure onF
         ~Telling() { tellingHandlers -= counted ? 1 : 0; }
     } telling(onFailure == OnFailure::Tell);
     try {
+        // A handler the user must hear of is the user's own try: it reconnects at once.
+        std::optional<db::Database::OwnTry> own;
+        if (onFailure == OnFailure::Tell && loginContext().DbConn)
+            own.emplace(*loginContext().DbConn);
         work();
         return true;
     } catch (const db::SaveRefused& refused) {
@@ -346,6 +351,12 @@ bool Handle(const QString& formName, const QString& procedureName, OnFailure onF
         tellRefusal(refused.text(), refused.field());
         return false;
     } catch (const db::DbError& error) {
+        if (error.kind() == db::DbError::Kind::OutcomeUnknown) {
+            // What became of a save whose commit's answer was lost: no fault of the program,
+            // told in words with how to find out.
+            Messages::show(withoutSecrets(error.description()), loginContext().MsgTitle, Messages::Icon::Warning);
+            return false;
+        }
         if (error.kind() == db::DbError::Kind::Unstorable) {
             tellUnstorable(error);
             return false;

@@ -87,12 +87,14 @@ QString masterWords(const QString& table);
 // Runs the work of an event handler. A refusal that comes out of it is the entry's, not a
 // fault, whatever `onFailure` says: a db::SaveRefused is told in its own words (the entry
 // goes back to its field on the form acting), the database's refusal of a constraint in
-// the words above, and a value the database cannot store at its field; none of them is
-// logged. A fault of the database's surroundings (databaseFaultText) is never logged as
-// the program's; with OnFailure::Tell it is told in those words. Any other failure is logged under the two labels and,
-// with OnFailure::Tell, shown as "UnHandled Error Occured" and its description. A
-// log-only handler run inside a telling one (the checks a save makes) tells as that one
-// does: the user's action never ends with nothing told.
+// the words above, a value the database cannot store at its field, and a save whose
+// outcome the server could not yet be asked (db::DbError::Kind::OutcomeUnknown) in its own
+// words; none of them is logged. A fault of the database's surroundings (databaseFaultText)
+// is never logged as the program's; with OnFailure::Tell it is told in those words. Any
+// other failure is logged under the two labels and, with OnFailure::Tell, shown as
+// "UnHandled Error Occured" and its description. A log-only handler run inside a telling
+// one (the checks a save makes) tells as that one does: the user's action never ends with
+// nothing told.
 // Returns true when the work finished.
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work);

@@ -211,7 +211,11 @@ PostedVoucher keepDocumentVoucher(const Voucher& voucher, const VoucherColumn& i
              .arg(into.table, into.column, keptNumber(KeptVoucherNo), into.keyCondition),
          into.keyValues
              + QVariantList{QStringLiteral(" rows: the document of the voucher was not found in %1.").arg(into.table)}});
-    return PostedVoucher(db.sendWithNextAnswering(batch, answering));
+    db::Database::Answer number = db.sendWithNextAnswering(batch, answering);
+    // Should the commit's answer be lost while it went through, the number is the one the
+    // document's row holds.
+    number.readBackBy(into.table, into.column, into.keyCondition, into.keyValues);
+    return PostedVoucher(number);
 }
 
 }  // namespace

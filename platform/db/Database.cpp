@@ -46,6 +46,18 @@ DbError lostDuringTransaction() {
                                   "was stored. Please save again."));
 }
 
+// How long an answer lost with its COMMIT may show the transaction still running on the
+// server (its old session not yet ended) before the outcome is told as not known.
+constexpr int SettleWaitMs = 3000;
+
+DbError outcomeNotKnown() {
+    return DbError(DbError::Kind::OutcomeUnknown,
+                   QStringLiteral("The connection to the database server was lost while the save was being stored, "
+                                  "and the server cannot be asked yet whether it was stored. Do not save it again "
+                                  "yet: once the server can be reached, look for it in the document list, and save "
+                                  "it again only if it is not there."));
+}
+
 }  // namespace
 
 Database::Database(ConnectionSettings settings)
@@ -297,7 +309,7 @@ int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : int
 
 void Database::reconnect() const {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now < nextReopen_)
+    if (!ownTry_ && now < nextReopen_)
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The connection to the database server was lost and cannot be opened again yet."));
     QThread::msleep(ReopenPauseMs);
@@ -319,6 +331,121 @@ void Database::reconnect() const {
                           + e.description());
     }
     nextReopen_ = 0;
+}
+
+void Database::beginTransaction() {
+    transactionId_.clear();
+    if (settings_.engine != Engine::Postgres) {
+        exec(dialect_.beginWrite());
+        return;
+    }
+    ensureOpen();
+    const OwnTry own(*this);
+    if (pg_ && pg_->connectionLost())
+        reopenPending_ = true;
+    if (reopenPending_)
+        reconnect();
+    if (!pg_)
+        throw DbError::notOpen();
+    // The id is taken in the BEGIN's round trip: should the answer to the COMMIT be lost,
+    // the server is asked by it what became of the transaction.
+    const QString id = pg_->serverVersion() >= 130000 ? QStringLiteral("pg_current_xact_id()::text")
+                                                      : QStringLiteral("txid_current()::text");
+    QSqlQuery begun = exec(dialect_.beginWrite() + QStringLiteral("; SELECT ") + id);
+    if (begun.next())
+        transactionId_ = begun.value(0).toString();
+}
+
+void Database::undoFailedCommit() {
+    try {
+        if (settings_.engine == Engine::Sqlite) {
+            // SQLite keeps the transaction open after a COMMIT it refused (a lock not had in
+            // time, a deferred check) and has taken it back after one that failed writing:
+            // nothing of it was committed either way, and none of it may stay open under the
+            // statements that follow.
+            if (sqlite3* sqlite = Dialect::sqliteHandle(handle()); sqlite && !sqlite3_get_autocommit(sqlite))
+                exec(QStringLiteral("ROLLBACK"));
+        } else if (pg_ && !pg_->connectionLost() && !pg_->idle()) {
+            exec(QStringLiteral("ROLLBACK"));  // a waiting write failed and the COMMIT was skipped
+        }
+    } catch (const DbError&) {
+        // Nothing more can be undone on this connection.
+    }
+}
+
+void Database::commitTransaction() {
+    std::vector<std::shared_ptr<Answer::Slot>> answers;
+    for (const auto& waiting : waitingAnswers_)
+        answers.push_back(waiting.second);
+    bool lost = false;
+    try {
+        if (settings_.engine == Engine::Sqlite) {
+            exec(QStringLiteral("COMMIT"));
+        } else if ((pg_ && pg_->connectionLost()) || reopenPending_ || !pg_) {
+            // The COMMIT never left: the server ends the transaction with its connection.
+            reopenPending_ = true;
+            dropWaiting();
+            throw lostDuringTransaction();
+        } else {
+            try {
+                if (!waiting_.empty())
+                    sendWaiting({{QStringLiteral("COMMIT"), {}}});
+                else
+                    pg_->run(QStringLiteral("COMMIT"), nullptr, nullptr, true);
+            } catch (const DbError&) {
+                if (!reopenPending_ && !pg_->connectionLost())
+                    throw;
+                reopenPending_ = true;
+                lost = true;
+            }
+        }
+    } catch (const DbError&) {
+        dropWaiting();
+        undoFailedCommit();
+        transactionDepth_ = 0;
+        noteTransactionEnd();
+        throw;
+    }
+    transactionDepth_ = 0;
+    noteTransactionEnd();
+    if (!lost)
+        return;
+    settleLostCommit();
+    for (const std::shared_ptr<Answer::Slot>& slot : answers)
+        if (!slot->ready)
+            slot->storedUnanswered = transactionId_;
+}
+
+void Database::settleLostCommit() const {
+    const QString id = transactionId_;
+    if (id.isEmpty())
+        throw outcomeNotKnown();
+    const OwnTry own(*this);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QString status;
+        try {
+            if (reopenPending_)
+                reconnect();
+            // txid_status() before the server's version 13.
+            status = scalar(pg_->serverVersion() >= 130000 ? QStringLiteral("SELECT pg_xact_status(CAST(? AS xid8))")
+                                                           : QStringLiteral("SELECT txid_status(CAST(? AS bigint))"),
+                            {id})
+                         .toString();
+        } catch (const DbError&) {
+            throw outcomeNotKnown();
+        }
+        if (status == QLatin1String("committed"))
+            return;
+        // Aborted, or so old that the server keeps no outcome for it any more.
+        if (status != QLatin1String("in progress"))
+            throw lostDuringTransaction();
+        // Its old session has not noticed yet that the connection is gone.
+        if (waited.elapsed() > SettleWaitMs)
+            throw outcomeNotKnown();
+        QThread::msleep(50);
+    }
 }
 
 QSqlQuery Database::runPostgres(const QString& sql, const QVariantList* positional, const QVariantMap* named) const {
@@ -795,9 +922,35 @@ Database::Answer Database::sendWithNextAnswering(const std::vector<Statement>& s
     return answer;
 }
 
+void Database::Answer::readBackBy(const QString& table, const QString& column, const QString& condition,
+                                  const QVariantList& values) {
+    if (!Dialect::isIdentifier(table) || !Dialect::isIdentifier(column))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Not a table and column name: %1.%2").arg(table, column));
+    if (slot_)
+        slot_->readBack = ReadBack{table, column, condition, values};
+}
+
 QVariant Database::Answer::value() const {
     if (!slot_)
         throw DbError(DbError::Kind::Other, QStringLiteral("Nothing was asked"));
+    if (!slot_->storedUnanswered.isEmpty()) {
+        // The save is stored; only its answer went with the connection. The row it wrote
+        // is the one whose version its own transaction made (the id's lower 32 bits).
+        if (!slot_->readBack || !db_)
+            throw DbError(DbError::Kind::OutcomeUnknown,
+                          QStringLiteral("The save was stored, but the connection to the database server was lost "
+                                         "before the number it was given could be read. Look for it in the "
+                                         "document list; do not save it again."));
+        const ReadBack& back = *slot_->readBack;
+        const qint64 id = slot_->storedUnanswered.toLongLong();
+        slot_->value = db_->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND xmin = CAST(? AS xid)")
+                                       .arg(back.column, back.table, back.condition.isEmpty() ? QStringLiteral("1 = 1")
+                                                                                              : back.condition),
+                                   back.values + QVariantList{QString::number(id & 0xFFFFFFFFLL)});
+        slot_->ready = true;
+        slot_->storedUnanswered.clear();
+        return slot_->value;
+    }
     if (!slot_->ready && db_ && !db_->waiting_.empty())
         db_->execTogether({});
     // Still not ready: the save that was to send it failed and was undone.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tervian::db {
@@ -45,10 +46,29 @@ public:
     //
     // A PostgreSQL connection the server drops is opened again by the next statement
     // outside a transaction (once, after a short pause; a server that stays away is asked
-    // again only after a hold), and a statement that found the connection gone while no
-    // transaction was open runs again on the new one. Inside a transaction the statement
-    // fails with a message that nothing of the save was stored.
+    // again only after a hold, which a background read's failed try sets and the user's
+    // own try, a save or an OwnTry, does not wait for), and a statement that found the connection gone
+    // while no transaction was open runs again on the new one. Inside a transaction the
+    // statement fails with a message that nothing of the save was stored. A COMMIT whose
+    // answer is lost is asked after: the transaction's id is taken with its BEGIN, and the
+    // server, reached again at once, tells whether it committed (the commit returns as
+    // done), did not (the save fails, nothing stored) or, unreachable, cannot say yet
+    // (DbError::Kind::OutcomeUnknown).
     void open();
+    // While one lives, a lost connection is opened again at once, whatever hold a
+    // background read's failed try left: the user's own action (a save and the reads before
+    // it, a print), which a window's list refresh must not have refused in advance.
+    class OwnTry {
+    public:
+        explicit OwnTry(const Database& db) : db_(db), was_(std::exchange(db.ownTry_, true)) {}
+        ~OwnTry() { db_.ownTry_ = was_; }
+        OwnTry(const OwnTry&) = delete;
+        OwnTry& operator=(const OwnTry&) = delete;
+
+    private:
+        const Database& db_;
+        bool was_;
+    };
     // A setting of the server session (a "SET name = value" statement), run now and again
     // on every connection this one opens in place of a lost one, so it holds as long as
     // this database object does. PostgreSQL only; SQLite ignores it.
@@ -121,12 +141,27 @@ public:
     class Answer {
     public:
         QVariant value() const;
+        // How the value is read again from what the save stored, should the answer of the
+        // save's last round trip be lost with the connection while its commit went through
+        // (the server asked so after reconnecting): the first column of the row of `table`
+        // that the condition finds and that this save wrote. Names come from code, the
+        // values are bound. Without it such a value is told as not known.
+        void readBackBy(const QString& table, const QString& column, const QString& condition,
+                        const QVariantList& values);
 
     private:
         friend class Database;
+        struct ReadBack {
+            QString table, column, condition;
+            QVariantList values;
+        };
         struct Slot {
             QVariant value;
             bool ready = false;
+            // The id of the transaction that stored the save whose answer was lost with the
+            // connection (its commit asked after); empty otherwise.
+            QString storedUnanswered;
+            std::optional<ReadBack> readBack;
         };
         const Database* db_ = nullptr;
         std::shared_ptr<Slot> slot_;
@@ -202,6 +237,19 @@ private:
     void openPostgres(QSqlDatabase& db) const;
     QSqlQuery runPostgres(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     void reconnect() const;
+    // Begins the outermost transaction; on PostgreSQL its id is taken in the same round
+    // trip, and a lost connection is opened again whatever hold a background read left.
+    void beginTransaction();
+    // Commits the outermost transaction, with the writes waiting for its round trip, and
+    // ends it whatever comes. A commit that fails leaves nothing of the transaction open.
+    void commitTransaction();
+    // After the answer to a COMMIT was lost with the connection: returns when the server
+    // says it committed, else throws what the save must tell.
+    void settleLostCommit() const;
+    void undoFailedCommit();
+    // Set while a save reconnects: the user's own try waits for no hold.
+    mutable bool ownTry_ = false;
+    QString transactionId_;  // the open transaction's id on the PostgreSQL server
     void switchToWal() const;
     void ensureOpen() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;

@@ -26,6 +26,8 @@ public:
         DiskFull,            // the disk (or the database's allowed size) holds no more
         ReadOnly,            // the database takes no writes (a read-only file or server)
         ConnectionLost,      // the server's connection broke, or the server shut down
+        OutcomeUnknown,      // the answer to a COMMIT was lost with the connection and the
+                             // server could not yet be asked whether it committed
     };
 
     static constexpr long EngineErrorNumber = -2147217900;

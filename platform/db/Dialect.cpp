@@ -90,14 +90,14 @@ void unicodeUpper(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 
-sqlite3* sqliteHandle(const QSqlDatabase& connection) {
+}  // namespace
+
+sqlite3* Dialect::sqliteHandle(const QSqlDatabase& connection) {
     const QVariant handle = connection.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DbError(DbError::Kind::Other, QStringLiteral("The SQLite driver gives no connection handle."));
     return *static_cast<sqlite3* const*>(handle.constData());
 }
-
-}  // namespace
 
 void Dialect::addFunctions(const QSqlDatabase& connection) {
     sqlite3* db = sqliteHandle(connection);
@@ -550,7 +550,7 @@ bool Dialect::refusedSeveralStatements(const DbError& error) const {
 }
 
 QString sqliteStatementAlone(const QSqlDatabase& connection, const QString& text) {
-    sqlite3* db = sqliteHandle(connection);
+    sqlite3* db = Dialect::sqliteHandle(connection);
     const QByteArray utf8 = text.toUtf8();
     const char* const start = utf8.constData();
     const char* const end = start + utf8.size();

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 class QSqlDatabase;
+struct sqlite3;
 
 namespace tervian::db {
 
@@ -59,6 +60,8 @@ public:
     // Makes caseKey's function known to a freshly opened SQLite connection (PostgreSQL
     // has it from the schema). Throws DbError when the driver gives no handle.
     static void addFunctions(const QSqlDatabase& connection);
+    // The SQLite library's handle of an open SQLite connection.
+    static sqlite3* sqliteHandle(const QSqlDatabase& connection);
 
     // "LIMIT n OFFSET m" in the engine's words.
     QString limit(int rows, int offset = 0) const;

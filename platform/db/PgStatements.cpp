@@ -44,6 +44,7 @@ namespace {
     X(PQprepare) \
     X(PQresultErrorField) \
     X(PQresultStatus) \
+    X(PQserverVersion) \
     X(PQstatus) \
     X(PQtransactionStatus) \
     X(PQunescapeBytea)
@@ -838,5 +839,7 @@ bool PgStatements::connectionLost() const {
 bool PgStatements::idle() const {
     return pq().PQtransactionStatus(static_cast<PGconn*>(connection())) == PQTRANS_IDLE;
 }
+
+int PgStatements::serverVersion() const { return pq().PQserverVersion(static_cast<PGconn*>(connection())); }
 
 }  // namespace tervian::db

@@ -47,6 +47,8 @@ public:
     // True when no transaction is open on the server, so a statement that failed for a
     // lost connection may run again on a new one.
     bool idle() const;
+    // The server's version as a number (150004 for 15.4), known from the connection's start.
+    int serverVersion() const;
 
 private:
     struct Params;

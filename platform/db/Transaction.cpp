@@ -17,7 +17,7 @@ Transaction::Transaction(Database& db) : db_(db) {
         db_.lockedTables_.clear();
         db_.firstLockTrip_ = 0;
         db_.dropWaiting();
-        db_.exec(db_.dialect().beginWrite());
+        db_.beginTransaction();
         try {
             db_.checkNotReplaced();
         } catch (...) {
@@ -126,16 +126,13 @@ QString Transaction::rowLockClause(const QString& of, RowLock mode) const {
 void Transaction::commit() {
     if (finished_)
         return;
-    if (outermost_ && !db_.rollbackOnly_ && !db_.waiting_.empty()) {
-        // The save's waiting writes and its COMMIT in one round trip. One that fails
-        // leaves the transaction to this guard's rollback.
-        db_.sendWaiting({{QStringLiteral("COMMIT"), {}}});
-        finished_ = true;
-        --db_.transactionDepth_;
-        db_.noteTransactionEnd();
+    finished_ = true;
+    if (outermost_ && !db_.rollbackOnly_) {
+        // The save's waiting writes and its COMMIT in one round trip; one that fails
+        // leaves nothing of the transaction open.
+        db_.commitTransaction();
         return;
     }
-    finished_ = true;
     --db_.transactionDepth_;
     if (!outermost_)
         return;
@@ -146,8 +143,6 @@ void Transaction::commit() {
         db_.noteTransactionEnd();
         throw DbError(DbError::Kind::Other, QStringLiteral("Part of the work failed; nothing was saved."));
     }
-    db_.exec(QStringLiteral("COMMIT"));
-    db_.noteTransactionEnd();
 }
 
 void Transaction::rollback() {

@@ -1,7 +1,6 @@
 #pragma once
-// A document window of a walk recipe (WalkRecipes.h) opened as its program opens it, with
-// the recipe's valid entry filled: the fixture of the walks that save such an entry under
-// something gone wrong around it (a master removed, the database failing).
+// A recipe's window opened as its program opens it, with the recipe's entry filled: the
+// fixture of the walks over the recipes (WalkRecipes.h).
 #include "programs/tests/ProgramWindows.h"
 #include "programs/tests/WalkRecipes.h"
 
@@ -13,12 +12,11 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace tervian::testing::walk {
 
-// Presses the recipe's save: its key, or the Save button.
+// Saves the recipe's entry as its window saves it: the key or the Save button.
 inline void save(FormDriver& driver, const Recipe& recipe) {
     if (recipe.saveKey)
         driver.press(recipe.saveKey);
@@ -26,14 +24,13 @@ inline void save(FormDriver& driver, const Recipe& recipe) {
         driver.click("btnSave");
     QApplication::processEvents();
 }
-// The name of the recipe's save in findings: its key, or "btnSave".
 inline QString saveName(const Recipe& recipe) {
     return recipe.saveKey ? QKeySequence(recipe.saveKey).toString() : QStringLiteral("btnSave");
 }
 
-// A recipe's window opened as its program opens it, with the recipe's entry filled.
 class RecipeWindowTest : public ProgramWindowsTest {
 protected:
+    // The recipe's masters seeded, its window opened and its entry filled.
     void open(const Recipe& recipe) {
         recipe.seed(db());
         ui::FormRegistry::clear();
@@ -50,17 +47,24 @@ protected:
         modals.setHandler({});
     }
     void TearDown() override {
+        closeWindow();
+        ProgramWindowsTest::TearDown();
+    }
+    // The window closed without its question, and deleted.
+    void closeWindow() {
         driver.reset();
         if (window) {
             if (auto* form = qobject_cast<ui::Form*>(window.data()))
                 form->closeWithoutAsking();
             delete window.data();
         }
-        ProgramWindowsTest::TearDown();
     }
-    // The rows of the table that counts the recipe's stored entries.
-    int stored(const Recipe& recipe) {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable)).toInt();
+    // The entries the recipe's table holds, read through `through` (the program's
+    // connection unless told).
+    int stored(const Recipe& recipe, db::Database* through = nullptr) {
+        return (through ? *through : db())
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(recipe.entryTable))
+            .toInt();
     }
 
     QMainWindow main;

@@ -369,12 +369,6 @@ using namespace tt::walk;
 
 const std::vector<Recipe>& recipes() { return allRecipes(); }
 
-// The findings at `at` held against those save-walk-known.txt lists there.
-void expectKnown(const QSet<QString>& found, const tt::ActionJudge& judge, const QString& at) {
-    tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
-                        [&](const QString& k) { return k.startsWith(at); });
-}
-
 // One case: a recipe with one of its masters gone (or renamed where others refer to it).
 struct DocumentCase {
     size_t recipe;
@@ -389,19 +383,29 @@ std::vector<DocumentCase> documentCases() {
     return cases;
 }
 
+// The walk's fixture, with the findings held against the list of those known.
+class WalkWindowTest : public tt::walk::RecipeWindowTest {
+protected:
+    // The findings at `at` held against those save-walk-known.txt lists there.
+    void expectKnown(const QSet<QString>& found, const tt::ActionJudge& judge, const QString& at) {
+        tt::expectOnlyKnown(found, QStringLiteral(TERVIAN_SAVE_WALK_KNOWN), judge.judgesStores(),
+                            [&](const QString& k) { return k.startsWith(at); });
+    }
+};
+
 // "<window>_<master table>", the name of a case.
 std::string caseName(const ::testing::TestParamInfo<DocumentCase>& info) {
     const Recipe& r = recipes()[info.param.recipe];
     return std::string(r.window) + "_" + r.masters[info.param.master].table;
 }
 
-class RemovedMasterDocumentTest : public RecipeWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
+class RemovedMasterDocumentTest : public WalkWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 }  // namespace
 
 // The entry each recipe makes is stored as it stands while its masters are all there: what
 // the cases with a master gone refuse is that master and nothing else.
-class RecipeEntryTest : public RecipeWindowTest, public ::testing::WithParamInterface<size_t> {};
+class RecipeEntryTest : public WalkWindowTest, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(RecipeEntryTest, TheRecipesEntryIsStoredWithItsMastersThere) {
     const Recipe& recipe = recipes()[GetParam()];
@@ -431,7 +435,7 @@ std::vector<DocumentCase> removalCases() {
     return cases;
 }
 
-class RenamedMasterRemovalTest : public RecipeWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
+class RenamedMasterRemovalTest : public WalkWindowTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 }  // namespace
 
@@ -442,7 +446,7 @@ TEST_P(RenamedMasterRemovalTest, ASavedEntryWhoseMasterWasRenamedIsRemovedOrTheR
     if (HasFatalFailure())
         return;
     tt::FormDriver& driver = *this->driver;
-    const auto stored = [&] { return RecipeWindowTest::stored(recipe); };
+    const auto stored = [&] { return WalkWindowTest::stored(recipe); };
     // The seed may hold rows of the entry's table already (an admission's first bed).
     const int seeded = stored();
     save(driver, recipe);
@@ -483,7 +487,7 @@ TEST_P(RemovedMasterDocumentTest, TheSaveOfAValidEntryWhoseMasterWentIsToldInThe
         return;
     tt::FormDriver& driver = *this->driver;
 
-    const auto stored = [&] { return RecipeWindowTest::stored(recipe); };
+    const auto stored = [&] { return WalkWindowTest::stored(recipe); };
     const int before = stored();
     // The rows carrying the master's code where the recipe says the save stores it.
     const auto carrying = [&] {

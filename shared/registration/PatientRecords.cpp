@@ -222,14 +222,24 @@ SaveOutcome keepNewPatient(db::Database& db, db::Transaction& unit, const Patien
     std::vector<db::Database::Statement> numbering =
         runtime::maxNoKeeping(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable,
                               KeptPatientCode);
-    const db::Database::Answer code = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+    db::Database::Answer code = db.sendWithNextAnswering(numbering, numbering.size() - 1);
     std::optional<db::Database::Answer> billNo, dayCount;
     std::vector<db::Database::Statement> rows{patientRow(p, insurance, day, {0, KeptPatientCode})};
+    // Should the commit's answer be lost while it went through, the numbers are read from
+    // the rows this save wrote: the visit's of the day, or the patient's.
+    const runtime::LoginContext& ctx = loginContext();
+    const QString todays = QStringLiteral("Companycode = ? AND Yearcode = ? AND Regndate = ?");
+    const QVariantList today{ctx.CompanyCode, ctx.YearCode, day.today};
     if (visit) {
+        code.readBackBy(QStringLiteral("Gtr_Registration"), QStringLiteral("Patientcode"), todays, today);
         numbering = runtime::maxNoKeeping(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0, KeptBillNo);
         billNo = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+        billNo->readBackBy(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), todays, today);
         dayCount = db.sendWithNextAnswering({runtime::keepingNext(dayCountRead(db, day.today), KeptDayCount)}, 0);
+        dayCount->readBackBy(QStringLiteral("Gtr_Registration"), QStringLiteral("RegnDayCount"), todays, today);
         rows.push_back(visitRow(*visit, day, {{0, KeptPatientCode}, {0, KeptBillNo}, {0, KeptDayCount}}));
+    } else {
+        code.readBackBy(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), {}, {});
     }
     db.sendWithNext(rows);
     unit.commit();
@@ -291,11 +301,21 @@ SaveOutcome keepVisit(db::Database& db, db::Transaction& unit, qint32 patientCod
     read.clear();
     const std::vector<db::Database::Statement> numbering =
         runtime::maxNoKeeping(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), 0, KeptBillNo);
-    const db::Database::Answer billNo = db.sendWithNextAnswering(numbering, numbering.size() - 1);
-    const db::Database::Answer dayCount =
+    db::Database::Answer billNo = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+    db::Database::Answer dayCount =
         db.sendWithNextAnswering({runtime::keepingNext(dayCountRead(db, day.today), KeptDayCount)}, 0);
-    const db::Database::Answer written = db.sendWithNextAnswering(
+    db::Database::Answer written = db.sendWithNextAnswering(
         {visitRow(visit, day, {{patientCode, {}}, {0, KeptBillNo}, {0, KeptDayCount}}, today)}, 0);
+    {
+        // Should the commit's answer be lost while it went through: the visit's row, if this
+        // save wrote it (none where another counter's came first).
+        const runtime::LoginContext& ctx = loginContext();
+        const QString visitRow = QStringLiteral("Companycode = ? AND Yearcode = ? AND Patientcode = ? AND Regndate = ?");
+        const QVariantList key{ctx.CompanyCode, ctx.YearCode, patientCode, day.today};
+        billNo.readBackBy(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), visitRow, key);
+        dayCount.readBackBy(QStringLiteral("Gtr_Registration"), QStringLiteral("RegnDayCount"), visitRow, key);
+        written.readBackBy(QStringLiteral("Gtr_Registration"), QStringLiteral("Billno"), visitRow, key);
+    }
     if (discharged) {
         // A new visit makes a discharged patient admissible again, in every company and
         // year: where this one was written.

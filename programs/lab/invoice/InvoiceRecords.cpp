@@ -646,10 +646,17 @@ void keepWalkInInvoice(db::Database& db, db::Transaction& save, Invoice& work, c
     std::vector<db::Database::Statement> numbering =
         runtime::maxNoKeeping(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), runtime::WholeTable,
                               KeptPatientCode);
-    const db::Database::Answer code = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+    db::Database::Answer code = db.sendWithNextAnswering(numbering, numbering.size() - 1);
+    // Should the commit's answer be lost while it went through, the numbers are read from
+    // the invoice's row this save wrote.
+    const QString year = QStringLiteral("CompanyCode = ? AND Yearcode = ?");
+    const QVariantList yearKey{loginContext().CompanyCode, loginContext().YearCode};
+    code.readBackBy(QStringLiteral("LABInvoice"), QStringLiteral("PatientID"), year, yearKey);
     std::optional<db::Database::Answer> number;
-    if (seriesThere)
+    if (seriesThere) {
         number = db.sendWithNextAnswering({runtime::keepingTaken(serialKeyTaking(InvoiceSeries), KeptInvoiceNo)}, 0);
+        number->readBackBy(QStringLiteral("LABInvoice"), QStringLiteral("InvoiceNo"), year, yearKey);
+    }
     std::vector<db::Database::Statement> rows{patientRow(work, patient)};
     addInvoiceRows(rows, work, by, today, invoiceNo, patient);
     db.sendWithNext(rows);

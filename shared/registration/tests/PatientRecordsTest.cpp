@@ -6,6 +6,7 @@
 #include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "testing/OtherDesk.h"
+#include "testing/PgRelay.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -61,6 +62,56 @@ TEST_F(PatientRecordsTest, NumbersFollowTheirSeries) {
     EXPECT_EQ(visit.value("regndate").toDate(), day(1));
     EXPECT_EQ(visit.value("shiftdate").toDate(), QDate(2026, 3, 9));
     EXPECT_EQ(visit.value("shift").toInt(), 1);
+}
+
+// A registration whose commit's answer was lost with the connection while the commit went
+// through was told as not stored; it is told saved, with the numbers the rows it wrote
+// hold (read back from them, not the largest of the table), and a visit another counter
+// registered first stays told as there.
+TEST_F(PatientRecordsTest, ASaveWhoseCommitsAnswerIsLostTellsTheNumbersItStored) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "the relay stands between the program and a PostgreSQL server";
+    PatientRecords::setClock([] { return day(0); });
+    tervian::testing::RelayedDbConn relayed(database().settings());
+    tervian::testing::PgRelay& relay = relayed.relay();
+    db::Database& direct = relayed.direct();
+    const auto storedVisit = [&](qint32 code, int dayOffset) {
+        return QVariantList{
+            direct.scalar("SELECT Billno FROM Gtr_Registration WHERE Patientcode = ? AND Regndate = ?",
+                          {code, day(dayOffset)}),
+            direct.scalar("SELECT RegnDayCount FROM Gtr_Registration WHERE Patientcode = ? AND Regndate = ?",
+                          {code, day(dayOffset)})};
+    };
+    const PatientParticulars first = patient(QStringLiteral("FIRST"));
+    PatientRecords::saveNewPatient(first, false, visitOf(first));
+
+    const PatientParticulars p = patient(QStringLiteral("ANSWER LOST"));
+    relay.dropAnswerOfCommit();
+    const SaveOutcome saved = PatientRecords::saveNewPatient(p, false, visitOf(p));
+    EXPECT_EQ(relay.faultsDone(), 1);
+    const qint32 code = direct.scalar("SELECT Patientcode FROM Gen_Patient WHERE Patientname = ?", {p.firstName}).toInt();
+    EXPECT_EQ(saved.patientCode, code);
+    EXPECT_EQ(saved.visit, VisitOutcome::Registered);
+    EXPECT_EQ((QVariantList{saved.billNo, saved.dayCount}), storedVisit(code, 0));
+
+    const PatientParticulars alone = patient(QStringLiteral("ALONE"));
+    relay.dropAnswerOfCommit();
+    const SaveOutcome aloneSaved = PatientRecords::saveNewPatient(alone, false, std::nullopt);
+    EXPECT_EQ(relay.faultsDone(), 2);
+    EXPECT_EQ(aloneSaved.patientCode,
+              direct.scalar("SELECT Patientcode FROM Gen_Patient WHERE Patientname = ?", {alone.firstName}).toInt());
+
+    PatientRecords::setClock([] { return day(1); });
+    PatientRecords::registerVisit(1, visitOf(first));  // another counter's visit of the day first
+    relay.dropAnswerOfCommit();
+    const SaveOutcome visit = PatientRecords::registerVisit(code, visitOf(p));
+    EXPECT_EQ(relay.faultsDone(), 3);
+    EXPECT_EQ(visit.visit, VisitOutcome::Registered);
+    EXPECT_EQ((QVariantList{visit.billNo, visit.dayCount}), storedVisit(code, 1));
+    relay.dropAnswerOfCommit();
+    EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::AlreadyRegistered);
+    EXPECT_EQ(direct.scalar("SELECT COUNT(*) FROM Gtr_Registration WHERE Patientcode = ?", {code}).toInt(), 2);
 }
 
 TEST_F(PatientRecordsTest, WritesEveryColumnAndKeepsTheFeeExact) {

@@ -67,9 +67,12 @@ protected:
                              qint32 number = 0) {
         const std::optional<ReturnedPurchase> p = Load_ReturnedPurchase(number ? number : purchaseNo, purchaseYear);
         PurchaseReturn r;
-        r.purchaseNo = p->purchaseNo;
+        r.purchaseNo = number ? number : purchaseNo;
         r.purchaseYearCode = purchaseYear;
-        r.lines = p->lines;
+        // A purchase removed at another counter first has no lines to show: a return of
+        // it is entered as it was shown, on its number alone.
+        if (p)
+            r.lines = p->lines;
         for (const auto& [sno, qty] : units)
             for (PurchaseReturnLine& l : r.lines)
                 if (l.sno == sno)

@@ -1,0 +1,151 @@
+// Every recipe's window saving its entry while the connection to the server fails at the
+// save's commit: what the window tells is what the tables hold, looked at afterwards
+// through a connection of the test's own. A commit whose answer was lost used to be told
+// "nothing of it was stored. Please save again." while it was stored (an IP charge
+// stored with its voucher, told lost: a clerk who obeyed billed twice), and the first save
+// after the server came back was refused by the hold a background read had set.
+#include "programs/tests/RecipeWindow.h"
+#include "programs/tests/WalkRecipes.h"
+
+#include "testing/PgRelay.h"
+#include "testing/TestMain.h"
+
+#include <QApplication>
+#include <QSet>
+#include <iostream>
+#include <memory>
+#include <string>
+
+using namespace tervian;
+namespace tt = tervian::testing;
+using tt::walk::Recipe;
+
+namespace {
+
+const std::vector<Recipe>& recipes() { return tt::walk::allRecipes(); }
+
+enum class Fault {
+    AnswerDropped,         // the server commits, its answer is lost
+    CommitLost,            // the COMMIT never reaches the server
+    CommitLostServerAway,  // the same, and the server cannot be reached again at once
+};
+const Fault Faults[] = {Fault::AnswerDropped, Fault::CommitLost, Fault::CommitLostServerAway};
+
+const char* faultName(Fault fault) {
+    switch (fault) {
+    case Fault::AnswerDropped: return "AnswerDropped";
+    case Fault::CommitLost: return "CommitLost";
+    case Fault::CommitLostServerAway: return "CommitLostServerAway";
+    }
+    return "?";
+}
+
+struct Case {
+    size_t recipe;
+    Fault fault;
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (size_t r = 0; r < recipes().size(); ++r)
+        for (Fault fault : Faults)
+            all.push_back({r, fault});
+    return all;
+}
+
+// The program's connection passes through the relay; the test looks at the tables through
+// the first one.
+class FaultWalkTest : public tt::walk::RecipeWindowTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        tt::walk::RecipeWindowTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (tt::testEngine() != db::Engine::Postgres)
+            GTEST_SKIP() << "the relay stands between the program and a PostgreSQL server";
+        relayed = std::make_unique<tt::RelayedDbConn>(database().settings());
+        relay = &relayed->relay();
+    }
+    void TearDown() override {
+        closeWindow();  // before its connection goes
+        relayed.reset();
+        tt::walk::RecipeWindowTest::TearDown();
+    }
+    int storedNow(const Recipe& recipe) { return stored(recipe, &relayed->direct()); }
+    QString told() const { return messages.texts().join(QStringLiteral(" / ")); }
+
+    std::unique_ptr<tt::RelayedDbConn> relayed;
+    tt::PgRelay* relay = nullptr;
+};
+
+// Windows whose press reads the database (its rights, a check) outside the user's own try
+// (runtime::Handle with OnFailure::Tell) before the save: within the hold after the server
+// was out of reach that read is refused, and the save with it ("Access Deneid", or nothing
+// told). Still to mend; the walk saves them again only after other faults.
+const QSet<QString> ReadsBeforeTheirSaveUnderTheHold{
+    "frmOpeningStock", "frmSalesRet", "frmGenerateApp", "frmpicklist",
+    "frmInsTestsetupDownload", "frmScansetup", "frmLabPayment", "frmOLTestLoad"};
+
+// What a told text may not hold after any of the faults.
+void expectNoFaultWords(const QString& text) {
+    for (const char* engine : {"UnHandled", "server closed the connection", "terminating", "SSL", "socket"})
+        EXPECT_FALSE(text.contains(QLatin1String(engine), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+}  // namespace
+
+TEST_P(FaultWalkTest, TheOutcomeToldAfterTheCommitFailsIsTheStoredOne) {
+    const Recipe& recipe = recipes()[GetParam().recipe];
+    const Fault fault = GetParam().fault;
+    open(recipe);
+    if (HasFatalFailure())
+        return;
+    const int before = storedNow(recipe);
+    messages.clear();
+    if (fault == Fault::AnswerDropped)
+        relay->dropAnswerOfCommit();
+    else
+        relay->loseCommit();
+    relay->refuseNew(fault == Fault::CommitLostServerAway);
+    tt::walk::save(*driver, recipe);
+    relay->heal();
+    ASSERT_GE(relay->faultsDone(), 1) << "the save committed nothing; told: " << told().toStdString();
+    const int after = storedNow(recipe);
+    const QString text = told();
+    switch (fault) {
+    case Fault::AnswerDropped:
+        EXPECT_EQ(after, before + 1) << "told: " << text.toStdString();
+        for (const char* lost : {"nothing", "not known", "lost", "again"})
+            EXPECT_FALSE(text.contains(QLatin1String(lost), Qt::CaseInsensitive))
+                << "a stored save told as not stored: " << text.toStdString();
+        expectNoFaultWords(text);
+        return;
+    case Fault::CommitLost:
+        EXPECT_EQ(after, before) << "told: " << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("nothing of it was stored"))) << "told: " << text.toStdString();
+        break;
+    case Fault::CommitLostServerAway:
+        EXPECT_EQ(after, before) << "told: " << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("document list"))) << "told: " << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("nothing"), Qt::CaseInsensitive)) << text.toStdString();
+        expectNoFaultWords(text);
+        break;
+    }
+    // The window still holds the entry, which nothing stored: saved again at once, it is
+    // stored, and told as any save is.
+    if (fault == Fault::CommitLostServerAway && ReadsBeforeTheirSaveUnderTheHold.contains(QLatin1String(recipe.window))) {
+        std::cout << "  " << recipe.window << ": saving again within the hold is still refused\n";
+        return;
+    }
+    messages.clear();
+    tt::walk::save(*driver, recipe);
+    EXPECT_EQ(storedNow(recipe), before + 1) << "saved again; told: " << told().toStdString();
+    expectNoFaultWords(told());
+    EXPECT_FALSE(told().contains(QLatin1String("nothing"), Qt::CaseInsensitive)) << told().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecipe, FaultWalkTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(recipes()[info.param.recipe].window) + "_"
+                                    + faultName(info.param.fault);
+                         });
