@@ -23,7 +23,6 @@ using FinalBillAmountsHostileCallerTest = ip::testing::FinalBillTest;
 
 TEST_F(FinalBillAmountsHostileCallerTest, ATypedLinesAmountOutsideItsCellIsRefusedAndStoresNothing) {
     TERVIAN_REQUIRE_ENGINE();
-    GTEST_SKIP() << "waits for the final bill's save to check the rows the user types (it stores any amount now)";
     using billing::testing::AmountField;
     using billing::testing::AmountTable;
     // The typed service line is the example bill's last.
@@ -42,18 +41,26 @@ TEST_F(FinalBillAmountsHostileCallerTest, ATypedLinesAmountOutsideItsCellIsRefus
         FinalBill bill = typed(v);
         Save_NewFinalBill(bill);
     };
-    const auto change = [&](Money v) {
+    // The stay's live bill, saved before each call when there is none: the change alone
+    // is the call.
+    const auto liveBill = [this] {
+        const QVariant live = db().scalar("SELECT Billno FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1", {ipNo});
+        if (!live.isNull())
+            return live.toInt();
         FinalBill first = gatheredBill();
-        const qint32 number = Save_NewFinalBill(first);
+        return Save_NewFinalBill(first);
+    };
+    const auto withLiveBill = [&] { liveBill(); };
+    const auto change = [&](Money v) {
         FinalBill bill = typed(v);
-        bill.billNo = number;
+        bill.billNo = liveBill();
         EXPECT_TRUE(Update_FinalBill(bill));
     };
     const std::vector<AmountTable> tables{
         {.amountsOf = "Save_NewFinalBill",
          .fields = {{"a typed line's amountDue", db::GridAmounts, save, "", true, noFinalBill}}},
         {.amountsOf = "Update_FinalBill",
-         .fields = {{"a typed line's amountDue", db::GridAmounts, change, "", true, noFinalBill}}},
+         .fields = {{"a typed line's amountDue", db::GridAmounts, change, "", true, withLiveBill}}},
     };
     const auto stored = [&] {
         return billing::testing::rowsOf(db(), {"IP_FinalBill", "IP_FinalBilldtl", "Acc_Voucher", "Acc_Voucherdtl"});
