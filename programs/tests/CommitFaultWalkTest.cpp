@@ -122,7 +122,9 @@ TEST_P(FaultWalkTest, TheOutcomeToldAfterTheCommitFailsIsTheStoredOne) {
         return;
     case Fault::CommitLost:
         EXPECT_EQ(after, before) << "told: " << text.toStdString();
-        EXPECT_TRUE(text.contains(QLatin1String("nothing of it was stored"))) << "told: " << text.toStdString();
+        // Told as the lost connection it is, in the window's words: nothing was saved.
+        EXPECT_TRUE(text.contains(QLatin1String("nothing was saved"))) << "told: " << text.toStdString();
+        expectNoFaultWords(text);
         break;
     case Fault::CommitLostServerAway:
         EXPECT_EQ(after, before) << "told: " << text.toStdString();
