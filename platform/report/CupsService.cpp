@@ -330,7 +330,11 @@ PrintAnswer followSubscribedJob(const QString& queue, int job, int subscription)
                                 : !printer.message.isEmpty()    ? printer.message
                                 : !state.reasons.isEmpty()      ? state.reasons
                                                                 : printer.reasons;
-            if (why.isEmpty() && waited.elapsed() < 1000) {
+            // A printer its device stopped gets the server's own words in place of the
+            // device's ("Printer stopped due to backend errors; …"), which say that and no
+            // reason: the job's own copy of the device's words is waited for as well.
+            const bool noReason = why.isEmpty() || why.startsWith(QLatin1String("Printer stopped due to backend errors"));
+            if (noReason && waited.elapsed() < 1000) {
                 QThread::msleep(100);
                 continue;
             }

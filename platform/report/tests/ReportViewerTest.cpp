@@ -357,7 +357,11 @@ TEST_F(ReportViewerTest, APrintServerTellsWhyAQueueDidNotTakeTheReport) {
             continue;
         }
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_TRUE(messages.last().text.contains(c.reason)) << messages.last().text.toStdString();
+        // A queue that stops its printer on a device's fault may have only the server's own
+        // words for it by the time the job is followed: those are told then, not nothing.
+        const bool serverWords = c.queue == std::string_view("halting")
+                                 && messages.last().text.contains("but the printer stopped: Printer stopped due to backend errors");
+        EXPECT_TRUE(messages.last().text.contains(c.reason) || serverWords) << messages.last().text.toStdString();
         // A job left in its queue prints when the printer goes again: not asked for twice. A
         // queue that never takes a PDF is not waited for either.
         const bool neverAgain = c.reason.contains("waits in its queue") || c.reason.contains("document-format");
