@@ -104,6 +104,7 @@ struct PgRelay::State {
     bool refusing = false;
     bool closeAll = false;
     int done = 0;
+    int commits = 0;  // COMMITs that reached the server
 
     std::vector<Pair> pairs;  // the relay's thread only
 
@@ -235,6 +236,10 @@ struct PgRelay::State {
             if (!writeAll(pair.server, message.data(), message.size())) {
                 close(pair);
                 break;
+            }
+            if (commit) {
+                std::lock_guard lock(mutex);
+                ++commits;
             }
             if (struck != Fault::None) {
                 pair.dropping = true;
@@ -426,6 +431,11 @@ void PgRelay::heal() {
 int PgRelay::faultsDone() const {
     std::lock_guard lock(state_->mutex);
     return state_->done;
+}
+
+int PgRelay::commitsPassed() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->commits;
 }
 
 RelayedDbConn::RelayedDbConn(const db::ConnectionSettings& settings) {

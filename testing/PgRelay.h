@@ -53,6 +53,9 @@ public:
     void heal();
     // Faults carried out so far.
     int faultsDone() const;
+    // COMMITs passed to the server so far (whether or not their answer came back): a
+    // save that stored something passed one.
+    int commitsPassed() const;
 
 private:
     struct State;

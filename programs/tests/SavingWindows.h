@@ -1,0 +1,58 @@
+#pragma once
+// What the walks of the windows that save without a recipe (the settings windows, the
+// masters) share: a window's save button, and what the tables hold, to compare before and
+// after a save the window told as not stored.
+#include "platform/db/Database.h"
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QWidget>
+
+namespace tervian::testing {
+
+// The window's Save or Update button that the user can press now (cmdSave, btnUpdate,
+// cmdupdate…), or none.
+inline QAbstractButton* saveButtonOf(QWidget& window) {
+    static const QRegularExpression saveName(QStringLiteral("^(cmd|btn)_?(save|update)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (saveName.match(button->objectName()).hasMatch() && button->isEnabled() && button->isVisibleTo(&window))
+            return button;
+    return nullptr;
+}
+
+// A digest of every row of every table but the logs' (of errors, of the users' actions):
+// equal before and after a save exactly when the save stored nothing.
+inline QByteArray tablesDigest(db::Database& db) {
+    const QString tables = db.dialect().engine() == db::Engine::Sqlite
+        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                         "AND table_type = 'BASE TABLE' ORDER BY table_name");
+    QStringList names;
+    for (QSqlQuery q = db.exec(tables); q.next();)
+        if (const QString name = q.value(0).toString();
+            name.compare(QLatin1String("ERRENTRY"), Qt::CaseInsensitive) != 0
+            && name.compare(QLatin1String("USERACTIONS"), Qt::CaseInsensitive) != 0)
+            names << name;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& table : names) {
+        // Rows in any order: each row's digest summed, as the engines keep no order.
+        QByteArray sum(32, '\0');
+        for (QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1").arg(table)); q.next();) {
+            QCryptographicHash row(QCryptographicHash::Sha256);
+            for (int c = 0; c < q.record().count(); ++c)
+                row.addData((q.value(c).toString() + QChar(0x1f)).toUtf8());
+            const QByteArray r = row.result();
+            for (int i = 0; i < 32; ++i)
+                sum[i] = char(quint8(sum[i]) + quint8(r[i]));
+        }
+        hash.addData(table.toUtf8());
+        hash.addData(sum);
+    }
+    return hash.result();
+}
+
+}  // namespace tervian::testing
