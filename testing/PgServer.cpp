@@ -206,10 +206,11 @@ void PgServer::dropDatabase(const QString& name) {
 }
 
 OwnServerDbConn::OwnServerDbConn(PgServer& server, const db::ConnectionSettings& base)
-    : server_(server), settings_(server.createDatabase(base.programFolder)) {
-    auto own = look();
-    schema::upgrade(*own);
-    first_ = std::exchange(runtime::loginContext().DbConn, std::move(own));
+    : server_(server), settings_(server.createDatabase(base.programFolder)), relay_(QStringLiteral("127.0.0.1"), server.port()) {
+    schema::upgrade(*look());
+    auto program = std::make_unique<db::Database>(relay_.through(settings_));
+    program->open();
+    first_ = std::exchange(runtime::loginContext().DbConn, std::move(program));
 }
 
 OwnServerDbConn::~OwnServerDbConn() {

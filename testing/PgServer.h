@@ -4,14 +4,11 @@
 // at once and is never stopped.
 
 #include "platform/db/ConnectionSettings.h"
+#include "testing/PgRelay.h"
 
 #include <QString>
 #include <memory>
 #include <mutex>
-
-namespace tervian::db {
-class Database;
-}
 
 namespace tervian::testing {
 
@@ -63,7 +60,8 @@ private:
 
 // The program's connection (runtime::dbConn()) replaced by one to a fresh database on the
 // test's own server, with the suite's schema, while the object lives; the first one is put
-// back at the end. The program folder stays the test's.
+// back at the end. The program folder stays the test's. The connection passes through a
+// relay (PgRelay), so that the test may stop the server at a statement it names.
 class OwnServerDbConn {
 public:
     OwnServerDbConn(PgServer& server, const db::ConnectionSettings& base);
@@ -72,6 +70,7 @@ public:
     OwnServerDbConn& operator=(const OwnServerDbConn&) = delete;
 
     PgServer& server() { return server_; }
+    PgRelay& relay() { return relay_; }
     const db::ConnectionSettings& settings() const { return settings_; }
     // A new connection of the test's own to the database, to look at the tables through
     // (the server running).
@@ -80,6 +79,7 @@ public:
 private:
     PgServer& server_;
     db::ConnectionSettings settings_;
+    PgRelay relay_;
     std::unique_ptr<db::Database> first_;
 };
 

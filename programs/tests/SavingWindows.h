@@ -3,9 +3,14 @@
 // masters) share: a window's save button, and what the tables hold, to compare before and
 // after a save the window told as not stored.
 #include "platform/db/Database.h"
+#include "programs/tests/WalkRecipes.h"
+#include "shared/masters/DocumentForm.h"
+#include "shared/masters/MasterForm.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QLineEdit>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -53,6 +58,50 @@ inline QByteArray tablesDigest(db::Database& db) {
         hash.addData(sum);
     }
     return hash.result();
+}
+
+// A window whose save refuses what it shows at first (a blank company name, no mail
+// server) gets every empty box it offers filled, and again with another value before each
+// save, so that a window adding a row adds a new one each time: a number, which every box
+// takes.
+class Filler {
+public:
+    explicit Filler(QWidget& window) : window_(window) {}
+    // Whether any box was filled.
+    bool fill() {
+        ++round_;
+        bool filled = false;
+        for (QLineEdit* box : window_.findChildren<QLineEdit*>()) {
+            if ((filled_.contains(box) || box->text().isEmpty()) && box->isEnabled() && !box->isReadOnly()
+                && box->isVisibleTo(&window_)) {
+                box->setText(QString::number(10 + round_));
+                filled_.insert(box);
+                filled = true;
+            }
+        }
+        return filled;
+    }
+    bool used() const { return !filled_.isEmpty(); }
+
+private:
+    QWidget& window_;
+    QSet<QLineEdit*> filled_;
+    int round_ = 0;
+};
+
+// The windows the recipe walks save (WalkRecipes.h), by their names in lower case.
+inline QSet<QString> recipeWindows() {
+    QSet<QString> names;
+    for (const walk::Recipe& recipe : walk::allRecipes())
+        names << QString::fromLatin1(recipe.window).toLower();
+    return names;
+}
+
+// Whether a window of the registry is one the settings walks take: neither a master nor a
+// document (the recipes' windows, `documents`), the others of the one save path.
+inline bool isSettingsWindow(const QString& name, QWidget& window, const QSet<QString>& documents) {
+    return !qobject_cast<masters::MasterForm*>(&window) && !qobject_cast<masters::DocumentForm*>(&window)
+           && !documents.contains(name.toLower());
 }
 
 }  // namespace tervian::testing

@@ -11,14 +11,11 @@
 #include "programs/tests/SavingWindows.h"
 #include "programs/tests/WalkRecipes.h"
 
-#include "shared/masters/DocumentForm.h"
-#include "shared/masters/MasterForm.h"
 #include "testing/DatabaseFaults.h"
 #include "testing/PgRelay.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <iostream>
@@ -51,14 +48,6 @@ std::optional<DatabaseFault::Kind> databaseFault(Fault fault) {
     if (fault == Fault::ReadOnly)
         return DatabaseFault::Kind::ReadOnly;
     return std::nullopt;
-}
-
-// The windows the recipe walks save (their entries need more than the window shows).
-QSet<QString> recipeWindows() {
-    QSet<QString> names;
-    for (const tt::walk::Recipe& recipe : tt::walk::allRecipes())
-        names << QString::fromLatin1(recipe.window).toLower();
-    return names;
 }
 
 // On PostgreSQL the program's connection passes through the relay, which counts the
@@ -96,35 +85,6 @@ QStringList pressed(QAbstractButton& save, tt::ScriptedMessages& messages) {
     return messages.texts();
 }
 
-// A window whose save refuses what it shows at first (a blank company name, no mail
-// server) gets every empty box it offers filled, and again with another value before each
-// save, so that a window adding a row adds a new one each time: a number, which every box
-// takes.
-class Filler {
-public:
-    explicit Filler(QWidget& window) : window_(window) {}
-    // Whether any box was filled.
-    bool fill() {
-        ++round_;
-        bool filled = false;
-        for (QLineEdit* box : window_.findChildren<QLineEdit*>()) {
-            if ((filled_.contains(box) || box->text().isEmpty()) && box->isEnabled() && !box->isReadOnly()
-                && box->isVisibleTo(&window_)) {
-                box->setText(QString::number(10 + round_));
-                filled_.insert(box);
-                filled = true;
-            }
-        }
-        return filled;
-    }
-    bool used() const { return !filled_.isEmpty(); }
-
-private:
-    QWidget& window_;
-    QSet<QLineEdit*> filled_;
-    int round_ = 0;
-};
-
 }  // namespace
 
 TEST_P(SettingsFaultWalkTest, EverySettingsSaveUnderTheFaultTellsWhatWasStored) {
@@ -134,24 +94,21 @@ TEST_P(SettingsFaultWalkTest, EverySettingsSaveUnderTheFaultTellsWhatWasStored) 
         GTEST_SKIP() << "no " << DatabaseFault::name(*kind).toStdString() << " fault on this engine";
     if (!kind && !relay)
         GTEST_SKIP() << "the connection is lost through a relay to a PostgreSQL server; SQLite has none";
-    const QSet<QString> documents = recipeWindows();
+    const QSet<QString> documents = tt::recipeWindows();
     QStringList found, walked, reached, refusedBoth, unchanged;
     tt::forEachProgramWindow(
         [&](const char*, const QString& name, QWidget& opened) {
-            if (qobject_cast<masters::MasterForm*>(&opened) || qobject_cast<masters::DocumentForm*>(&opened)
-                || documents.contains(name.toLower()))
+            if (!tt::isSettingsWindow(name, opened, documents))
                 return;
             opened.show();
             QApplication::processEvents();
             QPointer<QAbstractButton> save = tt::saveButtonOf(opened);
-            if (!save) {
-                if (qEnvironmentVariableIsSet("TERVIAN_WALK_DEBUG")) std::cout << "NOBUTTON " << name.toStdString() << "\n";
+            if (!save)
                 return;
-            }
             // As it stands, the window's save stores: it is one of the walk's.
             QString mark = writes();
             QStringList savedTold = pressed(*save, messages);
-            Filler filler(opened);
+            tt::Filler filler(opened);
             if (save && writes() == mark && filler.fill()) {
                 mark = writes();
                 savedTold = pressed(*save, messages);
@@ -160,10 +117,8 @@ TEST_P(SettingsFaultWalkTest, EverySettingsSaveUnderTheFaultTellsWhatWasStored) 
                 if (filler.used())
                     filler.fill();
             };
-            if (!save || !save->isEnabled() || writes() == mark || !tt::toldStored(savedTold)) {
-                if (qEnvironmentVariableIsSet("TERVIAN_WALK_DEBUG")) std::cout << "NOSAVE " << name.toStdString() << " " << savedTold.join(" / ").toStdString() << "\n";
+            if (!save || !save->isEnabled() || writes() == mark || !tt::toldStored(savedTold))
                 return;
-            }
             walked << name;
             const QString at = name + "|" + save->objectName() + "|";
             const QByteArray before = tt::tablesDigest(direct());
