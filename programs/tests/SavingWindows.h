@@ -3,11 +3,16 @@
 // masters) share: a window's save button, and what the tables hold, to compare before and
 // after a save the window told as not stored.
 #include "platform/db/Database.h"
+#include "programs/tests/ProgramWindows.h"
+#include "testing/ScriptedMessages.h"
 #include "programs/tests/WalkRecipes.h"
 #include "shared/masters/DocumentForm.h"
 #include "shared/masters/MasterForm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <functional>
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QSet>
@@ -102,6 +107,33 @@ inline QSet<QString> recipeWindows() {
 inline bool isSettingsWindow(const QString& name, QWidget& window, const QSet<QString>& documents) {
     return !qobject_cast<masters::MasterForm*>(&window) && !qobject_cast<masters::DocumentForm*>(&window)
            && !documents.contains(name.toLower());
+}
+
+// Every window of every program once by name that the settings walks take and that offers a
+// Save or Update button, shown and handed to `visit` with the button (which a save may take
+// away with the window).
+using SettingsVisit = std::function<void(const QString& name, QWidget& window, QPointer<QAbstractButton>& save)>;
+inline void forEachSettingsWindow(const SettingsVisit& visit) {
+    const QSet<QString> documents = recipeWindows();
+    forEachProgramWindow(
+        [&](const char*, const QString& name, QWidget& opened) {
+            if (!isSettingsWindow(name, opened, documents))
+                return;
+            opened.show();
+            QApplication::processEvents();
+            QPointer<QAbstractButton> save = saveButtonOf(opened);
+            if (save)
+                visit(name, opened, save);
+        },
+        true);
+}
+
+// The save pressed: what it told.
+inline QStringList pressSave(QAbstractButton& save, ScriptedMessages& messages) {
+    messages.clear();
+    save.click();
+    QApplication::processEvents();
+    return messages.texts();
 }
 
 }  // namespace tervian::testing

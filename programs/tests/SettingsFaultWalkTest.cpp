@@ -78,12 +78,6 @@ protected:
     tt::PgRelay* relay = nullptr;
 };
 
-QStringList pressed(QAbstractButton& save, tt::ScriptedMessages& messages) {
-    messages.clear();
-    save.click();
-    QApplication::processEvents();
-    return messages.texts();
-}
 
 }  // namespace
 
@@ -94,102 +88,92 @@ TEST_P(SettingsFaultWalkTest, EverySettingsSaveUnderTheFaultTellsWhatWasStored) 
         GTEST_SKIP() << "no " << DatabaseFault::name(*kind).toStdString() << " fault on this engine";
     if (!kind && !relay)
         GTEST_SKIP() << "the connection is lost through a relay to a PostgreSQL server; SQLite has none";
-    const QSet<QString> documents = tt::recipeWindows();
     QStringList found, walked, reached, refusedBoth, unchanged;
-    tt::forEachProgramWindow(
-        [&](const char*, const QString& name, QWidget& opened) {
-            if (!tt::isSettingsWindow(name, opened, documents))
-                return;
-            opened.show();
-            QApplication::processEvents();
-            QPointer<QAbstractButton> save = tt::saveButtonOf(opened);
-            if (!save)
-                return;
-            // As it stands, the window's save stores: it is one of the walk's.
-            QString mark = writes();
-            QStringList savedTold = pressed(*save, messages);
-            tt::Filler filler(opened);
-            if (save && writes() == mark && filler.fill()) {
-                mark = writes();
-                savedTold = pressed(*save, messages);
-            }
-            const auto refill = [&] {
-                if (filler.used())
-                    filler.fill();
-            };
-            if (!save || !save->isEnabled() || writes() == mark || !tt::toldStored(savedTold))
-                return;
-            walked << name;
-            const QString at = name + "|" + save->objectName() + "|";
-            const QByteArray before = tt::tablesDigest(direct());
-            const qint64 logged = tt::localLogSize();
-            tt::ActionJudge judge(db(), messages);
-            judge.begin(opened);
-            QStringList told;
-            std::optional<DatabaseFault> held;
-            const int faultsBefore = relay ? relay->faultsDone() : 0;
-            if (kind)
-                held.emplace(db(), *kind);
-            else if (fault == Fault::ClosedAtSave)
-                relay->dropAnswerOfStatement();
-            else
-                relay->dropAnswerOfCommit();
-            refill();
+    tt::forEachSettingsWindow([&](const QString& name, QWidget& opened, QPointer<QAbstractButton>& save) {
+        // As it stands, the window's save stores: it is one of the walk's.
+        QString mark = writes();
+        QStringList savedTold = tt::pressSave(*save, messages);
+        tt::Filler filler(opened);
+        if (save && writes() == mark && filler.fill()) {
             mark = writes();
-            told = pressed(*save, messages);
-            const bool committed = writes() != mark;
-            if (held)
-                held->lift();
-            if (relay)
-                relay->heal();
-            const QByteArray underFault = tt::tablesDigest(direct());
-            const bool storedMeanwhile = underFault != before;
-            const QStringList findings = tt::toList(judge.findings(at));
-            std::cout << "  " << name.toStdString() << " under " << faultName(fault)
-                      << " told: " << told.join(" / ").left(200).toStdString() << "\n";
-            if (!save) {
-                found << at + "the window went with the fault";
+            savedTold = tt::pressSave(*save, messages);
+        }
+        const auto refill = [&] {
+            if (filler.used())
+                filler.fill();
+        };
+        if (!save || !save->isEnabled() || writes() == mark || !tt::toldStored(savedTold))
+            return;
+        walked << name;
+        const QString at = name + "|" + save->objectName() + "|";
+        const QByteArray before = tt::tablesDigest(direct());
+        const qint64 logged = tt::localLogSize();
+        tt::ActionJudge judge(db(), messages);
+        judge.begin(opened);
+        QStringList told;
+        std::optional<DatabaseFault> held;
+        const int faultsBefore = relay ? relay->faultsDone() : 0;
+        if (kind)
+            held.emplace(db(), *kind);
+        else if (fault == Fault::ClosedAtSave)
+            relay->dropAnswerOfStatement();
+        else
+            relay->dropAnswerOfCommit();
+        refill();
+        mark = writes();
+        told = tt::pressSave(*save, messages);
+        const bool committed = writes() != mark;
+        if (held)
+            held->lift();
+        if (relay)
+            relay->heal();
+        const QByteArray underFault = tt::tablesDigest(direct());
+        const bool storedMeanwhile = underFault != before;
+        const QStringList findings = tt::toList(judge.findings(at));
+        std::cout << "  " << name.toStdString() << " under " << faultName(fault)
+                  << " told: " << told.join(" / ").left(200).toStdString() << "\n";
+        if (!save) {
+            found << at + "the window went with the fault";
+            return;
+        }
+        // The fault lifted: the save stores at once, told as any save is.
+        refill();
+        const QStringList again = tt::pressSave(*save, messages);
+        const bool storedAgain = tt::tablesDigest(direct()) != underFault;
+        const bool toldSaved = tt::toldStored(told);
+        if (!toldSaved && !told.isEmpty() && !tt::toldUnsaved(told) && again == told) {
+            // Refused by its own checks both times (a window that adds a row of a name
+            // stored already): the fault never fell on a save.
+            refusedBoth << name;
+            return;
+        }
+        reached << name;
+        found << findings;
+        if (!tt::toldStored(again))
+            found << at + "the save after the fault: " + again.join(" / ").left(200);
+        if (kind) {
+            // Told saved under the fault only where the save had nothing to change: the
+            // same save once the fault is lifted changes nothing either.
+            if (toldSaved && !storedMeanwhile && !storedAgain) {
+                unchanged << name;
                 return;
             }
-            // The fault lifted: the save stores at once, told as any save is.
-            refill();
-            const QStringList again = pressed(*save, messages);
-            const bool storedAgain = tt::tablesDigest(direct()) != underFault;
-            const bool toldSaved = tt::toldStored(told);
-            if (!toldSaved && !told.isEmpty() && !tt::toldUnsaved(told) && again == told) {
-                // Refused by its own checks both times (a window that adds a row of a name
-                // stored already): the fault never fell on a save.
-                refusedBoth << name;
-                return;
-            }
-            reached << name;
-            found << findings;
-            if (!tt::toldStored(again))
-                found << at + "the save after the fault: " + again.join(" / ").left(200);
-            if (kind) {
-                // Told saved under the fault only where the save had nothing to change: the
-                // same save once the fault is lifted changes nothing either.
-                if (toldSaved && !storedMeanwhile && !storedAgain) {
-                    unchanged << name;
-                    return;
-                }
-                for (const QString& f : tt::judgeFaultSave(told, *kind, storedMeanwhile, tt::localLogSize() != logged))
-                    found << at + f;
-                return;
-            }
-            found << tt::engineWordsIn(told);
-            if (relay->faultsDone() == faultsBefore)
-                found << at + "the save sent nothing the fault fell on";
-            const bool toldNothing = told.join(' ').contains(QLatin1String("nothing was saved"));
-            // The answer of a COMMIT lost: the server committed, and the save is told as any
-            // save is. The connection closed at the save's first statement: saved on the
-            // connection opened again, or told that nothing was saved, as is the case.
-            if (fault == Fault::CommitAnswerLost && !toldSaved)
-                found << at + "a stored save told otherwise: " + told.join(" / ").left(200);
-            if (fault == Fault::ClosedAtSave && !(toldSaved && committed) && !(toldNothing && !storedMeanwhile))
-                found << at + "told otherwise than stored: " + told.join(" / ").left(200);
-        },
-        true);
+            for (const QString& f : tt::judgeFaultSave(told, *kind, storedMeanwhile, tt::localLogSize() != logged))
+                found << at + f;
+            return;
+        }
+        found << tt::engineWordsIn(told);
+        if (relay->faultsDone() == faultsBefore)
+            found << at + "the save sent nothing the fault fell on";
+        const bool toldNothing = told.join(' ').contains(QLatin1String("nothing was saved"));
+        // The answer of a COMMIT lost: the server committed, and the save is told as any
+        // save is. The connection closed at the save's first statement: saved on the
+        // connection opened again, or told that nothing was saved, as is the case.
+        if (fault == Fault::CommitAnswerLost && !toldSaved)
+            found << at + "a stored save told otherwise: " + told.join(" / ").left(200);
+        if (fault == Fault::ClosedAtSave && !(toldSaved && committed) && !(toldNothing && !storedMeanwhile))
+            found << at + "told otherwise than stored: " + told.join(" / ").left(200);
+    });
     std::cout << walked.size() << " settings windows save: " << walked.join(' ').toStdString() << "\n"
               << reached.size() << " reached under the fault; refused by their own checks: "
               << refusedBoth.join(' ').toStdString() << "; nothing to change: " << unchanged.join(' ').toStdString()
