@@ -78,7 +78,6 @@ protected:
     tt::PgRelay* relay = nullptr;
 };
 
-
 }  // namespace
 
 TEST_P(SettingsFaultWalkTest, EverySettingsSaveUnderTheFaultTellsWhatWasStored) {
