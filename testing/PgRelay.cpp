@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <strings.h>
 #include <map>
 #include <mutex>
@@ -70,7 +71,7 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-enum class Fault { None, DropStatementAnswer, DropCommitAnswer, LoseCommit };
+enum class Fault { None, DropStatementAnswer, DropCommitAnswer, LoseCommit, CallAtCommit };
 
 // One program connection and its connection to the server.
 struct Pair {
@@ -104,6 +105,8 @@ struct PgRelay::State {
     bool refusing = false;
     bool closeAll = false;
     int done = 0;
+    int commits = 0;  // COMMITs that reached the server
+    std::function<void()> atCommit;  // what CallAtCommit runs
 
     std::vector<Pair> pairs;  // the relay's thread only
 
@@ -235,6 +238,20 @@ struct PgRelay::State {
             if (!writeAll(pair.server, message.data(), message.size())) {
                 close(pair);
                 break;
+            }
+            if (commit) {
+                std::lock_guard lock(mutex);
+                ++commits;
+            }
+            if (struck == Fault::CallAtCommit) {
+                std::function<void()> then;
+                {
+                    std::lock_guard lock(mutex);
+                    then = std::exchange(atCommit, {});
+                }
+                if (then)
+                    then();
+                continue;
             }
             if (struck != Fault::None) {
                 pair.dropping = true;
@@ -382,6 +399,14 @@ void PgRelay::dropAnswerOfStatement(int n) { state_->arm(Fault::DropStatementAns
 void PgRelay::dropAnswerOfCommit(int n) { state_->arm(Fault::DropCommitAnswer, n); }
 void PgRelay::loseCommit(int n) { state_->arm(Fault::LoseCommit, n); }
 
+void PgRelay::atCommit(std::function<void()> then, int n) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->atCommit = std::move(then);
+    }
+    state_->arm(Fault::CallAtCommit, n);
+}
+
 void PgRelay::stall() {
     std::lock_guard lock(state_->mutex);
     state_->stalled = true;
@@ -417,6 +442,7 @@ void PgRelay::heal() {
     {
         std::lock_guard lock(state_->mutex);
         state_->fault = Fault::None;
+        state_->atCommit = {};
         state_->stalled = false;
         state_->refusing = false;
     }
@@ -426,6 +452,11 @@ void PgRelay::heal() {
 int PgRelay::faultsDone() const {
     std::lock_guard lock(state_->mutex);
     return state_->done;
+}
+
+int PgRelay::commitsPassed() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->commits;
 }
 
 RelayedDbConn::RelayedDbConn(const db::ConnectionSettings& settings) {

@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionSettings.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace tervian::db {
@@ -42,6 +43,10 @@ public:
     // it (what went ahead of it in the same round trip reaches the server), and the
     // server takes the transaction back.
     void loseCommit(int n = 1);
+    // At the nth COMMIT from now, once it has gone to the server, `then` runs on the
+    // relay's thread before anything more passes (the server stopped under the commit);
+    // the bytes pass on as before afterwards.
+    void atCommit(std::function<void()> then, int n = 1);
     // Bytes stop passing both ways; the connections stay open.
     void stall();
     // Closes every connection passing now.
@@ -53,6 +58,9 @@ public:
     void heal();
     // Faults carried out so far.
     int faultsDone() const;
+    // COMMITs passed to the server so far (whether or not their answer came back): a
+    // save that stored something passed one.
+    int commitsPassed() const;
 
 private:
     struct State;

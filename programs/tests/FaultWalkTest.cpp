@@ -7,6 +7,8 @@
 // told as a fault of the program with the engine's text, or (the user master, whose checks
 // read under a handler that only logged) not at all.
 #include "programs/tests/ActionJudge.h"
+#include "programs/tests/FaultJudge.h"
+#include "programs/tests/NamedMasters.h"
 #include "programs/tests/ProgramWindows.h"
 #include "programs/tests/RecipeWindow.h"
 #include "programs/tests/WalkRecipes.h"
@@ -19,7 +21,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileInfo>
 #include <QSet>
 #include <iostream>
 #include <string>
@@ -28,48 +29,13 @@
 using namespace tervian;
 namespace tt = tervian::testing;
 using tt::DatabaseFault;
+using tt::faultWords;
+using tt::judgeFaultSave;
+using tt::localLogSize;
 
 namespace {
 
 const DatabaseFault::Kind Faults[] = {DatabaseFault::Kind::DiskFull, DatabaseFault::Kind::ReadOnly};
-
-// The words each fault is told in: what happened.
-QString faultWords(DatabaseFault::Kind kind) {
-    return kind == DatabaseFault::Kind::DiskFull ? QStringLiteral("disk holding the database is full")
-                                                 : QStringLiteral("read-only");
-}
-
-// The engine's own texts of the faults, which a user is never shown.
-const char* const FaultEngineWords[] = {"database or disk is full", "readonly database", "read-only transaction",
-                                        "UnHandled"};
-
-// What was told of a save under a fault, judged: something told, in the fault's words,
-// none of the engine's, nothing stored; none of it logged as the program's fault.
-QStringList judgeFaultSave(const QStringList& told, DatabaseFault::Kind kind, bool storedMeanwhile,
-                           bool loggedLocally) {
-    QStringList found;
-    if (told.isEmpty())
-        found << "nothing told";
-    bool named = false;
-    for (const QString& text : told) {
-        for (const char* word : FaultEngineWords)
-            if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
-                found << QStringLiteral("told in the engine's words: ") + text.left(120);
-        named = named || text.contains(faultWords(kind), Qt::CaseInsensitive);
-    }
-    if (!told.isEmpty() && !named)
-        found << QStringLiteral("the fault not told: ") + told.join(" / ").left(160);
-    if (storedMeanwhile)
-        found << "stored under the fault";
-    if (loggedLocally)
-        found << "logged as the program's fault";
-    return found;
-}
-
-qint64 localLogSize() {
-    const QFileInfo log(runtime::localErrorLogPath());
-    return log.exists() ? log.size() : 0;
-}
 
 struct FaultCase {
     size_t recipe;
@@ -141,64 +107,50 @@ TEST_P(FaultMasterTest, EveryMastersSaveUnderTheFaultIsToldInWordsAndTheNextSave
         GTEST_SKIP() << "no " << DatabaseFault::name(kind).toStdString() << " fault on this engine";
     QStringList found;
     int reached = 0, masters = 0;
-    tt::forEachProgramWindow(
-        [&](const char*, const QString& name, QWidget& opened) {
-            auto* form = qobject_cast<masters::MasterForm*>(&opened);
-            if (!form)
-                return;
-            const masters::MasterConfig& config = form->config();
-            tt::FormDriver driver(opened);
-            opened.show();
+    tt::forEachNamedMaster([&](const tt::NamedMaster& master) {
+        ++masters;
+        const QString& name = master.name;
+        tt::FormDriver& driver = master.driver;
+        const QString entry = master.entryName("FAULT WALK");
+        const qint64 logged = localLogSize();
+        tt::ActionJudge judge(db(), messages);
+        QStringList told;
+        QSet<QString> findings;
+        {
+            DatabaseFault fault(db(), kind);
+            judge.begin(master.window);
+            driver.type(master.config.nameBox, entry);
+            driver.click(QStringLiteral("btnSave"));
             QApplication::processEvents();
-            if (!driver.find<QAbstractButton>(QStringLiteral("btnSave")).isEnabled())
-                return;
-            ++masters;
-            const QString entry = QStringLiteral("FAULT WALK %1").arg(QChar('A' + masters % 26));
-            const auto count = [&] {
-                return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(config.table, config.nameColumn),
-                                   {entry})
-                    .toInt();
-            };
-            const qint64 logged = localLogSize();
-            tt::ActionJudge judge(db(), messages);
-            QStringList told;
-            QSet<QString> findings;
-            {
-                DatabaseFault fault(db(), kind);
-                judge.begin(opened);
-                driver.type(config.nameBox, entry);
-                driver.click(QStringLiteral("btnSave"));
-                QApplication::processEvents();
-                told = messages.texts();
-                fault.lift();
-                findings = judge.findings(name + "|btnSave|");
-            }
-            const bool faultTold = std::any_of(told.begin(), told.end(), [&](const QString& t) {
-                return t.contains(faultWords(kind), Qt::CaseInsensitive);
-            });
-            messages.clear();
-            if (driver.find<QAbstractButton>(QStringLiteral("btnSave")).isEnabled()) {
-                driver.type(config.nameBox, entry);
-                driver.click(QStringLiteral("btnSave"));
-                QApplication::processEvents();
-            }
-            const bool storedAfter = count() == 1;
-            if (!faultTold && !storedAfter) {
-                // Refused by its own checks both times (it needs more than a name): the
-                // refusal must still not be a fault's.
-                for (const QString& f : findings)
-                    found << f;
-                return;
-            }
-            ++reached;
-            for (const QString& f : judgeFaultSave(told, kind, false, localLogSize() != logged))
-                found << name + "|btnSave|" + f;
+            told = messages.texts();
+            fault.lift();
+            findings = judge.findings(name + "|btnSave|");
+        }
+        const bool faultTold = std::any_of(told.begin(), told.end(), [&](const QString& t) {
+            return t.contains(faultWords(kind), Qt::CaseInsensitive);
+        });
+        messages.clear();
+        if (master.saveEnabled()) {
+            driver.type(master.config.nameBox, entry);
+            driver.click(QStringLiteral("btnSave"));
+            QApplication::processEvents();
+        }
+        const bool storedAfter = master.rowsNamed(db(), entry) == 1;
+        if (!faultTold && !storedAfter) {
+            // Refused by its own checks both times (it needs more than a name): the
+            // refusal must still not be a fault's.
             for (const QString& f : findings)
                 found << f;
-            if (!storedAfter)
-                found << name + "|btnSave|the save after the fault did not store: " + messages.texts().join(" / ");
-        },
-        true);
+            return;
+        }
+        ++reached;
+        for (const QString& f : judgeFaultSave(told, kind, false, localLogSize() != logged))
+            found << name + "|btnSave|" + f;
+        for (const QString& f : findings)
+            found << f;
+        if (!storedAfter)
+            found << name + "|btnSave|the save after the fault did not store: " + messages.texts().join(" / ");
+    });
     std::cout << reached << " of " << masters << " masters saved under " << DatabaseFault::name(kind).toStdString()
               << "\n";
     EXPECT_GE(reached, 15) << "the masters that save a row by its name were reached";
