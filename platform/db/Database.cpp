@@ -3,6 +3,7 @@
 #include "platform/db/PgStatements.h"
 #include "platform/db/RefusedReference.h"
 #include "platform/db/SqliteRows.h"
+#include "platform/db/UserAction.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -309,7 +310,7 @@ int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : int
 
 void Database::reconnect() const {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!ownTry_ && now < nextReopen_)
+    if (!ownTry_ && !handlingUserAction() && now < nextReopen_)
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The connection to the database server was lost and cannot be opened again yet."));
     QThread::msleep(ReopenPauseMs);

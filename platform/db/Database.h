@@ -47,7 +47,9 @@ public:
     // A PostgreSQL connection the server drops is opened again by the next statement
     // outside a transaction (once, after a short pause; a server that stays away is asked
     // again only after a hold, which a background read's failed try sets and the user's
-    // own try, a save or an OwnTry, does not wait for), and a statement that found the connection gone
+    // own try does not wait for: a save, an OwnTry, and whatever runs while the program
+    // handles a key or a click of the user, handlingUserAction()), and a statement that
+    // found the connection gone
     // while no transaction was open runs again on the new one. Inside a transaction the
     // statement fails with a message that nothing of the save was stored. A COMMIT whose
     // answer is lost is asked after: the transaction's id is taken with its BEGIN, and the
@@ -56,8 +58,10 @@ public:
     // (DbError::Kind::OutcomeUnknown).
     void open();
     // While one lives, a lost connection is opened again at once, whatever hold a
-    // background read's failed try left: the user's own action (a save and the reads before
-    // it, a print), which a window's list refresh must not have refused in advance.
+    // background read's failed try left: the user's own action, which a window's list
+    // refresh must not have refused in advance. Work a key or a click starts is that
+    // already (handlingUserAction()); this is for what the user asked of a program that
+    // runs it later or elsewhere.
     class OwnTry {
     public:
         explicit OwnTry(const Database& db) : db_(db), was_(std::exchange(db.ownTry_, true)) {}
