@@ -81,16 +81,14 @@ void recordInLog(const ErrorInfo& error, const QString& description, const QStri
 }
 
 // A failure the database could not record is kept in the program folder's local log,
-// for the administrator.
+// for the administrator: one line for each, whole or not at all (a full disk leaves no
+// half line behind for the next reader to misread).
 void recordLocally(const ErrorInfo& error, const QString& description, const QString& first, const QString& second) {
-    files::PrivateFile file(localErrorLogPath());
-    if (!file.openPrivately(files::PrivateFile::Content::Append))
-        return;
     const QString line = QStringList{QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                                     QString::number(error.number), first, second,
+                                     QString::number(error.number), first.simplified(), second.simplified(),
                                      QString::number(loginContext().UserCode), description.simplified()}
                              .join(QLatin1Char('\t'));
-    file.write(line.toUtf8() + '\n');
+    files::appendWhole(localErrorLogPath(), line.toUtf8() + '\n');
 }
 
 // No connection yet, the server gone, or a database that takes no row (its disk full,
@@ -230,11 +228,27 @@ std::optional<QString> constraintRefusalText(const db::DbError& error) {
 }
 
 std::optional<QString> databaseFaultText(const db::DbError& error, FaultAt at) {
-    if (!error.isSurroundingsFault())
+    if (!error.isSurroundingsFault() && error.kind() != db::DbError::Kind::NotOpen)
         return std::nullopt;
     // What happened, and what the user does about it.
     QString happened, remedy;
     switch (error.kind()) {
+    case db::DbError::Kind::NotOpen:
+        happened = QStringLiteral("This program's connection to the database is closed");
+        remedy = QStringLiteral("Close the program, start it again and %1 again.");
+        break;
+    case db::DbError::Kind::DiskFault:
+        happened = QStringLiteral("The disk holding the database could not be read or written");
+        remedy = QStringLiteral("Ask the administrator to check the disk, then %1 again.");
+        break;
+    case db::DbError::Kind::Damaged:
+        happened = QStringLiteral("The database is damaged");
+        remedy = QStringLiteral("Ask the administrator to restore it from the last backup, then %1 again.");
+        break;
+    case db::DbError::Kind::Replaced:
+        happened = QStringLiteral("The database was restored from a backup while this program was open");
+        remedy = QStringLiteral("Close the program, start it again and %1 again.");
+        break;
     case db::DbError::Kind::DiskFull:
         happened = QStringLiteral("The disk holding the database is full");
         remedy = QStringLiteral("Free space on it and %1 again.");
@@ -261,25 +275,43 @@ std::optional<QString> databaseFaultText(const db::DbError& error, FaultAt at) {
     return happened + QStringLiteral(", so this could not be finished.\r\n") + remedy.arg(QStringLiteral("try"));
 }
 
-bool tellDatabaseFault(const db::DbError& error, FaultAt at) {
+namespace {
+
+// A statement on a connection the program never opened or has closed is the program's
+// fault, logged as one (in the local log, as the database cannot take the row); the
+// surroundings' faults are not: nothing of the program failed, and a full disk or a lost
+// server would not take the row anyway.
+void logIfTheProgramsFault(const db::DbError& error, const QString& formName, const QString& procedureName) {
+    if (error.kind() != db::DbError::Kind::NotOpen)
+        return;
+    QString form = formName;
+    if (form.isEmpty())
+        if (const ui::Form* acting = ui::Form::acting())
+            form = acting->objectName();
+    Log_Error(form.isEmpty() ? QCoreApplication::applicationName() : form,
+              procedureName.isEmpty() ? QStringLiteral("Database") : procedureName, ErrorInfo::from(error));
+}
+
+bool answerDatabaseFault(const db::DbError& error, FaultAt at, bool tell, const QString& formName = {},
+                         const QString& procedureName = {}) {
     const std::optional<QString> text = databaseFaultText(error, at);
     if (!text)
         return false;
-    // Not logged: nothing of the program failed, and a full disk or a lost server would
-    // not take the row anyway.
-    Messages::show(*text, loginContext().MsgTitle, Messages::Icon::Critical);
+    logIfTheProgramsFault(error, formName, procedureName);
+    if (tell)
+        Messages::show(*text, loginContext().MsgTitle, Messages::Icon::Critical);
     return true;
 }
+
+}  // namespace
+
+bool tellDatabaseFault(const db::DbError& error, FaultAt at) { return answerDatabaseFault(error, at, true); }
 
 bool isCurrentDatabaseFault(FaultAt at, bool tell) {
     try {
         throw;
     } catch (const db::DbError& error) {
-        if (!error.isSurroundingsFault())
-            return false;
-        if (tell)
-            tellDatabaseFault(error, at);
-        return true;
+        return answerDatabaseFault(error, at, tell);
     } catch (...) {
         return false;
     }
@@ -365,13 +397,10 @@ bool Handle(const QString& formName, const QString& procedureName, OnFailure onF
             tellRefusal(*refusal, {});
             return false;
         }
-        if (error.isSurroundingsFault()) {
-            // A handler that fills a list or a counter (on a timer, too) says nothing of
-            // it: the user's next action is told.
-            if (onFailure == OnFailure::Tell)
-                tellDatabaseFault(error, FaultAt::Action);
+        // A handler that fills a list or a counter (on a timer, too) says nothing of a
+        // fault of the database: the user's next action is told.
+        if (answerDatabaseFault(error, FaultAt::Action, onFailure == OnFailure::Tell, formName, procedureName))
             return false;
-        }
         logFault(formName, procedureName, onFailure, ErrorInfo::from(error));
         return false;
     } catch (...) {

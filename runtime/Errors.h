@@ -68,16 +68,19 @@ std::optional<QString> constraintRefusalText(const db::DbError& error);
 enum class FaultAt { Save, Action };
 
 // The window's words for a fault of what holds the database (db::DbError::
-// isSurroundingsFault: the disk full, the database read-only, the server out of reach or
-// its connection lost, a lock not had in time): what happened, whether anything was
-// saved, and what to do. None for any other failure, and none where the database layer's
-// own text already says what became of the save (an outcome it could not learn).
+// isSurroundingsFault: the disk full or failing, the database read-only, damaged or
+// restored under the program, the server out of reach or its connection lost, a lock not
+// had in time) and for a connection the program does not hold open (NotOpen): what
+// happened, whether anything was saved, and what to do. None for any other failure, and
+// none where the database layer's own text already says what became of the save (an
+// outcome it could not learn).
 std::optional<QString> databaseFaultText(const db::DbError& error, FaultAt at);
 // Tells such a fault in those words, under the message title; false (nothing told) for
-// any other failure. Never logs: nothing of the program failed.
+// any other failure. Logs only the closed connection, the one that is the program's fault.
 bool tellDatabaseFault(const db::DbError& error, FaultAt at);
 // Inside a catch of a handler of its own: whether the failure being handled is such a
-// fault; told as above when `tell` is set. The caller logs it then as nothing.
+// fault; told as above when `tell` is set, and logged as above. The caller logs it then
+// as nothing.
 bool isCurrentDatabaseFault(FaultAt at, bool tell);
 
 // What a master's row is called in the windows' words ("the test" for LAB_TestMaster),
@@ -90,7 +93,8 @@ QString masterWords(const QString& table);
 // the words above, a value the database cannot store at its field, and a save whose
 // outcome the server could not yet be asked (db::DbError::Kind::OutcomeUnknown) in its own
 // words; none of them is logged. A fault of the database's surroundings (databaseFaultText)
-// is never logged as the program's; with OnFailure::Tell it is told in those words. Any
+// is never logged as the program's; with OnFailure::Tell it is told in those words, as is a
+// connection the program does not hold open, which is logged as its fault. Any
 // other failure is logged under the two labels and, with OnFailure::Tell, shown as
 // "UnHandled Error Occured" and its description. A log-only handler run inside a telling
 // one (the checks a save makes) tells as that one does: the user's action never ends with

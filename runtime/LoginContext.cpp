@@ -14,8 +14,9 @@ LoginContext& loginContext() {
 
 db::Database& dbConn() {
     LoginContext& ctx = loginContext();
-    if (!ctx.DbConn || !ctx.DbConn->isOpen())
+    if (!ctx.DbConn)
         throw db::DbError::notOpen();
+    ctx.DbConn->ensureOpen();
     return *ctx.DbConn;
 }
 

@@ -86,7 +86,8 @@ struct LoginContext {
 
 LoginContext& loginContext();
 
-// The open connection of the program; throws the "not open" database error without one.
+// The open connection of the program; without one throws what a statement would meet
+// (NotOpen, or why the opening failed: OpenFailed).
 db::Database& dbConn();
 
 // The working date as a date (invalid when the text is not "dd/MM/yyyy").

@@ -3,6 +3,7 @@
 #include "platform/db/PgStatements.h"
 #include "platform/db/RefusedReference.h"
 #include "platform/db/SqliteRows.h"
+#include "platform/db/UserAction.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -83,6 +84,7 @@ bool Database::isOpen() const { return connection_.isValid() && (reopenPending_ 
 
 void Database::close() {
     reopenPending_ = false;
+    openFailure_.reset();
     pg_.reset();
     sqliteStatements_.clear();
     if (QSqlDatabase::contains(connectionName_)) {
@@ -125,10 +127,16 @@ void Database::open() {
     // registry of connections would take its lock each time.
     connection_ = QSqlDatabase::database(connectionName_, false);
     QSqlDatabase db = handle();
-    if (settings_.engine == Engine::Sqlite)
-        openSqlite(db);
-    else
-        openPostgres(db);
+    openFailure_.reset();
+    try {
+        if (settings_.engine == Engine::Sqlite)
+            openSqlite(db);
+        else
+            openPostgres(db);
+    } catch (const DbError& e) {
+        openFailure_ = e.description();
+        throw;
+    }
 }
 
 namespace {
@@ -300,7 +308,7 @@ void Database::checkNotReplaced() const {
         schemaVersion_ = schema;
     }
     if (replaced_)
-        throw DbError(DbError::Kind::Other,
+        throw DbError(DbError::Kind::Replaced,
                       QStringLiteral("The database was restored from a backup while this program was open; nothing "
                                      "was saved. Please close the program and start it again."));
 }
@@ -309,7 +317,7 @@ int Database::preparedStatements() const { return pg_ ? pg_->cachedCount() : int
 
 void Database::reconnect() const {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!ownTry_ && now < nextReopen_)
+    if (!ownTry_ && !handlingUserAction() && now < nextReopen_)
         throw DbError(DbError::Kind::OpenFailed,
                       QStringLiteral("The connection to the database server was lost and cannot be opened again yet."));
     QThread::msleep(ReopenPauseMs);
@@ -486,8 +494,14 @@ QSqlQuery Database::runPostgres(const QString& sql, const QVariantList* position
 }
 
 void Database::ensureOpen() const {
-    if (!isOpen())
-        throw DbError::notOpen();
+    if (isOpen())
+        return;
+    // A database that could not be reached when it was opened is no fault of the program
+    // that goes on to use it; one never opened, or closed by the program, is.
+    if (openFailure_)
+        throw DbError(DbError::Kind::OpenFailed,
+                      QStringLiteral("The database could not be opened: ") + *openFailure_);
+    throw DbError::notOpen();
 }
 
 namespace {

@@ -42,12 +42,16 @@ public:
 
     // Opens the connection: SQLite in WAL mode with a busy timeout and foreign keys
     // on; PostgreSQL with a connect time-out. Throws DbError::Kind::OpenFailed with a
-    // message a user can act on.
+    // message a user can act on; so does every statement after such a failure, while a
+    // statement on a connection never opened or closed is DbError::Kind::NotOpen (the
+    // program's own fault).
     //
     // A PostgreSQL connection the server drops is opened again by the next statement
     // outside a transaction (once, after a short pause; a server that stays away is asked
     // again only after a hold, which a background read's failed try sets and the user's
-    // own try, a save or an OwnTry, does not wait for), and a statement that found the connection gone
+    // own try does not wait for: a save, an OwnTry, and whatever runs while the program
+    // handles a key or a click of the user, handlingUserAction()), and a statement that
+    // found the connection gone
     // while no transaction was open runs again on the new one. Inside a transaction the
     // statement fails with a message that nothing of the save was stored. A COMMIT whose
     // answer is lost is asked after: the transaction's id is taken with its BEGIN, and the
@@ -56,8 +60,10 @@ public:
     // (DbError::Kind::OutcomeUnknown).
     void open();
     // While one lives, a lost connection is opened again at once, whatever hold a
-    // background read's failed try left: the user's own action (a save and the reads before
-    // it, a print), which a window's list refresh must not have refused in advance.
+    // background read's failed try left: the user's own action, which a window's list
+    // refresh must not have refused in advance. What a key or a click starts is that
+    // already (handlingUserAction()); this scope is for the user's work that runs apart
+    // from the input that asked for it (a save, a handler that tells its failures).
     class OwnTry {
     public:
         explicit OwnTry(const Database& db) : db_(db), was_(std::exchange(db.ownTry_, true)) {}
@@ -76,6 +82,9 @@ public:
     // True once opened and until closed, also while a dropped connection waits to be
     // opened again.
     bool isOpen() const;
+    // Throws, when the connection is not open, what a statement on it would: the reason
+    // its opening failed (OpenFailed), else NotOpen.
+    void ensureOpen() const;
     void close();
 
     Engine engine() const { return settings_.engine; }
@@ -251,7 +260,6 @@ private:
     mutable bool ownTry_ = false;
     QString transactionId_;  // the open transaction's id on the PostgreSQL server
     void switchToWal() const;
-    void ensureOpen() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     struct KeptStatement {
         QSqlQuery query;
@@ -268,6 +276,7 @@ private:
     QSqlDatabase connection_;  // the registered connection, once open() has added it
     mutable std::unique_ptr<PgStatements> pg_;
     mutable bool reopenPending_ = false;  // the server dropped the connection
+    std::optional<QString> openFailure_;  // why the last open() failed, until it succeeds or close()
     mutable bool reopening_ = false;
     mutable qint64 nextReopen_ = 0;       // no new attempt before this moment (ms since the epoch)
     QStringList sessionSettings_;         // run again on a reopened connection

@@ -50,6 +50,19 @@ DbError::Kind kindOf(const QString& code, const QString& text, bool connectionLo
         return DbError::Kind::ReadOnly;
     if (bool number = false; (code.toInt(&number) & 0xff) == 8 && number)
         return DbError::Kind::ReadOnly;
+    // SQLite's result codes stand in their low byte (the extended ones above it), in four
+    // digits at most; PostgreSQL's SQLSTATE has five characters.
+    const bool sqliteCode = code.size() <= 4;
+    const int primary = sqliteCode ? code.toInt() & 0xff : -1;
+    // SQLITE_IOERR and SQLITE_CANTOPEN, and PostgreSQL's io_error.
+    if (primary == 10 || primary == 14 || code == QLatin1String("58030"))
+        return DbError::Kind::DiskFault;
+    // SQLITE_CORRUPT and SQLITE_NOTADB, and PostgreSQL's data_corrupted and index_corrupted.
+    if (primary == 11 || primary == 26 || code == QLatin1String("XX001") || code == QLatin1String("XX002"))
+        return DbError::Kind::Damaged;
+    // PostgreSQL's serialization_failure: another save came between, as a lock not had.
+    if (code == QLatin1String("40001"))
+        return DbError::Kind::Busy;
     // PostgreSQL's connection exceptions (class 08), and the server shutting down or
     // starting (admin_shutdown, crash_shutdown, cannot_connect_now).
     if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
@@ -117,6 +130,9 @@ bool DbError::isSurroundingsFault() const {
     case Kind::ReadOnly:
     case Kind::ConnectionLost:
     case Kind::Busy:
+    case Kind::DiskFault:
+    case Kind::Damaged:
+    case Kind::Replaced:
         return true;
     default:
         return false;

@@ -28,6 +28,10 @@ public:
         ConnectionLost,      // the server's connection broke, or the server shut down
         OutcomeUnknown,      // the answer to a COMMIT was lost with the connection and the
                              // server could not yet be asked whether it committed
+        DiskFault,           // the disk could not be read or written (an I/O error, the file
+                             // not to be opened)
+        Damaged,             // the database's file or a table of it is damaged
+        Replaced,            // the database was restored under the program: no save is taken
     };
 
     static constexpr long EngineErrorNumber = -2147217900;
@@ -56,8 +60,9 @@ public:
     // column must hold, a check. The entry's, not a fault of the program.
     bool isConstraintRefusal() const;
     // True for a fault of what holds the database rather than of the entry or the
-    // program: the disk full, the database read-only, the server out of reach or its
-    // connection lost, a lock not had in time. The statement that met it was undone.
+    // program: the disk full or failing, the database read-only, damaged or restored under
+    // the program, the server out of reach or its connection lost, a lock not had in time.
+    // The statement that met it was undone (or never ran).
     bool isSurroundingsFault() const;
     // The table whose row a refused reference points at (the master removed meanwhile),
     // where the engine or the statement tells it; else empty.

@@ -639,8 +639,7 @@ QSqlQuery PgStatements::runAlone(const QString& sql) {
 bool PgStatements::canSendTogether() const { return pipelineCalls().loaded; }
 
 QSqlQuery execTyped(const Database& database, const QString& text) {
-    if (!database.isOpen())
-        throw DbError::notOpen();
+    database.ensureOpen();
     // Each engine reads the text as a C string: a NUL would end it there, and the rest,
     // unread, would be lost without a word. What the engine receives is the whole text.
     if (text.contains(QChar(0)))

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,6 +257,42 @@ bool writePrivately(const QString& path, const QByteArray& bytes, QString* error
     if (!written && error)
         *error = file.errorString();
     return written;
+}
+
+bool appendWhole(const QString& path, const QByteArray& entry, QString* error) {
+    PrivateFile file(path);
+    if (!file.openPrivately(PrivateFile::Content::Append)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // Written past Qt's buffer, straight to the file, so that nothing of the entry is left
+    // to be written later, when the file is closed.
+    const int fd = file.handle();
+    // Another program's entry may not come between the end read here and the write.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat st {};
+    int failure = ::fstat(fd, &st) == 0 ? 0 : errno;
+    const off_t end = st.st_size;
+    qsizetype written = 0;
+    while (failure == 0 && written < entry.size()) {
+        const ssize_t n = ::write(fd, entry.constData() + written, size_t(entry.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n == 0)
+            failure = EIO;
+        else if (errno != EINTR)
+            failure = errno;
+    }
+    // Taking back what part was written needs no room on the disk.
+    if (failure != 0 && written > 0 && ::ftruncate(fd, end) != 0 && error)
+        *error = QStringLiteral("%1; the part written could not be taken back: %2")
+                     .arg(writeFailure(failure), QString::fromLocal8Bit(std::strerror(errno)));
+    else if (failure != 0 && error)
+        *error = writeFailure(failure);
+    ::flock(fd, LOCK_UN);
+    return failure == 0;
 }
 
 }  // namespace tervian::files

@@ -77,4 +77,11 @@ QString writeFailure(int error);
 // failure returns false and sets *error to the reason.
 bool writePrivately(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Adds one entry at the end of an owner-only file (a log: opened as PrivateFile opens it
+// for appending), whole or not at all: an entry the disk takes only part of (full, or past
+// the size the system allows) is taken back, so the file never ends in half an entry for
+// its next reader. Programs appending to the same file at once take turns. On failure
+// returns false and sets *error to the reason.
+bool appendWhole(const QString& path, const QByteArray& entry, QString* error = nullptr);
+
 }  // namespace tervian::files

@@ -3,16 +3,17 @@
 // through a connection of the test's own. A commit whose answer was lost used to be told
 // "nothing of it was stored. Please save again." while it was stored (an IP charge
 // stored with its voucher, told lost: a clerk who obeyed billed twice), and the first save
-// after the server came back was refused by the hold a background read had set.
+// after the server came back was refused by the hold a background read had set (in eight
+// windows by their rights read or checks before the save, outside the save's own try).
 #include "programs/tests/RecipeWindow.h"
 #include "programs/tests/WalkRecipes.h"
 
 #include "testing/PgRelay.h"
 #include "testing/TestMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QSet>
-#include <iostream>
+#include <QTest>
 #include <memory>
 #include <string>
 
@@ -78,13 +79,20 @@ protected:
     tt::PgRelay* relay = nullptr;
 };
 
-// Windows whose press reads the database (its rights, a check) outside the user's own try
-// (runtime::Handle with OnFailure::Tell) before the save: within the hold after the server
-// was out of reach that read is refused, and the save with it ("Access Deneid", or nothing
-// told). Still to mend; the walk saves them again only after other faults.
-const QSet<QString> ReadsBeforeTheirSaveUnderTheHold{
-    "frmOpeningStock", "frmSalesRet", "frmGenerateApp", "frmpicklist",
-    "frmInsTestsetupDownload", "frmScansetup", "frmLabPayment", "frmOLTestLoad"};
+// Saves the entry as the user does: the window's key, or the mouse on its Save button. The
+// program handles that input as the user's own try (db::handlingUserAction): the rights
+// read and the checks before the save reconnect at once, as the save does.
+void saveByTheUsersInput(tt::FormDriver& driver, QWidget& window, const Recipe& recipe) {
+    if (recipe.saveKey) {
+        driver.press(recipe.saveKey);
+    } else {
+        auto* button = window.findChild<QAbstractButton*>(QStringLiteral("btnSave"));
+        ASSERT_TRUE(button) << recipe.window << " has no btnSave";
+        ASSERT_TRUE(button->isEnabled()) << recipe.window << ": btnSave is disabled";
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QApplication::processEvents();
+}
 
 // What a told text may not hold after any of the faults.
 void expectNoFaultWords(const QString& text) {
@@ -133,14 +141,11 @@ TEST_P(FaultWalkTest, TheOutcomeToldAfterTheCommitFailsIsTheStoredOne) {
         expectNoFaultWords(text);
         break;
     }
-    // The window still holds the entry, which nothing stored: saved again at once, it is
-    // stored, and told as any save is.
-    if (fault == Fault::CommitLostServerAway && ReadsBeforeTheirSaveUnderTheHold.contains(QLatin1String(recipe.window))) {
-        std::cout << "  " << recipe.window << ": saving again within the hold is still refused\n";
-        return;
-    }
+    // The window still holds the entry, which nothing stored: saved again at once (within
+    // the hold the failed reconnect left, after the server was away), it is stored, and told
+    // as any save is.
     messages.clear();
-    tt::walk::save(*driver, recipe);
+    saveByTheUsersInput(*driver, *window, recipe);
     EXPECT_EQ(storedNow(recipe), before + 1) << "saved again; told: " << told().toStdString();
     expectNoFaultWords(told());
     EXPECT_FALSE(told().contains(QLatin1String("nothing"), Qt::CaseInsensitive)) << told().toStdString();

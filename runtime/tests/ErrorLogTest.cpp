@@ -2,6 +2,7 @@
 #include "platform/db/SaveOutcome.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 
@@ -197,6 +198,17 @@ TEST_F(ErrorLogTest, AFaultOfTheDatabasesSurroundingsIsToldInWordsAndNeverLogged
                      "The connection to the database server was lost and cannot be opened again yet."),
          "The connection to the database was lost", "Check that the database server is running"},
         {db::DbError::fromEngine("5", "database is locked"), "held by a save at another counter", "Wait a moment"},
+        {db::DbError::fromEngine("40001", "could not serialize access due to concurrent update"),
+         "held by a save at another counter", "Wait a moment"},
+        {db::DbError::fromEngine("4874", "disk I/O error"), "could not be read or written", "check the disk"},
+        {db::DbError::fromEngine("11", "database disk image is malformed"), "The database is damaged",
+         "restore it from the last backup"},
+        {db::DbError::fromEngine("XX001", "invalid page in block 7 of relation base/16384/2619"),
+         "The database is damaged", "restore it from the last backup"},
+        {db::DbError(db::DbError::Kind::Replaced, "The database was restored from a backup while this program was "
+                                                  "open; nothing was saved. Please close the program and start it "
+                                                  "again."),
+         "restored from a backup while this program was open", "start it again"},
     };
     const qint64 localBefore = QFileInfo(localErrorLogPath()).exists() ? QFileInfo(localErrorLogPath()).size() : 0;
     for (const auto& c : cases) {
@@ -214,7 +226,7 @@ TEST_F(ErrorLogTest, AFaultOfTheDatabasesSurroundingsIsToldInWordsAndNeverLogged
         EXPECT_TRUE(told.contains(c.remedy)) << told.toStdString();
         EXPECT_FALSE(told.contains("nothing was saved")) << told.toStdString();
         for (const char* engine : {"UnHandled", "disk is full", "readonly", "read-only transaction", "terminating",
-                                   "locked", "cannot be opened again yet"})
+                                   "locked", "cannot be opened again yet", "serialize", "I/O", "malformed", "page"})
             EXPECT_FALSE(told.contains(engine)) << told.toStdString();
         EXPECT_EQ(messages.last().icon, ui::Messages::Icon::Critical);
         // The save's words: nothing was saved, and save again.
@@ -250,4 +262,87 @@ TEST_F(ErrorLogTest, AFaultOfTheDatabasesSurroundingsIsToldInWordsAndNeverLogged
     messages.clear();
     EXPECT_FALSE(check());
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// A statement on a connection the program does not hold open used to be told "UnHandled
+// Error Occured / Operation is not allowed when the connection is closed." It is told in
+// words and logged as the program's fault it is; a database that could not be reached when
+// it was opened is no fault of the program, and is told as the connection fault it is.
+TEST_F(ErrorLogTest, AClosedConnectionIsToldInWordsAndLoggedAsTheProgramsFaultOnly) {
+    const QString local = localErrorLogPath();
+    const auto localLines = [&] {
+        QFile file(local);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).count('\n') : 0;
+    };
+    const auto read = [] { dbConn().scalar("SELECT COUNT(*) FROM Gen_State"); };
+    db::ConnectionSettings away = db().settings();
+    loginContext().DbConn->close();
+    int lines = localLines();
+    // Under a handler that only logs it is logged, and nothing is told.
+    EXPECT_FALSE(Handle("frmState", "Fill_List", OnFailure::LogOnly, read));
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(localLines(), lines + 1);
+    // Under one that tells, the user is told what happened and what to do.
+    lines = localLines();
+    EXPECT_FALSE(Handle("frmState", "btnSave_Click", OnFailure::Tell, read));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const QString told = messages.last().text;
+    EXPECT_TRUE(told.contains("connection to the database is closed")) << told.toStdString();
+    EXPECT_TRUE(told.contains("start it again")) << told.toStdString();
+    EXPECT_FALSE(told.contains("UnHandled")) << told.toStdString();
+    EXPECT_FALSE(told.contains("Operation is not allowed")) << told.toStdString();
+    EXPECT_EQ(localLines(), lines + 1);
+    {
+        QFile file(local);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).trimmed().section('\n', -1).contains("frmState\tbtnSave_Click"));
+    }
+    // A save's own fault handler tells it in the save's words.
+    const std::optional<QString> saving = databaseFaultText(db::DbError::notOpen(), FaultAt::Save);
+    ASSERT_TRUE(saving);
+    EXPECT_TRUE(saving->contains(": nothing was saved.\r\n")) << saving->toStdString();
+
+    // A database out of reach at its opening: every statement after is that fault, told in
+    // its words and logged nowhere.
+    away.engine = db::Engine::Postgres;
+    away.server = QStringLiteral("127.0.0.1:1");
+    away.database = QStringLiteral("tervian_nowhere");
+    loginContext().DbConn = std::make_unique<db::Database>(away);
+    EXPECT_THROW(loginContext().DbConn->open(), db::DbError);
+    messages.clear();
+    lines = localLines();
+    EXPECT_FALSE(Handle("frmState", "btnSave_Click", OnFailure::Tell, read));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("The connection to the database was lost"))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(localLines(), lines);
+}
+
+// The local log was appended in place: a disk that took only part of an entry left half a
+// line at its end, which the next entry then continued and its reader misread. An entry is
+// written whole or not at all.
+TEST_F(ErrorLogTest, AnEntryTheDiskCannotTakeWholeLeavesTheLocalLogAsItWas) {
+    const QString local = localErrorLogPath();
+    const auto content = [&] {
+        QFile file(local);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    loginContext().DbConn->close();
+    Log_Error("frmSplash", "Form_Load", failure("the first entry"));
+    const QByteArray before = content();
+    ASSERT_TRUE(before.endsWith("the first entry\n"));
+    {
+        // Room for a few bytes more than the log holds: the next entry does not fit.
+        const tervian::testing::FileSizeLimit full(rlim_t(before.size() + 12));
+        Log_Error("frmState", "btnSave_Click", failure("an entry longer than the room left on the disk"));
+    }
+    EXPECT_EQ(content().toStdString(), before.toStdString()) << "half an entry was left behind";
+    EXPECT_TRUE(messages.shown().empty());
+    // With room again the next entry is its own line, whole.
+    Log_Error("frmCity", "btnSave_Click", failure("after the disk was freed"));
+    const QStringList lines = QString::fromUtf8(content()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last().split('\t').size(), 6) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().startsWith(QDate::currentDate().toString("dd/MM/yyyy"))) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().endsWith("after the disk was freed"));
 }

@@ -11,6 +11,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/sheet/Sheet.h"
 #include "runtime/FormHelpers.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
@@ -18,9 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -63,27 +62,6 @@ struct stat statOf(const QString& path) {
 
 // Text long enough to pass the file size limit of the full-disk case.
 QString longText() { return QString(QStringLiteral("Patient 0001 HAEMOGLOBIN 13.5 g/dL\n")).repeated(400); }
-
-// While it lives the process may not make any file larger than `bytes`: the writes past it
-// fail as on a full disk (EFBIG where a full disk gives ENOSPC), with no signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
 
 class FileWritersTest : public tervian::testing::DatabaseTest {
 protected:
@@ -226,7 +204,7 @@ TEST_F(FileWritersTest, EveryWriterReplacesOnlyARegularFileOfOneNameAndLeavesNot
             QString why;
             bool written = false;
             {
-                const FileSizeLimit limit(1024);
+                const tervian::testing::FileSizeLimit limit(1024);
                 written = told(writer, full, &why);
             }
             EXPECT_FALSE(written) << "told written on a full disk";
@@ -235,7 +213,7 @@ TEST_F(FileWritersTest, EveryWriterReplacesOnlyARegularFileOfOneNameAndLeavesNot
             // And an earlier file at the name stays whole.
             written = false;
             {
-                const FileSizeLimit limit(1024);
+                const tervian::testing::FileSizeLimit limit(1024);
                 written = told(writer, at.filePath(QStringLiteral("new.out")), &why);
             }
             EXPECT_FALSE(written);

@@ -7,6 +7,9 @@
 #include "testing/PgRelay.h"
 #include "testing/TestDatabase.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -153,6 +156,75 @@ TEST_F(CommitOutcomeTest, TheFirstSaveAfterTheServerIsBackIsNotHeldByABackground
     EXPECT_EQ(told(1, false), Told::Saved);
     EXPECT_TRUE(stored(1));
     EXPECT_EQ(program->readValue("SELECT COUNT(*) FROM tst_Saved").toInt(), 2);
+}
+
+// A window's reads before its save (its rights, its checks) were no save's: within the hold
+// a list refresh had set, the first save after the server came back was refused again at
+// them ("Access Deneid"). What a key or a click starts reconnects at once; a timer's read
+// still waits out the hold.
+TEST_F(CommitOutcomeTest, WhatTheUsersInputStartsReconnectsAtOnceATimersReadKeepsTheHold) {
+    static int argc = 1;
+    static char name[] = "tervian-tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);  // kept for the test program's life
+    // Reads when it receives the event it is sent, as a window's handler does.
+    class Reader : public QObject {
+    public:
+        explicit Reader(Database& db) : db_(db) {}
+        std::optional<bool> read;  // whether the last read was answered
+        bool event(QEvent* event) override {
+            if (event->type() < QEvent::User)
+                try {
+                    db_.readValue("SELECT COUNT(*) FROM tst_Saved");
+                    read = true;
+                } catch (const DbError&) {
+                    read = false;
+                }
+            return true;
+        }
+
+    private:
+        Database& db_;
+    } reader(*program);
+    const auto setHold = [&] {
+        relay->refuseNew();
+        relay->closeAll();
+        EXPECT_THROW(program->readValue("SELECT COUNT(*) FROM tst_Saved"), DbError);
+        relay->heal();
+    };
+    const auto timersRun = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    for (const QEvent::Type input : {QEvent::KeyPress, QEvent::Shortcut, QEvent::MouseButtonRelease, QEvent::Wheel}) {
+        SCOPED_TRACE(int(input));
+        setHold();
+        // A timer's read within the hold is refused without asking the server.
+        QTimer refresh;
+        refresh.setSingleShot(true);
+        QObject::connect(&refresh, &QTimer::timeout, [&] {
+            QEvent background(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(&reader, &background);
+        });
+        refresh.start(0);
+        reader.read.reset();
+        for (int i = 0; i < 50 && !reader.read; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(reader.read, std::optional<bool>(false)) << "a timer's read under the hold";
+        // The user's input: its read reconnects at once.
+        QEvent pressed(input);
+        reader.read.reset();
+        QCoreApplication::sendEvent(&reader, &pressed);
+        EXPECT_EQ(reader.read, std::optional<bool>(true)) << "the read of the user's input";
+        timersRun();
+    }
+    // Once the input is handled and the timers run again, a read is no longer the user's.
+    setHold();
+    QEvent background(QEvent::UpdateRequest);
+    reader.read.reset();
+    QCoreApplication::sendEvent(&reader, &background);
+    EXPECT_EQ(reader.read, std::optional<bool>(false));
 }
 
 // A number the server gave in the commit's round trip, whose answer was lost while the

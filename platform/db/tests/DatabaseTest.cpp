@@ -83,6 +83,16 @@ TEST(DbErrorKinds, TheEnginesFaultsOfDiskReadOnlyAndConnectionAreTheirOwnKinds) 
         {"57P01", "terminating connection due to administrator command", false, DbError::Kind::ConnectionLost},
         {"57P03", "the database system is starting up", false, DbError::Kind::ConnectionLost},
         {"", "no connection to the server", true, DbError::Kind::ConnectionLost},
+        {"10", "disk I/O error", false, DbError::Kind::DiskFault},
+        {"4874", "disk I/O error", false, DbError::Kind::DiskFault},  // IOERR_SHORT_READ
+        {"14", "unable to open database file", false, DbError::Kind::DiskFault},
+        {"58030", "could not read block 0 in file", false, DbError::Kind::DiskFault},
+        {"11", "database disk image is malformed", false, DbError::Kind::Damaged},
+        {"26", "file is not a database", false, DbError::Kind::Damaged},
+        {"XX001", "invalid page in block 7 of relation", false, DbError::Kind::Damaged},
+        {"40001", "could not serialize access due to concurrent update", false, DbError::Kind::Busy},
+        // A SQLSTATE is no SQLite code, whatever its low byte (22026 is 0x560a).
+        {"22026", "string data length mismatch", false, DbError::Kind::Other},
         // Not faults of the surroundings: a code whose low byte is 8 but is no number, an
         // ordinary refusal, an error of the statement.
         {"2067", "UNIQUE constraint failed: Gen_State.Statecode", false, DbError::Kind::UniqueViolation},
@@ -92,8 +102,7 @@ TEST(DbErrorKinds, TheEnginesFaultsOfDiskReadOnlyAndConnectionAreTheirOwnKinds) 
     for (const auto& c : cases) {
         const DbError e = DbError::fromEngine(c.code, c.text, c.lost);
         EXPECT_EQ(e.kind(), c.kind) << c.code << " " << c.text;
-        const bool surroundings = c.kind == DbError::Kind::DiskFull || c.kind == DbError::Kind::ReadOnly
-                                  || c.kind == DbError::Kind::ConnectionLost;
+        const bool surroundings = c.kind != DbError::Kind::Other && c.kind != DbError::Kind::UniqueViolation;
         EXPECT_EQ(e.isSurroundingsFault(), surroundings) << c.code;
     }
     // Qt's SQLite driver calls every failed step a connection error: the engine's code
