@@ -1,9 +1,12 @@
 // Every quick-add ("+") of every program's windows puts the entry saved in its master into
 // its box: the buttons are found by walking the windows, not from a list. The laboratory
 // test master's department and sample and the purchase's supplier used to save the entry
-// and leave the box empty, to be searched for again.
+// and leave the box empty, to be searched for again; and each quick-add used to take the
+// master's newest code, so a row another counter added right after the save went into the
+// box instead of the one saved here.
 #include "programs/tests/ProgramWindows.h"
 
+#include "kit/forms/LookupField.h"
 #include "runtime/StartUp.h"
 #include "shared/masters/MasterForm.h"
 #include "testing/FormDriver.h"
@@ -15,6 +18,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <iostream>
 
 using namespace tervian;
@@ -63,6 +68,33 @@ bool shownBeside(const QAbstractButton& button, const QString& name) {
     return false;
 }
 
+// Another counter adds a row to the master the moment after this save: a copy of the
+// newest row under the next code, its name (the text typed here) replaced by `name`.
+// False when the master's table holds no row to copy.
+bool addAtAnotherCounter(db::Database& db, const masters::MasterConfig& master, const QString& typed,
+                         const QString& name) {
+    QSqlQuery newest = db.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = (SELECT MAX(%2) FROM %1)")
+                                   .arg(master.table, master.codeColumn));
+    if (!newest.next())
+        return false;
+    const QSqlRecord row = newest.record();
+    QStringList columns, marks;
+    QVariantList values;
+    for (int i = 0; i < row.count(); ++i) {
+        QVariant value = row.value(i);
+        if (row.fieldName(i).compare(master.codeColumn, Qt::CaseInsensitive) == 0)
+            value = value.toLongLong() + 1;
+        else if (value.toString() == typed)
+            value = name;
+        columns << row.fieldName(i);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(master.table, columns.join(", "), marks.join(", ")),
+            values);
+    return true;
+}
+
 using QuickAddsTest = tt::ProgramWindowsTest;
 
 TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
@@ -79,7 +111,10 @@ TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
             if (button->text() != QLatin1String("+") || !button->isEnabled())
                 continue;  // a master that this program does not register
             tt::reach(window, *button);
-            const QString typed = QStringLiteral("QUICK%1%2").arg(QChar('A' + added % 26)).arg(QChar('A' + added / 26 % 26));
+            const QString suffix = QStringLiteral("%1%2").arg(QChar('A' + added % 26)).arg(QChar('A' + added / 26 % 26));
+            const QString typed = QStringLiteral("QUICK") + suffix;
+            const QString other = QStringLiteral("OTHER") + suffix;
+            bool interleaved = false;
             const QString where = QString("%1 %2 %3").arg(program, name, button->objectName());
             bool saved = false;
             QString master;
@@ -113,6 +148,8 @@ TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
                         break;
                 }
                 told = messages.texts().join("|");
+                if (auto* form = qobject_cast<masters::MasterForm*>(&dialog); saved && form)
+                    interleaved = addAtAnotherCounter(db(), form->config(), typed, other);
                 return 0;
             });
             button->click();
@@ -128,8 +165,11 @@ TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
             }
             ++added;
             ++judged;
+            if (!interleaved)
+                faults << where + ": " + master + " is no master whose table another counter could add to";
             if (!shownBeside(*button, typed))
-                faults << where + ": the entry saved in " + master + " is not in its box";
+                faults << where + ": the entry saved in " + master + " is not in its box" +
+                              (shownBeside(*button, other) ? ", another counter's newer one is" : "");
         }
     });
     std::cout << judged << " quick-adds judged; masters that took no bare name: " << unsaved.join("\n").toStdString()
