@@ -122,6 +122,38 @@ void billService(tt::FormDriver& driver, tt::ScriptedModals& modals, const QStri
     typeInCell(driver, "sprDetails", 0, grid.currentColumn(), value);
 }
 
+namespace {
+
+// Drug 1, paracetamol, taxed at 5 per cent (tax 1), that the pharmacy's recipes deal in.
+void seedDrug(db::Database& db) {
+    db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
+    db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
+            "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+}
+
+// The purchase windows' first drug listed taken as ten packs of batch B1 at 20.00 (MRP
+// 30.00, 5 per cent tax), added, and the invoice of that number entered for the net amount.
+void receiveFirstListed(tt::FormDriver& driver, const char* invoiceNo) {
+    auto& drugs = driver.find<QTreeWidget>("lvwDrug");
+    if (drugs.topLevelItemCount() > 0)
+        drugs.setCurrentItem(drugs.topLevelItem(0));
+    driver.press(Qt::Key_Return);
+    QApplication::processEvents();
+    const auto put = [&](const char* name, const QString& text) { driver.find<QLineEdit>(name).setText(text); };
+    put("txtBatch", "B1");
+    driver.find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate().addYears(1));
+    put("txtPack", "10");
+    put("txtPRate", "20");
+    put("txtMRP", "30");
+    put("txtRQty", "10");
+    put("txtOVAT", "5");
+    driver.click("cmdAdd");
+    put("txtInvoiceNo", QString::fromLatin1(invoiceNo));
+    put("txtInvoiceAmt", driver.find<QLineEdit>("txtNetAmount").text());
+}
+
+}  // namespace
+
 // Patient 21 admitted on the working date under doctor 4 into bed G1 of the general ward.
 void seedStay(db::Database& db) {
     runtime::Create_DefaultMasters();
@@ -162,9 +194,7 @@ std::vector<Recipe> documentRecipes() {
     return {
         {"frmSales", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
              db.exec("INSERT INTO Phtr_Stock (StockCode, Itemcode, SupplierCode, Batch, Qty, MRP, Expirydate) "
                      "VALUES (1, 1, 1, 'P1', 100, 10, ?)",
@@ -188,9 +218,7 @@ std::vector<Recipe> documentRecipes() {
         // A cash purchase of ten packs from the default supplier.
         {"frmPurchase", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
                      "VALUES (70, 'MEDS', 'Cr.', 0, 1)");
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode, Isdefault) "
@@ -202,22 +230,7 @@ std::vector<Recipe> documentRecipes() {
              driver.press(Qt::Key_Return);
              driver.type("txtDrug", "PARA");
              driver.press(Qt::Key_Return);
-             auto& drugs = driver.find<QTreeWidget>("lvwDrug");
-             if (drugs.topLevelItemCount() > 0)
-                 drugs.setCurrentItem(drugs.topLevelItem(0));
-             driver.press(Qt::Key_Return);
-             QApplication::processEvents();
-             const auto put = [&](const char* name, const QString& text) { driver.find<QLineEdit>(name).setText(text); };
-             put("txtBatch", "B1");
-             driver.find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate().addYears(1));
-             put("txtPack", "10");
-             put("txtPRate", "20");
-             put("txtMRP", "30");
-             put("txtRQty", "10");
-             put("txtOVAT", "5");
-             driver.click("cmdAdd");
-             put("txtInvoiceNo", "WALK-1");
-             put("txtInvoiceAmt", driver.find<QLineEdit>("txtNetAmount").text());
+             receiveFirstListed(driver, "WALK-1");
          },
          Qt::Key_F10, "Phtr_PurchaseMaster",
          {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"}, {"Phma_Item", "Itemcode", 1, "Itemname"}},
@@ -465,9 +478,7 @@ std::vector<Recipe> documentRecipes() {
         // Ten packs received against an open order of the supplier, on credit.
         {"frmPOPurchase", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
                      "VALUES (70, 'MEDS', 'Cr.', 0, 1)");
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode) VALUES (1, 'MEDS', 70)");
@@ -494,22 +505,7 @@ std::vector<Recipe> documentRecipes() {
              driver.focus("txtDrug");
              driver.press(Qt::Key_Return);
              driver.press(Qt::Key_Down);
-             auto& lines = driver.find<QTreeWidget>("lvwDrug");
-             if (lines.topLevelItemCount() > 0)
-                 lines.setCurrentItem(lines.topLevelItem(0));
-             driver.press(Qt::Key_Return);
-             QApplication::processEvents();
-             const auto put = [&](const char* name, const QString& text) { driver.find<QLineEdit>(name).setText(text); };
-             put("txtBatch", "B1");
-             driver.find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate().addYears(1));
-             put("txtPack", "10");
-             put("txtPRate", "20");
-             put("txtMRP", "30");
-             put("txtRQty", "10");
-             put("txtOVAT", "5");
-             driver.click("cmdAdd");
-             put("txtInvoiceNo", "WALK-PO-1");
-             put("txtInvoiceAmt", driver.find<QLineEdit>("txtNetAmount").text());
+             receiveFirstListed(driver, "WALK-PO-1");
          },
          Qt::Key_F10, "Phtr_POPurchaseMaster",
          {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"},
@@ -522,9 +518,7 @@ std::vector<Recipe> documentRecipes() {
         // Two of the five units of a cash bill's batch brought back against the bill.
         {"frmSalesReturn", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
              db.exec("INSERT INTO Phtr_Stock (StockCode, Itemcode, SupplierCode, Batch, Qty, MRP, Expirydate) "
                      "VALUES (1, 1, 1, 'P1', 20, 10, ?)",
@@ -569,9 +563,7 @@ std::vector<Recipe> documentRecipes() {
         // 15 units of a cash purchase's batch sent back to its supplier.
         {"frmPurchaseRet", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
              pharma::PurchaseLine line;
              line.itemCode = 1;
@@ -621,9 +613,7 @@ std::vector<Recipe> documentRecipes() {
          [](db::Database& db) {
              db.exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES "
                      "('Patient type', 'IP,OP,General'), ('Default Patient type', 'General')");
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
              db.exec("INSERT INTO Phtr_Stock (StockCode, Itemcode, SupplierCode, Batch, Qty, MRP, Expirydate) "
                      "VALUES (1, 1, 1, 'P1', 20, 10, ?)",
@@ -902,9 +892,7 @@ std::vector<Recipe> documentRecipes() {
         // An order of ten packs of a drug from the default supplier.
         {"frmPurchaseOrder", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, IsDefault) VALUES (1, 'MEDS', 1)");
          },
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
