@@ -6,7 +6,7 @@
 // commit. The suite goes through ConsultationRecords, the bare side through the same
 // statement texts with the same values bound; on PostgreSQL the round trips of one save
 // of each side are counted and must be the same. The ratio is the records code's own
-// cost and must stay at 0.5 or more.
+// cost and must stay at 0.9 or more: the sides do the same work.
 //
 //   tervian-bench-consultation [--entries N] [--earlier E]
 //
@@ -182,7 +182,7 @@ bool runEngine(const char* name, const Options& o) {
     const bench::Rates rates = bench::alternatedRates(
         o.entries, [&](int n) { return recordsRate(db, n); }, [&](int n) { return bareRate(bare, n); });
     ctx.DbConn.reset();
-    return bench::reportRates(name, "consultations", rates, 0.5, "consultation");
+    return bench::reportRates(name, "consultations", rates, 0.9, "consultation");
 }
 
 }  // namespace
