@@ -49,6 +49,14 @@ QLineEdit* nameBoxOf(QDialog& master) {
     return nullptr;
 }
 
+// The look-up field the control belongs to within the master window, if any.
+ui::LookupField* lookupOf(QWidget* control, QDialog& master) {
+    for (QWidget* w = control; w && w != &master; w = w->parentWidget())
+        if (auto* lookup = qobject_cast<ui::LookupField*>(w))
+            return lookup;
+    return nullptr;
+}
+
 QAbstractButton* saveButtonOf(QDialog& master) {
     for (QAbstractButton* b : master.findChildren<QAbstractButton*>())
         for (const char* name : {"btnSave", "cmdSave"})
@@ -99,8 +107,20 @@ using QuickAddsTest = tt::ProgramWindowsTest;
 
 TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
     runtime::Create_DefaultMasters();  // the "Not Required" rows a program's start gives, which new rows need
+    // What the masters that ask more than a name pick from: states for a city, cities for
+    // an area, company categories, a drug's kind, generic name, maker and tax.
+    for (const char* sql : {"INSERT INTO Gen_State (Statecode, Statename) VALUES (1, 'KERALA'), (2, 'GOA')",
+                            "INSERT INTO Gen_City (Citycode, Cityname, Telephonecode, Statecode) VALUES "
+                            "(1, 'PALAKKAD', '0491', 1), (2, 'PANAJI', '0832', 2)",
+                            "INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (1, 'PRIVATE'), "
+                            "(2, 'GOVERNMENT')",
+                            "INSERT INTO Phma_TypeofMedicine (typecode, typename) VALUES (1, 'TABLET'), (2, 'SYRUP')",
+                            "INSERT INTO Phma_Generic (Genericcode, Genericname) VALUES (1, 'PARACETAMOL')",
+                            "INSERT INTO Phma_Manufacturer (Manufacturercode, Manufacturername) VALUES (1, 'CIPLA')",
+                            "INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)"})
+        db().exec(QString::fromLatin1(sql));
     QStringList faults;
-    QStringList unsaved;  // masters whose save asks more than a name
+    QStringList unsaved;  // masters whose save asked more than the walk fills in
     int judged = 0;
     int added = 0;
     tt::forEachProgramWindow([&](const char* program, const QString& name, QWidget& window) {
@@ -140,7 +160,12 @@ TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
                     QWidget* blank = dialog.focusWidget();
                     if (saved || !blank)
                         break;
-                    if (auto* field = qobject_cast<QLineEdit*>(blank); field && field->text().isEmpty())
+                    // A look-up takes its master's first row past the "Not Required" one, as a user's pick does.
+                    if (auto* lookup = lookupOf(blank, dialog); lookup && !lookup->spec().table.isEmpty()) {
+                        if (lookup->showCode(db().scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > 0")
+                                                             .arg(lookup->spec().codeColumn, lookup->spec().table))))
+                            emit lookup->picked();
+                    } else if (auto* field = qobject_cast<QLineEdit*>(blank); field && field->text().isEmpty())
                         field->setText(typed);
                     else if (auto* list = qobject_cast<QComboBox*>(blank); list && list->count() > 1)
                         list->setCurrentIndex(1);
@@ -175,6 +200,8 @@ TEST_F(QuickAddsTest, EveryQuickAddPutsTheEntrySavedInItsMasterIntoItsBox) {
     std::cout << judged << " quick-adds judged; masters that took no bare name: " << unsaved.join("\n").toStdString()
               << "\n";
     EXPECT_GT(judged, 30) << "the quick-adds were reached";
+    // Every master reached saves what the walk fills in, so every quick-add is judged.
+    EXPECT_EQ(unsaved, QStringList()) << "masters the walk could not save in";
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
