@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <memory>
+#include <optional>
 
 namespace tervian::ui {
 
@@ -140,7 +141,7 @@ LookupField::Outcome LookupField::runSearch() {
 bool LookupField::openMaster() { return openMasterForm(spec_.masterForm); }
 
 bool LookupField::quickAdd() {
-    const QVariant added = addThroughMaster(spec_.masterForm, spec_.table, spec_.codeColumn);
+    const QVariant added = addThroughMaster(spec_.masterForm);
     if (added.isNull() || !showCode(added))
         return false;
     name_->setFocus(Qt::OtherFocusReason);
@@ -148,32 +149,37 @@ bool LookupField::quickAdd() {
     return true;
 }
 
-QVariant addThroughMaster(const QString& masterForm, const QString& table, const QString& codeColumn) {
-    // The newest code before and after: what the master's save added while it was open.
-    const QString newest = QStringLiteral("SELECT MAX(%1) FROM %2").arg(codeColumn, table);
-    const qint64 before = runtime::dbConn().scalar(newest).toLongLong();
-    if (!openMasterForm(masterForm))
-        return {};
-    const QVariant after = runtime::dbConn().scalar(newest);
-    if (after.isNull() || after.toLongLong() <= before)
-        return {};
-    return after;
-}
+namespace {
 
-bool openMasterForm(const QString& masterForm) {
+// The property a master window holds the code of its last new entry in.
+constexpr const char* AddedCode = "tervianAddedCode";
+
+// Opens the registered master modally after asking its right 1; what it added while open
+// (a null value for nothing), or nothing when it was not opened.
+std::optional<QVariant> runMaster(const QString& masterForm) {
     if (masterForm.isEmpty() || !FormRegistry::has(masterForm))
-        return false;
+        return std::nullopt;
     if (!runtime::Get_UserRights(masterForm, runtime::RightAccess)) {
         Messages::show(runtime::AccessDeniedMenu, runtime::loginContext().MsgTitle, Messages::Icon::Critical);
-        return false;
+        return std::nullopt;
     }
     std::unique_ptr<QWidget> form(FormRegistry::create(masterForm, nullptr));
-    if (auto* dialog = qobject_cast<QDialog*>(form.get())) {
-        Modal::exec(*dialog);
-        return true;
-    }
-    return false;
+    auto* dialog = qobject_cast<QDialog*>(form.get());
+    if (!dialog)
+        return std::nullopt;
+    Modal::exec(*dialog);
+    return addedThroughMaster(*dialog);
 }
+
+}  // namespace
+
+QVariant addThroughMaster(const QString& masterForm) { return runMaster(masterForm).value_or(QVariant()); }
+
+bool openMasterForm(const QString& masterForm) { return runMaster(masterForm).has_value(); }
+
+void tellAddedThroughMaster(QWidget& master, const QVariant& code) { master.setProperty(AddedCode, code); }
+
+QVariant addedThroughMaster(const QWidget& master) { return master.property(AddedCode); }
 
 void LookupField::moveToNextField() {
     // Past the field's own buttons, to the form's next field.

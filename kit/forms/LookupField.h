@@ -121,8 +121,15 @@ bool openMasterForm(const QString& masterForm);
 
 // The quick-add of a box that is no LookupField (a list of titles, an address's area):
 // opens the master as openMasterForm does and answers the code of the entry saved there
-// meanwhile, the newest of the table's code column, or a null value when none was. The
-// box then shows that entry as a pick of it would. Table and column come from code.
-QVariant addThroughMaster(const QString& masterForm, const QString& table, const QString& codeColumn);
+// meanwhile, as the master's save gave it back (addedThroughMaster), or a null value when
+// none was. The box then shows that entry as a pick of it would. Never the master's
+// newest code: another counter may have added a row after this one.
+QVariant addThroughMaster(const QString& masterForm);
+
+// A master window's save tells the window the code of a new entry it stored, for the
+// quick-add that opened it; with several saved while it was open, the last stands.
+void tellAddedThroughMaster(QWidget& master, const QVariant& code);
+// The code of the last new entry the master window stored; null when it stored none.
+QVariant addedThroughMaster(const QWidget& master);
 
 }  // namespace tervian::ui

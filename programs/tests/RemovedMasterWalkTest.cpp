@@ -531,24 +531,17 @@ INSTANTIATE_TEST_SUITE_P(EveryRecipeAndMaster, RemovedMasterDocumentTest, ::test
                          caseName);
 
 // A document window that saves takes a recipe above (WalkRecipes*.cpp), so that the walk
-// removes its masters behind it; a new one without a recipe fails here, by name.
+// removes its masters behind it and the fault walks save it under each fault (a window
+// that names no master takes one too); a new one without a recipe fails here, by name.
 TEST_F(RemovedMasterWalkTest, EveryDocumentWindowHasARecipe) {
     TERVIAN_REQUIRE_ENGINE();
     QSet<QString> withRecipe;
     for (const Recipe& recipe : recipes())
         withRecipe.insert(QString::fromLatin1(recipe.window).toUpper());
-    // By name, upper case, with why each has no recipe. The last two are owed one: this
-    // list may only shrink.
-    const QHash<QString, QString> withoutRecipe = {
-        {"FRMIPDISCHARGESMRYSETUP", "the discharge summary's templates name no other master"},
-        {"FRMPOPURCHASE", "owed a recipe: a purchase against an order (supplier, items, the order)"},
-        {"FRMSALESRETURN", "owed a recipe: a return against a bill (the bill, items, batches)"},
-    };
     QStringList missing;
     tt::forEachProgramWindow(
         [&](const char* program, const QString& name, QWidget& window) {
-            if (!qobject_cast<masters::DocumentForm*>(&window) || withRecipe.contains(name.toUpper()) ||
-                withoutRecipe.contains(name.toUpper()))
+            if (!qobject_cast<masters::DocumentForm*>(&window) || withRecipe.contains(name.toUpper()))
                 return;
             missing << QStringLiteral("%1 (%2)").arg(name, QLatin1String(program));
         },

@@ -28,7 +28,11 @@
 #include "programs/pharmacy/purchases/frmOpeningStock.h"
 #include "programs/pharmacy/purchases/PurchaseRecords.h"
 #include "programs/pharmacy/purchases/frmPurchase.h"
+#include "programs/pharmacy/purchases/frmPOPurchase.h"
 #include "programs/pharmacy/purchases/frmPurchaseRet.h"
+#include "programs/pharmacy/returns/frmSalesReturn.h"
+#include "programs/pharmacy/documents/DocumentRecords.h"
+#include "programs/pharmacy/sales/SalesRecords.h"
 #include "kit/forms/EntryGrid.h"
 #include "runtime/Errors.h"
 #include "shared/lab/LabRoutines.h"
@@ -44,6 +48,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -117,6 +122,38 @@ void billService(tt::FormDriver& driver, tt::ScriptedModals& modals, const QStri
     typeInCell(driver, "sprDetails", 0, grid.currentColumn(), value);
 }
 
+namespace {
+
+// Drug 1, paracetamol, taxed at 5 per cent (tax 1), that the pharmacy's recipes deal in.
+void seedDrug(db::Database& db) {
+    db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
+    db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
+            "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+}
+
+// The purchase windows' first drug listed taken as ten packs of batch B1 at 20.00 (MRP
+// 30.00, 5 per cent tax), added, and the invoice of that number entered for the net amount.
+void receiveFirstListed(tt::FormDriver& driver, const char* invoiceNo) {
+    auto& drugs = driver.find<QTreeWidget>("lvwDrug");
+    if (drugs.topLevelItemCount() > 0)
+        drugs.setCurrentItem(drugs.topLevelItem(0));
+    driver.press(Qt::Key_Return);
+    QApplication::processEvents();
+    const auto put = [&](const char* name, const QString& text) { driver.find<QLineEdit>(name).setText(text); };
+    put("txtBatch", "B1");
+    driver.find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate().addYears(1));
+    put("txtPack", "10");
+    put("txtPRate", "20");
+    put("txtMRP", "30");
+    put("txtRQty", "10");
+    put("txtOVAT", "5");
+    driver.click("cmdAdd");
+    put("txtInvoiceNo", QString::fromLatin1(invoiceNo));
+    put("txtInvoiceAmt", driver.find<QLineEdit>("txtNetAmount").text());
+}
+
+}  // namespace
+
 // Patient 21 admitted on the working date under doctor 4 into bed G1 of the general ward.
 void seedStay(db::Database& db) {
     runtime::Create_DefaultMasters();
@@ -157,9 +194,7 @@ std::vector<Recipe> documentRecipes() {
     return {
         {"frmSales", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
              db.exec("INSERT INTO Phtr_Stock (StockCode, Itemcode, SupplierCode, Batch, Qty, MRP, Expirydate) "
                      "VALUES (1, 1, 1, 'P1', 100, 10, ?)",
@@ -183,9 +218,7 @@ std::vector<Recipe> documentRecipes() {
         // A cash purchase of ten packs from the default supplier.
         {"frmPurchase", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
                      "VALUES (70, 'MEDS', 'Cr.', 0, 1)");
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode, Isdefault) "
@@ -197,22 +230,7 @@ std::vector<Recipe> documentRecipes() {
              driver.press(Qt::Key_Return);
              driver.type("txtDrug", "PARA");
              driver.press(Qt::Key_Return);
-             auto& drugs = driver.find<QTreeWidget>("lvwDrug");
-             if (drugs.topLevelItemCount() > 0)
-                 drugs.setCurrentItem(drugs.topLevelItem(0));
-             driver.press(Qt::Key_Return);
-             QApplication::processEvents();
-             const auto put = [&](const char* name, const QString& text) { driver.find<QLineEdit>(name).setText(text); };
-             put("txtBatch", "B1");
-             driver.find<QDateEdit>("dtpExpiry").setDate(QDate::currentDate().addYears(1));
-             put("txtPack", "10");
-             put("txtPRate", "20");
-             put("txtMRP", "30");
-             put("txtRQty", "10");
-             put("txtOVAT", "5");
-             driver.click("cmdAdd");
-             put("txtInvoiceNo", "WALK-1");
-             put("txtInvoiceAmt", driver.find<QLineEdit>("txtNetAmount").text());
+             receiveFirstListed(driver, "WALK-1");
          },
          Qt::Key_F10, "Phtr_PurchaseMaster",
          {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"}, {"Phma_Item", "Itemcode", 1, "Itemname"}},
@@ -457,12 +475,95 @@ std::vector<Recipe> documentRecipes() {
          },
          Qt::Key_F10, "Phtr_Stock",
          {{"Phma_Item", "Itemcode", 1, "Itemname"}, {"Phma_Supplier", "Suppliercode", 1, "Suppliername"}}, {}},
+        // Ten packs received against an open order of the supplier, on credit.
+        {"frmPOPurchase", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             seedDrug(db);
+             db.exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, OP_Type, OP_Balance, Activeflag) "
+                     "VALUES (70, 'MEDS', 'Cr.', 0, 1)");
+             db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, Ledgercode) VALUES (1, 'MEDS', 70)");
+             db.exec("INSERT INTO Phtr_PurchaseOrder (Companycode, Yearcode, Orderno, Orderdate, Suppliercode, "
+                     "Totalamount, Remarks) VALUES (1, 1, 4, ?, 1, 200, 'MONTHLY')",
+                     {QDate::currentDate()});
+             db.exec("INSERT INTO Phtr_PurchaseOrderDtl (Companycode, Yearcode, Orderno, OrderLineno, Sno, Itemcode, "
+                     "OrderQty, OrderRate) VALUES (1, 1, 4, 1, 1, 1, 10, 20)");
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler([](QDialog& window) {
+                 tt::FormDriver wizard(window);
+                 auto& rows = wizard.find<QTableView>("FpsList");
+                 if (rows.model()->rowCount() == 0)
+                     return int(QDialog::Rejected);
+                 rows.setCurrentIndex(rows.model()->index(0, 0));
+                 wizard.focus("FpsList");
+                 wizard.press(Qt::Key_Return);
+                 return window.result();
+             });
+             driver.click("btnNew");
+             QApplication::processEvents();
+             modals.setHandler({});
+             driver.focus("txtDrug");
+             driver.press(Qt::Key_Return);
+             driver.press(Qt::Key_Down);
+             receiveFirstListed(driver, "WALK-PO-1");
+         },
+         Qt::Key_F10, "Phtr_POPurchaseMaster",
+         {{"Phma_Supplier", "Suppliercode", 1, "Suppliername"},
+          {"Phma_Item", "Itemcode", 1, "Itemname"},
+          {"Phtr_PurchaseOrder", "Orderno", 4, "Remarks"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* form = qobject_cast<pharma::frmPOPurchase*>(driver.find<QWidget>("txtDrug").window()))
+                 form->showPurchase(1, 1, runtime::loginContext().YearCode);
+         }},
+        // Two of the five units of a cash bill's batch brought back against the bill.
+        {"frmSalesReturn", pharma::registerPharmacyForms,
+         [](db::Database& db) {
+             seedDrug(db);
+             db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
+             db.exec("INSERT INTO Phtr_Stock (StockCode, Itemcode, SupplierCode, Batch, Qty, MRP, Expirydate) "
+                     "VALUES (1, 1, 1, 'P1', 20, 10, ?)",
+                     {QDate::currentDate().addYears(1)});
+             pharma::SaleLine line;
+             line.itemCode = 1;
+             line.batch = QStringLiteral("P1");
+             line.qty = 5;
+             line.mrp = db::Money::fromString("10");
+             line.amount = db::Money::fromString("50");
+             line.vat = pharma::drugVatRate(5);
+             line.vatAmount = pharma::vatOf(line.amount, line.vat);
+             line.expiryDate = QDate::currentDate().addYears(1);
+             line.stockCode = 1;
+             pharma::PharmaSale bill;
+             bill.patientName = QStringLiteral("WALK IN");
+             bill.patientTypeCode = 3;
+             bill.lines = {line};
+             bill.totalAmt = line.amount;
+             const pharma::SaleAmounts amounts = *pharma::workOutAmounts(bill.totalAmt, "Rs.", {}, true);
+             bill.disPrcnt = amounts.discount;
+             bill.discountAmount = amounts.discount;
+             bill.netAmt = amounts.net;
+             bill.amountReceived = amounts.received;
+             bill.dueAmt = amounts.due;
+             pharma::Save_NewSale(bill, 0);
+         },
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             pickNext(modals, "lvwDetails", "1");
+             driver.click("btnNew");
+             modals.setHandler({});
+             typeInCell(driver, "spDetails", 0, pharma::frmSalesReturn::Column::RetQty, "2");
+         },
+         Qt::Key_F10, "Phtr_SalesReturnMaster",
+         {{"Phtr_Sales", "SalesCode", 1, "PatientName"},
+          {"Phma_Item", "Itemcode", 1, "Itemname"},
+          {"Phtr_Stock", "StockCode", 1, "Batch"}},
+         [](tt::FormDriver& driver, tt::ScriptedModals& modals) {
+             modals.setHandler(tt::wizardPicking("1"));
+             driver.click("btnSearch");
+         }},
         // 15 units of a cash purchase's batch sent back to its supplier.
         {"frmPurchaseRet", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
              pharma::PurchaseLine line;
              line.itemCode = 1;
@@ -512,9 +613,7 @@ std::vector<Recipe> documentRecipes() {
          [](db::Database& db) {
              db.exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES "
                      "('Patient type', 'IP,OP,General'), ('Default Patient type', 'General')");
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername) VALUES (1, 'MEDS')");
              db.exec("INSERT INTO Phtr_Stock (StockCode, Itemcode, SupplierCode, Batch, Qty, MRP, Expirydate) "
                      "VALUES (1, 1, 1, 'P1', 20, 10, ?)",
@@ -793,9 +892,7 @@ std::vector<Recipe> documentRecipes() {
         // An order of ten packs of a drug from the default supplier.
         {"frmPurchaseOrder", pharma::registerPharmacyForms,
          [](db::Database& db) {
-             db.exec("INSERT INTO Phma_Tax (Taxcode, TaxDescription, TaxPercentage) VALUES (1, 'VAT 5', 5)");
-             db.exec("INSERT INTO Phma_Item (Itemcode, Itemname, Taxcode, Rack, Shelf, Box) VALUES "
-                     "(1, 'PARACETAMOL 500', 1, 'R1', 'S2', 'B3')");
+             seedDrug(db);
              db.exec("INSERT INTO Phma_Supplier (Suppliercode, Suppliername, IsDefault) VALUES (1, 'MEDS', 1)");
          },
          [](tt::FormDriver& driver, tt::ScriptedModals& modals) {

@@ -34,6 +34,7 @@
 #include "programs/ip/clinical/frmMedicalCertificate.h"
 #include "programs/ip/discharge/DischargeRecords.h"
 #include "programs/ip/discharge/frmIPDischargeSmry.h"
+#include "programs/ip/discharge/frmIPDischargeSmrySetup.h"
 #include "programs/op/OpShell.h"
 #include "programs/op/consultation/frmOPCasesheet.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
@@ -46,6 +47,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace tt = tervian::testing;
 
@@ -170,6 +172,20 @@ std::vector<Recipe> clinicalRecipes() {
          [](tt::FormDriver& driver, tt::ScriptedModals&) {
              if (auto* form = formOf<ip::frmIPDischargeSmry>(driver))
                  form->fnDisplay(1, runtime::loginContext().YearCode);
+         }},
+        // A discharge summary template of one heading: it names no other master, so only
+        // the walks that need none (the faults) take it.
+        {"frmIPDischargeSmrySetup", ip::registerIpForms, [](db::Database&) {},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             driver.type("txtType", "GENERAL");
+             driver.type("txtName", "DIAGNOSIS");
+             driver.find<QTextEdit>("rtxtDetails").setPlainText("Typhoid fever");
+             driver.click("cmdAdd");
+         },
+         0, "IP_DischrgSmryhdr", {},
+         [](tt::FormDriver& driver, tt::ScriptedModals&) {
+             if (auto* form = formOf<ip::frmIPDischargeSmrySetup>(driver))
+                 form->fnDisplayDetails(1);
          }},
         // The medical certificate of the stay, finally billed and discharged the day after
         // its admission.

@@ -660,6 +660,9 @@ void MasterForm::btnSave_Click() {
     if (!result || !result->isSaved())
         return;
     currentCode_ = result->number();
+    // A quick-add that opened this master puts the entry this save stored in its box.
+    if (adding)
+        ui::tellAddedThroughMaster(*this, currentCode_);
     handle(procedure, true, [&] {
         Messages::show(adding ? config_.msgSaved : config_.msgUpdated, messageTitle(), Messages::Icon::Information);
         Record_Action(config_.windowName, adding ? RightSave : RightUpdate, 0);

@@ -458,8 +458,7 @@ void FrmRegistration::fillTitles(bool defaultFirst) {
 }
 
 void FrmRegistration::btnTitle_Click() {
-    const QVariant added = ui::addThroughMaster(QStringLiteral("frmTitle"), QStringLiteral("Gen_Title"),
-                                                QStringLiteral("Titlecode"));
+    const QVariant added = ui::addThroughMaster(QStringLiteral("frmTitle"));
     if (added.isNull() && !ui::FormRegistry::has(QStringLiteral("frmTitle")))
         return;
     // The title added is chosen; without one the title chosen before stays.

@@ -1125,8 +1125,7 @@ void frmInvoice::cmdArea_Click() {
 
 void frmInvoice::btnArea_Click() {
     Handle(FormName, QStringLiteral("btnArea_Click"), OnFailure::LogOnly, [this] {
-        const QVariant added =
-            ui::addThroughMaster(QStringLiteral("frmArea"), QStringLiteral("Gen_Area"), QStringLiteral("Areacode"));
+        const QVariant added = ui::addThroughMaster(QStringLiteral("frmArea"));
         if (!added.isNull())
             showArea(added.toInt());
     });

@@ -252,8 +252,7 @@ void frmLabPayment::cboPaymode_Click() {
 void frmLabPayment::openLabMaster() {
     Handle(FormName, QStringLiteral("btnCity_Click"), OnFailure::LogOnly, [this] {
         // A laboratory saved in its master is shown as a pick of it is.
-        const QVariant added = ui::addThroughMaster(QStringLiteral("frmOtherLab"), QStringLiteral("LAB_OtherLab"),
-                                                    QStringLiteral("OLabcode"));
+        const QVariant added = ui::addThroughMaster(QStringLiteral("frmOtherLab"));
         if (!added.isNull())
             showLab(added.toInt());
     });

@@ -1,13 +1,18 @@
 #include "programs/op/consultation/ConsultationForm.h"
 
+#include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Layout.h"
+#include "programs/op/TodaysVisit.h"
 #include "programs/op/consultation/ConsultationParts.h"
 #include "programs/op/consultation/frmOPDiagnosis.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -31,6 +36,136 @@ void ConsultationForm::firstShown() {
         Record_Action(config().windowName, RightAccess, QString());
     });
 }
+
+// The patient.
+
+void ConsultationForm::buildPatientBoxes(QWidget* frame, int codeLength, const PatientBoxTips& tips) {
+    txtcode = consultationBox(frame, "txtcode", "Enter Patient Code", codeLength, false);
+    ui::markNotStored({txtcode});  // the patient's code finds the patient
+    cmdPatientcode = ui::commandButton(frame, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
+                                       QStringLiteral("Click Here To Search the Patient Code and Name"));
+    txtname = consultationBox(frame, "txtname", "Enter Patient Name");
+    txtAge = consultationBox(frame, "txtAge", tips.age);
+    txtSex = consultationBox(frame, "txtSex", tips.sex);
+    txtDoctor = consultationBox(frame, "txtDoctor", tips.doctor);
+    txtEntryno = consultationBox(frame, "txtEntryno", tips.entryNo);
+    txtEntrydate = consultationBox(frame, "txtEntrydate", tips.entryDate);
+    connect(cmdPatientcode, &QPushButton::clicked, this, &ConsultationForm::cmdPatientcode_Click);
+    txtcode->installEventFilter(this);
+}
+
+void ConsultationForm::clearPatientBoxes() {
+    for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtDoctor, txtEntryno})
+        field->clear();
+    txtEntrydate->setText(QDateTime::currentDateTime().toString(ConsultationDateFormat));
+    sprDetails->resetRows(DiagnosisGridRows);
+    // The held doctor goes with its name, so a new patient is never saved with the last
+    // one's doctor.
+    doctorCode_ = 0;
+    patientCode_ = 0;
+}
+
+void ConsultationForm::showVisit(const TodaysVisit& visit, bool picked) {
+    txtcode->setText(QString::number(visit.patientCode));
+    txtname->setText(visit.patientName);
+    txtAge->setText(visit.age);
+    txtSex->setText(visit.gender);
+    doctorCode_ = visit.doctorCode;
+    txtDoctor->setText(visit.doctorName);
+    patientCode_ = visit.patientCode;
+    visitShown(visit, picked);
+}
+
+void ConsultationForm::showEntryPatient(const ConsultationEntry& entry) {
+    txtcode->setText(QString::number(entry.patientCode));
+    txtname->setText(entry.patientName);
+    txtAge->setText(entry.age);
+    txtSex->setText(entry.gender);
+    txtDoctor->setText(entry.doctorName);
+    doctorCode_ = entry.doctorCode;
+    patientCode_ = entry.patientCode;
+    txtEntryno->setText(QString::number(entry.entryNo));
+    txtEntrydate->setText(entry.entryDate.toString(ConsultationDateFormat));
+}
+
+void ConsultationForm::txtcode_Validate() {
+    log(QStringLiteral("txtCode_Validate"), [&] {
+        const QString code = txtcode->text().trimmed();
+        // A shown entry keeps its patient.
+        if (code.isEmpty() || !adding())
+            return;
+        if (code.toInt() == patientCode_ && patientCode_ > 0)
+            return;
+        clearForPatient();
+        if (const std::optional<TodaysVisit> visit = readVisit(code.toInt(), true)) {
+            showVisit(*visit, false);
+            return;
+        }
+        txtcode->setText(code);
+        Messages::show(noVisitMessage(code.toInt()), loginContext().MsgTitle, Messages::Icon::Information);
+        txtcode->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ConsultationForm::cmdPatientcode_Click() {
+    log(QStringLiteral("cmdPatientcode_Click"), [&] {
+        if (!adding())
+            return;  // a shown entry keeps its patient
+        const qint32 picked = pickTodaysVisit();
+        if (picked == 0)
+            return;
+        const std::optional<TodaysVisit> visit = readVisit(picked, false);
+        if (!visit) {
+            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        showVisit(*visit, true);
+    });
+}
+
+// Keys and focus: F2, and Enter without a code, run the pick; Enter with a code reads it;
+// only digits are typed in the code box. A typed apostrophe goes in as a backquote.
+bool ConsultationForm::previewKey(QKeyEvent* event) {
+    QWidget* focus = focusWidget();
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && focus == txtcode) {
+        QWidget* after = fieldAfterPatient();
+        if (key == Qt::Key_F2) {
+            cmdPatientcode_Click();
+            return true;
+        }
+        if (isEnterKey(key) && txtcode->text().trimmed().toInt() <= 0) {
+            cmdPatientcode_Click();
+            if (after)
+                after->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (isEnterKey(key)) {
+            txtcode_Validate();
+            if (after && !txtname->text().isEmpty())
+                after->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
+            return true;
+    }
+    if (typeBackquote(*event, focus))
+        return true;
+    return DocumentForm::previewKey(event);
+}
+
+bool ConsultationForm::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the code box for another field of the window reads the code typed.
+    if (watched == txtcode && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            txtcode_Validate();
+    }
+    return DocumentForm::eventFilter(watched, event);
+}
+
+// The diagnoses.
 
 void ConsultationForm::buildDiagnosisGrid(QWidget* parent) {
     sprDetails = diagnosisGrid(parent);

@@ -7,7 +7,9 @@
 #include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 
+#include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace tervian::op {
@@ -16,6 +18,9 @@ using namespace tervian::runtime;
 using clinical::ConsultationLine;
 
 namespace {
+
+const QString ConsultationLinesHead =
+    QStringLiteral("INSERT INTO OP_Diagnosisdtl (Companycode, Yearcode, Entryno, Entrydate, Sno, Diagnosiscode) VALUES ");
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -33,21 +38,25 @@ int insertLines(const ConsultationEntry& entry, qint16 yearCode) {
     for (const ConsultationLine& line : entry.lines) {
         if (line.diagnosisCode <= 0)
             continue;
-        dbConn().exec(QStringLiteral("INSERT INTO OP_Diagnosisdtl (Companycode, Yearcode, Entryno, Entrydate, Sno, "
-                                     "Diagnosiscode) VALUES (?, ?, ?, ?, ?, ?)"),
+        dbConn().exec(ConsultationLinesHead + QStringLiteral("(?, ?, ?, ?, ?, ?)"),
                       {ctx.CompanyCode, yearCode, entry.entryNo, entry.entryDate.date(), ++sno, line.diagnosisCode});
     }
     return sno;
 }
 
-// Holds the diagnoses the lines name until the commit; one removed meanwhile is refused
-// at the grid.
-void requireDiagnoses(db::Transaction& unit, const ConsultationEntry& entry) {
+// The diagnoses the lines name, each with the name its grid shows.
+QList<QPair<qint32, QString>> namedDiagnoses(const ConsultationEntry& entry) {
     QList<QPair<qint32, QString>> shown;
     for (const ConsultationLine& line : entry.lines)
         if (line.diagnosisCode > 0)
             shown.append({line.diagnosisCode, line.diagnosisName});
-    requireMasterRows(unit, QStringLiteral("Gen_Diagnosis"), QStringLiteral("Diagnosiscode"), shown,
+    return shown;
+}
+
+// Holds the diagnoses the lines name until the commit; one removed meanwhile is refused
+// at the grid.
+void requireDiagnoses(db::Transaction& unit, const ConsultationEntry& entry) {
+    requireMasterRows(unit, QStringLiteral("Gen_Diagnosis"), QStringLiteral("Diagnosiscode"), namedDiagnoses(entry),
                       QStringLiteral("sprDetails"));
 }
 
@@ -57,32 +66,96 @@ qint32 nextConsultationNo() { return Get_MaxNo(QStringLiteral("OP_Diagnosis"), Q
 
 namespace {
 
-// Inserts a new entry under the number taken in the saving transaction: the header of
-// its kind, then its lines (Sno 1, 2, … over the lines written).
-void insertConsultation(ConsultationEntry& entry, qint32 entryNo) {
+// A master row a new entry names, held until the commit: refused in words at its box when
+// it went meanwhile.
+struct NamedMaster {
+    const char* table;
+    const char* column;
+    qint32 code;
+    const char* field;
+    QString shownName;
+};
+
+// The visit's patient, doctor and department a new entry names (a case sheet has no
+// department; a doctor or department of 0 names none).
+std::vector<NamedMaster> namedMasters(const ConsultationEntry& entry) {
+    std::vector<NamedMaster> named{{"Gen_Patient", "Patientcode", entry.patientCode, "txtcode", entry.patientName}};
+    if (entry.doctorCode > 0)
+        named.push_back({"Gen_Doctor", "Doctorcode", entry.doctorCode, "txtDoctor", entry.doctorName});
+    if (!entry.isCasesheet && entry.drDeptCode > 0)
+        named.push_back({"Gen_DrDept", "DrDeptcode", entry.drDeptCode, "txtDept", entry.deptName});
+    return named;
+}
+
+// The holds of a new entry's masters as statements of the round trip that takes its
+// number: each of the named masters' rows, then the diagnoses the lines name in one
+// statement (their codes in rising order, as every save takes them).
+std::vector<db::Database::Statement> masterHolds(const db::Transaction& unit, const std::vector<NamedMaster>& named,
+                                                 const QVariantList& diagnoses) {
+    std::vector<db::Database::Statement> holds;
+    for (const NamedMaster& m : named)
+        holds.push_back(unit.rowLock(QString::fromLatin1(m.table), QString::fromLatin1(m.column) + QStringLiteral(" = ?"),
+                                     {m.code}, db::Transaction::RowLock::Share));
+    if (!diagnoses.isEmpty())
+        holds.push_back({QStringLiteral("SELECT Diagnosiscode FROM Gen_Diagnosis WHERE Diagnosiscode IN (%1) ORDER BY "
+                                        "Diagnosiscode")
+                                 .arg(QStringLiteral("?, ").repeated(diagnoses.size() - 1) + QStringLiteral("?"))
+                             + unit.rowLockClauseFor(QStringLiteral("Gen_Diagnosis"), db::Transaction::RowLock::Share),
+                         diagnoses});
+    return holds;
+}
+
+// Refuses, in the window's words at its box, the first master of the holds' results that
+// found no row.
+void refuseMissing(std::vector<QSqlQuery>& held, const std::vector<NamedMaster>& named,
+                   const QList<QPair<qint32, QString>>& diagnoses) {
+    for (size_t i = 0; i < named.size(); ++i)
+        if (!held[i].next())
+            throw db::SaveRefused(removedMasterText(QString::fromLatin1(named[i].table), named[i].shownName),
+                                  QString::fromLatin1(named[i].field));
+    if (diagnoses.isEmpty())
+        return;
+    QSet<qint32> there;
+    for (QSqlQuery& found = held[named.size()]; found.next();)
+        there.insert(found.value(0).toInt());
+    for (const auto& [code, name] : diagnoses)
+        if (!there.contains(code))
+            throw db::SaveRefused(removedMasterText(QStringLiteral("Gen_Diagnosis"), name), QStringLiteral("sprDetails"));
+}
+
+// The rows of a new entry under the number taken in the saving transaction: the header
+// of its kind, then its lines (Sno 1, 2, … over the lines written) in one statement.
+std::vector<db::Database::Statement> consultationRows(ConsultationEntry& entry, qint32 entryNo) {
     const LoginContext& ctx = loginContext();
     entry.entryNo = entryNo;
     entry.entryDate = toMinute(entry.entryDate);
     const QDate today = QDate::currentDate();
+    std::vector<db::Database::Statement> rows;
     if (entry.isCasesheet) {
-        dbConn().exec(QStringLiteral("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, "
-                                     "Doctorcode, BP, Weight, Height, ComplaintHistory, Investigationdone, "
-                                     "Treatmentgiven, IsCasesheet, Activeflag, filepath, Shift, Shiftdate, Createdby, "
-                                     "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?)"),
-                      {ctx.CompanyCode, ctx.YearCode, entryNo, entry.entryDate, entry.patientCode, entry.doctorCode,
-                       entry.bp, entry.weight, entry.height, entry.complaintHistory, entry.investigationDone,
-                       entry.treatmentGiven, entry.filePath, ctx.ShiftCode, entry.entryDate.date(), ctx.UserCode,
-                       today});
+        rows.push_back({QStringLiteral("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, "
+                                       "Doctorcode, BP, Weight, Height, ComplaintHistory, Investigationdone, "
+                                       "Treatmentgiven, IsCasesheet, Activeflag, filepath, Shift, Shiftdate, Createdby, "
+                                       "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?)"),
+                        {ctx.CompanyCode, ctx.YearCode, entryNo, entry.entryDate, entry.patientCode, entry.doctorCode,
+                         entry.bp, entry.weight, entry.height, entry.complaintHistory, entry.investigationDone,
+                         entry.treatmentGiven, entry.filePath, ctx.ShiftCode, entry.entryDate.date(), ctx.UserCode,
+                         today}});
     } else {
-        dbConn().exec(QStringLiteral("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, "
-                                     "Doctorcode, DrDeptcode, Activeflag, Shift, Shiftdate, Createdby, Createddt, "
-                                     "NextConsulatingDays, NextConsulatingDate) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
-                      {ctx.CompanyCode, ctx.YearCode, entryNo, entry.entryDate, entry.patientCode, entry.doctorCode,
-                       entry.drDeptCode, ctx.ShiftCode, entry.entryDate.date(), ctx.UserCode, today, entry.nextDays,
-                       entry.nextDate.isValid() ? QVariant(entry.nextDate) : QVariant()});
+        rows.push_back({QStringLiteral("INSERT INTO OP_Diagnosis (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, "
+                                       "Doctorcode, DrDeptcode, Activeflag, Shift, Shiftdate, Createdby, Createddt, "
+                                       "NextConsulatingDays, NextConsulatingDate) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+                        {ctx.CompanyCode, ctx.YearCode, entryNo, entry.entryDate, entry.patientCode, entry.doctorCode,
+                         entry.drDeptCode, ctx.ShiftCode, entry.entryDate.date(), ctx.UserCode, today, entry.nextDays,
+                         entry.nextDate.isValid() ? QVariant(entry.nextDate) : QVariant()}});
     }
-    insertLines(entry, ctx.YearCode);
+    std::vector<QVariantList> lines;
+    qint16 sno = 0;
+    for (const ConsultationLine& line : entry.lines)
+        if (line.diagnosisCode > 0)
+            lines.push_back({ctx.CompanyCode, ctx.YearCode, entryNo, entry.entryDate.date(), ++sno, line.diagnosisCode});
+    db::Database::addRows(rows, ConsultationLinesHead, QStringLiteral("(?, ?, ?, ?, ?, ?)"), lines);
+    return rows;
 }
 
 }  // namespace
@@ -103,19 +176,25 @@ void refuseOutOfRange(const ConsultationEntry& entry) {
 
 qint32 Save_NewConsultation(ConsultationEntry& entry) {
     refuseOutOfRange(entry);
-    db::Transaction unit(dbConn());
-    const qint32 number = nextConsultationNo();
-    // The visit's patient, doctor and department, and the diagnoses, held until the commit.
-    requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), entry.patientCode,
-                     QStringLiteral("txtcode"), entry.patientName);
-    if (entry.doctorCode > 0)
-        requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), entry.doctorCode,
-                         QStringLiteral("txtDoctor"), entry.doctorName);
-    if (!entry.isCasesheet && entry.drDeptCode > 0)
-        requireMasterRow(unit, QStringLiteral("Gen_DrDept"), QStringLiteral("DrDeptcode"), entry.drDeptCode,
-                         QStringLiteral("txtDept"), entry.deptName);
-    requireDiagnoses(unit, entry);
-    insertConsultation(entry, number);
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
+    // The visit's patient, doctor and department, and the diagnoses, held until the commit
+    // and read in the round trip that takes the entry's number; the rows go with the commit.
+    const std::vector<NamedMaster> named = namedMasters(entry);
+    const QList<QPair<qint32, QString>> diagnoses = namedDiagnoses(entry);
+    QVariantList codes;
+    for (const auto& [code, name] : diagnoses)
+        if (!codes.contains(code))
+            codes << code;
+    std::sort(codes.begin(), codes.end(), [](const QVariant& a, const QVariant& b) { return a.toInt() < b.toInt(); });
+    std::vector<QSqlQuery> held;
+    const qint32 number = Get_MaxNo({}, QStringLiteral("OP_Diagnosis"), QStringLiteral("Entryno"), 0,
+                                    masterHolds(unit, named, codes), held);
+    refuseMissing(held, named, diagnoses);
+    // The reads let go before the writes: on SQLite a read still open at the commit keeps
+    // the log from being written back.
+    held.clear();
+    db.sendWithNext(consultationRows(entry, number));
     unit.commit();
     return number;
 }

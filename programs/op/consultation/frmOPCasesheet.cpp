@@ -1,7 +1,6 @@
 #include "programs/op/consultation/frmOPCasesheet.h"
 
 #include "kit/forms/ColumnLimit.h"
-#include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
@@ -65,20 +64,16 @@ frmOPCasesheet::frmOPCasesheet(QWidget* parent)
 
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    txtcode = consultationBox(fraEntry, "txtcode", "Enter Patient Code", 5, false);
-    ui::markNotStored({txtcode});  // the patient's code finds the patient
-    cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
-                                       QStringLiteral("Click Here To Search the Patient Code and Name"));
-    txtname = consultationBox(fraEntry, "txtname", "Enter Patient Name");
-    txtAge = consultationBox(fraEntry, "txtAge", "Enter the Patient Age");
-    txtSex = consultationBox(fraEntry, "txtSex", "Enter the Patient Gender");
+    buildPatientBoxes(fraEntry, 5,
+                      {.age = "Enter the Patient Age",
+                       .sex = "Enter the Patient Gender",
+                       .doctor = "Enter the Doctor Name",
+                       .entryNo = "Enter the Entry Number",
+                       .entryDate = "Enter the Entry Date"});
     txtMaritalsts = consultationBox(fraEntry, "txtMaritalsts", "Martial Status of the Patient");
-    txtDoctor = consultationBox(fraEntry, "txtDoctor", "Enter the Doctor Name");
     txtBG = consultationBox(fraEntry, "txtBG", "Enter Patient Blood Group ");
     lblCategory = new QLabel(fraEntry);
     lblCategory->setObjectName(QStringLiteral("lblCategory"));
-    txtEntryno = consultationBox(fraEntry, "txtEntryno", "Enter the Entry Number");
-    txtEntrydate = consultationBox(fraEntry, "txtEntrydate", "Enter the Entry Date");
     txtBP = consultationBox(fraEntry, "txtBP", "Enter Patient Blood Pressure", 30, false);
     txtWt = consultationBox(fraEntry, "txtWt", "Enter Weight of the Patient", 15, false);
     txtHt = consultationBox(fraEntry, "txtHt", "Enter Height of the Patient", 15, false);
@@ -92,6 +87,11 @@ frmOPCasesheet::frmOPCasesheet(QWidget* parent)
     rows.add(QStringLiteral("BP"), txtBP);
     rows.add(QStringLiteral("Weight"), ui::sideBySide({txtWt, ui::fieldLabel(fraEntry, QStringLiteral("Kgs"))}, 0));
     rows.add(QStringLiteral("Height"), ui::sideBySide({txtHt, ui::fieldLabel(fraEntry, QStringLiteral("cm"))}, 0));
+    // The marital status and blood group stand among the shared boxes.
+    const std::vector<QWidget*> order{txtcode,   cmdPatientcode, txtname,    txtAge,       txtSex, txtMaritalsts,
+                                      txtDoctor, txtBG,          txtEntryno, txtEntrydate, txtBP};
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* fraHistory = ui::groupBox(this, QStringLiteral("fraHistory"), QString());
     ui::FieldRows history(*fraHistory, 1);
@@ -132,11 +132,9 @@ frmOPCasesheet::frmOPCasesheet(QWidget* parent)
     resize(ui::twipsSize(11500, 10500, this));
 
     connect(btnSearch, &QPushButton::clicked, this, &frmOPCasesheet::btnSearch_Click);
-    connect(cmdPatientcode, &QPushButton::clicked, this, &frmOPCasesheet::cmdPatientcode_Click);
     connect(cmdAttach, &QPushButton::clicked, this, &frmOPCasesheet::cmdAttach_Click);
     connect(cmdDetach, &QPushButton::clicked, this, &frmOPCasesheet::cmdDetach_Click);
     connect(cmdView, &QPushButton::clicked, this, &frmOPCasesheet::cmdView_Click);
-    txtcode->installEventFilter(this);
     lstFile->installEventFilter(this);
     fnCleartext();
     ui::limitToColumns(QStringLiteral("OP_Diagnosis"), {{txtWt, "Weight"}, {txtHt, "Height"}, {txtComplaints, "ComplaintHistory"},
@@ -145,80 +143,41 @@ frmOPCasesheet::frmOPCasesheet(QWidget* parent)
 
 void frmOPCasesheet::fnCleartext() {
     log(QStringLiteral("fnCleartext"), [&] {
-        for (QLineEdit* field :
-             {txtcode, txtname, txtAge, txtSex, txtMaritalsts, txtDoctor, txtBG, txtEntryno, txtBP, txtWt, txtHt})
+        clearPatientBoxes();
+        for (QLineEdit* field : {txtMaritalsts, txtBG, txtBP, txtWt, txtHt})
             field->clear();
         for (QPlainTextEdit* field : {txtComplaints, txtInvestigation, txtTreatment})
             field->clear();
         lblCategory->clear();
         lstFile->clear();
-        txtEntrydate->setText(QDateTime::currentDateTime().toString(ConsultationDateFormat));
-        sprDetails->resetRows(DiagnosisGridRows);
-        // The held doctor goes with its name, so a new patient is never saved with the
-        // last one's doctor.
-        doctorCode_ = 0;
-        patientCode_ = 0;
     });
 }
 
 void frmOPCasesheet::clearDocument() {
     fnCleartext();
-    entryYear_ = 0;
     showNextNumber();
     txtcode->setFocus(Qt::OtherFocusReason);
 }
 
 // The patient.
 
-void frmOPCasesheet::showVisit(const TodaysVisit& visit) {
-    txtcode->setText(QString::number(visit.patientCode));
-    txtname->setText(visit.patientName);
-    txtAge->setText(visit.age);
-    txtSex->setText(visit.gender);
+std::optional<TodaysVisit> frmOPCasesheet::readVisit(qint32 patientCode, bool typed) const {
+    // A typed code takes today's visit of any patient not admitted, inactive ones too.
+    return typed ? readTodaysVisit(patientCode, false, false) : readTodaysVisit(patientCode);
+}
+
+void frmOPCasesheet::clearForPatient() { fnCleartext(); }
+
+void frmOPCasesheet::visitShown(const TodaysVisit& visit, bool picked) {
     txtMaritalsts->setText(visit.maritalStatus);
     txtBG->setText(visit.bloodGroup);
-    doctorCode_ = visit.doctorCode;
-    txtDoctor->setText(visit.doctorName);
-    patientCode_ = visit.patientCode;
+    if (!picked)
+        return;
+    lblCategory->setText(visit.category);
+    HeightRestore(visit.patientCode);
 }
 
-void frmOPCasesheet::txtcode_Validate() {
-    log(QStringLiteral("txtCode_Validate"), [&] {
-        const QString code = txtcode->text().trimmed();
-        // A shown case sheet keeps its patient.
-        if (code.isEmpty() || !adding())
-            return;
-        if (code.toInt() == patientCode_ && patientCode_ > 0)
-            return;
-        fnCleartext();
-        // A typed code takes today's visit of any patient not admitted, inactive ones too.
-        if (const std::optional<TodaysVisit> visit = readTodaysVisit(code.toInt(), false, false)) {
-            showVisit(*visit);
-            return;
-        }
-        txtcode->setText(code);
-        Messages::show(noVisitMessage(code.toInt()), loginContext().MsgTitle, Messages::Icon::Information);
-        txtcode->setFocus(Qt::OtherFocusReason);
-    });
-}
-
-void frmOPCasesheet::cmdPatientcode_Click() {
-    log(QStringLiteral("cmdPatientcode_Click"), [&] {
-        if (!adding())
-            return;  // a shown case sheet keeps its patient
-        const qint32 picked = pickTodaysVisit();
-        if (picked == 0)
-            return;
-        const std::optional<TodaysVisit> visit = readTodaysVisit(picked);
-        if (!visit) {
-            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        showVisit(*visit);
-        lblCategory->setText(visit->category);
-        HeightRestore(picked);
-    });
-}
+QWidget* frmOPCasesheet::fieldAfterPatient() const { return txtBP; }
 
 void frmOPCasesheet::HeightRestore(qint32 patientCode) {
     log(QStringLiteral("HeightRestore"), [&] {
@@ -330,16 +289,7 @@ void frmOPCasesheet::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
         }
         // Everything goes first, so nothing of the case sheet shown before stays.
         fnCleartext();
-        txtcode->setText(QString::number(entry->patientCode));
-        txtname->setText(entry->patientName);
-        txtAge->setText(entry->age);
-        txtSex->setText(entry->gender);
-        txtDoctor->setText(entry->doctorName);
-        doctorCode_ = entry->doctorCode;
-        patientCode_ = entry->patientCode;
-        entryYear_ = yearCode;
-        txtEntryno->setText(QString::number(entry->entryNo));
-        txtEntrydate->setText(entry->entryDate.toString(ConsultationDateFormat));
+        showEntryPatient(*entry);
         lblCategory->setText(entry->category);
         txtBG->setText(entry->bloodGroup);
         txtBP->setText(entry->bp);
@@ -354,36 +304,7 @@ void frmOPCasesheet::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
     });
 }
 
-// Keys and focus.
-
-bool frmOPCasesheet::previewKey(QKeyEvent* event) {
-    QWidget* focus = focusWidget();
-    const int key = event->key();
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier && focus == txtcode) {
-        const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-        if (key == Qt::Key_F2) {
-            cmdPatientcode_Click();
-            return true;
-        }
-        if (isEnterKey(key) && noCode) {
-            cmdPatientcode_Click();
-            txtBP->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (isEnterKey(key)) {
-            txtcode_Validate();
-            if (!txtname->text().isEmpty())
-                txtBP->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
-            return true;
-    }
-    if (typeBackquote(*event, focus))
-        return true;
-    return ConsultationForm::previewKey(event);
-}
+// Focus.
 
 bool frmOPCasesheet::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
@@ -391,9 +312,6 @@ bool frmOPCasesheet::eventFilter(QObject* watched, QEvent* event) {
         // The attachment list takes the focus colour like the fields.
         if (watched == lstFile)
             focusChanged(*lstFile, in);
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (!in && watched == txtcode && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            txtcode_Validate();
     }
     return ConsultationForm::eventFilter(watched, event);
 }

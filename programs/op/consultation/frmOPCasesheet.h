@@ -29,12 +29,10 @@ class frmOPCasesheet : public ConsultationForm {
 public:
     explicit frmOPCasesheet(QWidget* parent = nullptr);
 
-    bool previewKey(QKeyEvent* event) override;
     ConsultationEntry entryOnForm() const override;
 
     void fnCleartext();
     void fnDisplayDetails(qint32 entryNo, qint16 yearCode);
-    void cmdPatientcode_Click();
     void btnSearch_Click();
     void cmdAttach_Click();
     void cmdDetach_Click();
@@ -44,20 +42,18 @@ protected:
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
     bool hasPrintableDocument() const override;
+    std::optional<TodaysVisit> readVisit(qint32 patientCode, bool typed) const override;
+    void clearForPatient() override;
+    void visitShown(const TodaysVisit& visit, bool picked) override;
+    QWidget* fieldAfterPatient() const override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void txtcode_Validate();
-    void showVisit(const TodaysVisit& visit);
     void fnSplitpath(const QString& stored);
     void HeightRestore(qint32 patientCode);
 
-    QPushButton* cmdPatientcode = nullptr;
-    QLineEdit* txtAge = nullptr;
-    QLineEdit* txtSex = nullptr;
     QLineEdit* txtMaritalsts = nullptr;
-    QLineEdit* txtDoctor = nullptr;
     QLineEdit* txtBG = nullptr;
     QLabel* lblCategory = nullptr;
     QLineEdit* txtBP = nullptr;
@@ -70,10 +66,6 @@ private:
     QPushButton* cmdAttach = nullptr;
     QPushButton* cmdDetach = nullptr;
     QPushButton* cmdView = nullptr;
-
-    qint32 doctorCode_ = 0;
-    qint32 patientCode_ = 0;
-    qint16 entryYear_ = 0;
 };
 
 }  // namespace tervian::op

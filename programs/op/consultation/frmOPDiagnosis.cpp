@@ -1,13 +1,10 @@
 #include "programs/op/consultation/frmOPDiagnosis.h"
 
 #include "kit/forms/ColumnLimit.h"
-#include "libraries/simplesearch/SimpleSearch.h"
-#include "platform/db/Transaction.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Modal.h"
 #include "programs/op/consultation/ConsultationParts.h"
 #include "programs/op/consultation/ConsultationPrint.h"
 #include "programs/op/consultation/frmOPCasesheet.h"
@@ -15,15 +12,13 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
-#include "shared/masters/OnecolSearch.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -53,16 +48,12 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
 
     auto* fraEntry = ui::groupBox(this, QStringLiteral("fraEntry"), QString());
     ui::FieldRows rows(*fraEntry, 2);
-    txtcode = consultationBox(fraEntry, "txtcode", "Enter Patient Code", 7, false);
-    ui::markNotStored({txtcode});  // the patient's code finds the patient
-    cmdPatientcode = ui::commandButton(fraEntry, QStringLiteral("cmdPatientcode"), QStringLiteral("..."),
-                                       QStringLiteral("Click Here To Search the Patient Code and Name"));
-    txtname = consultationBox(fraEntry, "txtname", "Enter Patient Name");
-    txtAge = consultationBox(fraEntry, "txtAge", "Patient age");
-    txtSex = consultationBox(fraEntry, "txtSex", "Patient Gender");
-    txtDoctor = consultationBox(fraEntry, "txtDoctor", "enter the Doctor Name");
-    txtEntryno = consultationBox(fraEntry, "txtEntryno", "Entry Number");
-    txtEntrydate = consultationBox(fraEntry, "txtEntrydate", "Entry Date");
+    buildPatientBoxes(fraEntry, 7,
+                      {.age = "Patient age",
+                       .sex = "Patient Gender",
+                       .doctor = "enter the Doctor Name",
+                       .entryNo = "Entry Number",
+                       .entryDate = "Entry Date"});
     txtDept = consultationBox(fraEntry, "txtDept", "Department Name");
     rows.add(QStringLiteral("Patient"), ui::sideBySide({txtcode, cmdPatientcode, txtname}, 2));
     rows.add(QStringLiteral("Age / Sex"), ui::sideBySide({txtAge, txtSex}, 1));
@@ -98,8 +89,6 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
     resize(ui::twipsSize(10500, 7500, this));
 
     connect(btnSearch, &QPushButton::clicked, this, &frmOPDiagnosis::btnSearch_Click);
-    connect(cmdPatientcode, &QPushButton::clicked, this, &frmOPDiagnosis::cmdPatientcode_Click);
-    txtcode->installEventFilter(this);
     txtAfterDays->installEventFilter(this);
     fnCleartext();
     ui::markNotStored({txtAfterDays});  // a number of days
@@ -107,18 +96,11 @@ frmOPDiagnosis::frmOPDiagnosis(QWidget* parent)
 
 void frmOPDiagnosis::fnCleartext() {
     log(QStringLiteral("fnCleartext"), [&] {
-        for (QLineEdit* field : {txtcode, txtname, txtAge, txtSex, txtDoctor, txtDept, txtEntryno})
-            field->clear();
-        txtEntrydate->setText(QDateTime::currentDateTime().toString(ConsultationDateFormat));
-        sprDetails->resetRows(DiagnosisGridRows);
+        clearPatientBoxes();
+        txtDept->clear();
         txtAfterDays->setText(QStringLiteral("0"));
         dtpConsulatigdate->setDate(QDate::currentDate());
-        // The held doctor and department go with their names, so a new patient is
-        // never saved with the last one's doctor.
-        doctorCode_ = 0;
-        deptCode_ = 0;
-        patientCode_ = 0;
-        entryYear_ = 0;
+        deptCode_ = 0;  // goes with its name, as the doctor does
     });
 }
 
@@ -130,56 +112,21 @@ void frmOPDiagnosis::clearDocument() {
 
 // The visit.
 
-bool frmOPDiagnosis::readVisit(qint32 patientCode) {
-    const std::optional<TodaysVisit> visit = readTodaysVisit(patientCode, true);
-    if (!visit)
-        return false;
-    txtcode->setText(QString::number(visit->patientCode));
-    txtname->setText(visit->patientName);
-    txtAge->setText(visit->age);
-    txtSex->setText(visit->gender);
-    doctorCode_ = visit->doctorCode;
-    txtDoctor->setText(visit->doctorName);
-    deptCode_ = visit->deptCode;
-    txtDept->setText(visit->deptName);
-    return true;
+std::optional<TodaysVisit> frmOPDiagnosis::readVisit(qint32 patientCode, bool) const {
+    return readTodaysVisit(patientCode, true);
 }
 
-void frmOPDiagnosis::txtcode_Validate() {
-    log(QStringLiteral("txtCode_Validate"), [&] {
-        const QString code = txtcode->text().trimmed();
-        if (code.isEmpty() || !adding())
-            return;
-        if (code.toInt() == patientCode_ && patientCode_ > 0)
-            return;
-        const qint32 number = txtEntryno->text().toInt();
-        fnCleartext();
-        txtEntryno->setText(QString::number(number));
-        if (readVisit(code.toInt())) {
-            patientCode_ = code.toInt();
-            sprDetails->moveTo(0, DiagColumn::Name);
-            return;
-        }
-        txtcode->setText(code);
-        Messages::show(noVisitMessage(code.toInt()), loginContext().MsgTitle, Messages::Icon::Information);
-        txtcode->setFocus(Qt::OtherFocusReason);
-    });
+void frmOPDiagnosis::clearForPatient() {
+    // The number shown stays: another patient is no other entry.
+    const qint32 number = txtEntryno->text().toInt();
+    fnCleartext();
+    txtEntryno->setText(QString::number(number));
 }
 
-void frmOPDiagnosis::cmdPatientcode_Click() {
-    log(QStringLiteral("cmdPatientcode_Click"), [&] {
-        if (!adding())
-            return;  // a loaded entry keeps its patient
-        const qint32 picked = pickTodaysVisit();
-        if (picked == 0)
-            return;
-        if (!readVisit(picked)) {
-            Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
-            return;
-        }
-        patientCode_ = picked;
-        sprDetails->moveTo(0, DiagColumn::Name);
-    });
+void frmOPDiagnosis::visitShown(const TodaysVisit& visit, bool) {
+    deptCode_ = visit.deptCode;
+    txtDept->setText(visit.deptName);
+    sprDetails->moveTo(0, DiagColumn::Name);
 }
 
 // The grid.
@@ -234,18 +181,9 @@ void frmOPDiagnosis::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
             return;
         }
         fnCleartext();
-        txtcode->setText(QString::number(entry->patientCode));
-        txtname->setText(entry->patientName);
-        txtAge->setText(entry->age);
-        txtSex->setText(entry->gender);
-        txtDoctor->setText(entry->doctorName);
-        doctorCode_ = entry->doctorCode;
+        showEntryPatient(*entry);
         txtDept->setText(entry->deptName);
         deptCode_ = entry->drDeptCode;
-        patientCode_ = entry->patientCode;
-        entryYear_ = yearCode;
-        txtEntryno->setText(QString::number(entry->entryNo));
-        txtEntrydate->setText(entry->entryDate.toString(ConsultationDateFormat));
         txtAfterDays->setText(QString::number(qint64(entry->nextDays)));
         if (entry->nextDate.isValid())
             dtpConsulatigdate->setDate(entry->nextDate);
@@ -254,39 +192,13 @@ void frmOPDiagnosis::fnDisplayDetails(qint32 entryNo, qint16 yearCode) {
     });
 }
 
-// Keys and focus.
-
-bool frmOPDiagnosis::previewKey(QKeyEvent* event) {
-    QWidget* focus = focusWidget();
-    const int key = event->key();
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier && focus == txtcode) {
-        const bool noCode = txtcode->text().trimmed().toInt() <= 0;
-        if ((isEnterKey(key) && noCode) || key == Qt::Key_F2) {
-            cmdPatientcode_Click();
-            return true;
-        }
-        if (isEnterKey(key)) {
-            txtcode_Validate();
-            return true;
-        }
-        if (!event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isDigit())
-            return true;
-    }
-    if (typeBackquote(*event, focus))
-        return true;
-    return ConsultationForm::previewKey(event);
-}
+// Focus.
 
 bool frmOPDiagnosis::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == txtcode)
-                txtcode_Validate();
-            else if (watched == txtAfterDays)
-                txtAfterDays_LostFocus();
-        }
+        if (watched == txtAfterDays && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            txtAfterDays_LostFocus();
     }
     return ConsultationForm::eventFilter(watched, event);
 }

@@ -17,37 +17,28 @@ class frmOPDiagnosis : public ConsultationForm {
 public:
     explicit frmOPDiagnosis(QWidget* parent = nullptr);
 
-    bool previewKey(QKeyEvent* event) override;
     ConsultationEntry entryOnForm() const override;
 
     void fnCleartext();
     void fnDisplayDetails(qint32 entryNo, qint16 yearCode);
-    void cmdPatientcode_Click();
     void btnSearch_Click();
     void txtAfterDays_LostFocus();
 
 protected:
     void clearDocument() override;
     runtime::ReportRun reportRun() const override;
+    std::optional<TodaysVisit> readVisit(qint32 patientCode, bool typed) const override;
+    void clearForPatient() override;
+    void visitShown(const TodaysVisit& visit, bool picked) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void txtcode_Validate();
-    bool readVisit(qint32 patientCode);
-
-    QPushButton* cmdPatientcode = nullptr;
-    QLineEdit* txtAge = nullptr;
-    QLineEdit* txtSex = nullptr;
-    QLineEdit* txtDoctor = nullptr;
     QLineEdit* txtDept = nullptr;
     QLineEdit* txtAfterDays = nullptr;
     QDateEdit* dtpConsulatigdate = nullptr;
 
-    qint32 doctorCode_ = 0;
     qint32 deptCode_ = 0;
-    qint32 patientCode_ = 0;  // of the loaded entry: an update keeps it
-    qint16 entryYear_ = 0;
 };
 
 // The consultation forms and their report queries, for the programs that carry them.

@@ -615,8 +615,7 @@ void frmReceipt::cmdBank_Click() {
 void frmReceipt::openBankMaster() {
     log(QStringLiteral("txtBankname_KeyDown"), [&] {
         // A bank saved in its master is put in the receipt as a pick of it is.
-        const QVariant added =
-            ui::addThroughMaster(QStringLiteral("frmBank"), QStringLiteral("Phma_Bank"), QStringLiteral("Bankcode"));
+        const QVariant added = ui::addThroughMaster(QStringLiteral("frmBank"));
         if (added.isNull())
             return;
         QSqlQuery bank = dbConn().read(

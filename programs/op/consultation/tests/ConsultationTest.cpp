@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -691,6 +692,72 @@ TEST_F(frmOPCasesheetTest, FieldsAndTheFileListTakeTheFocusColourAndCtrlKShowsTh
     EXPECT_EQ(helped, QStringList{"frmOPCasesheet"});
     ui::Form::setFocusColouring({});
     ui::Form::setKeyHelp({});
+}
+
+}  // namespace
+
+namespace {
+
+// The controls Tab reaches from the patient code, in order, until it comes back to it or
+// stays in the diagnosis grid (whose Tab goes from cell to cell): each named by itself
+// or, inside a grid, by the grid.
+QStringList tabWalk(QWidget& form) {
+    FormDriver driver(form);
+    driver.focus("txtcode");
+    QStringList reached;
+    for (int presses = 0; presses < 60; ++presses) {
+        driver.press(Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* at = driver.focused();
+        while (at && at != &form && at->objectName().isEmpty())
+            at = at->parentWidget();
+        const QString name = at ? at->objectName() : QString();
+        if (name == QLatin1String("txtcode"))
+            break;
+        if (reached.isEmpty() || reached.constLast() != name)
+            reached << name;
+    }
+    return reached;
+}
+
+// Both consultation windows keep their patient boxes' names, tips and Tab order: the boxes
+// are built in one place for both.
+TEST_F(ConsultationTest, TabWalksBothWindowsInTheirOrderAndTheBoxesKeepTheirNames) {
+    TERVIAN_REQUIRE_ENGINE();
+    struct Case {
+        std::function<ui::Form*()> make;
+        QStringList order;
+        std::vector<std::pair<const char*, const char*>> tips;
+        int codeLength;
+    };
+    const std::vector<Case> cases = {
+        {[] { return new frmOPDiagnosis; },
+         {"cmdPatientcode", "txtname", "txtAge", "txtSex", "txtDoctor", "txtEntryno", "txtEntrydate", "txtDept",
+          "sprDetails"},
+         {{"txtcode", "Enter Patient Code"}, {"txtAge", "Patient age"}, {"txtDoctor", "enter the Doctor Name"},
+          {"txtEntryno", "Entry Number"}, {"txtEntrydate", "Entry Date"}},
+         7},
+        {[] { return new frmOPCasesheet; },
+         {"cmdPatientcode", "txtname", "txtAge", "txtSex", "txtMaritalsts", "txtDoctor", "txtBG", "txtEntryno",
+          "txtEntrydate", "txtBP", "txtWt", "txtHt", "txtComplaints", "txtInvestigation", "txtTreatment",
+          "sprDetails"},
+         {{"txtcode", "Enter Patient Code"}, {"txtAge", "Enter the Patient Age"},
+          {"txtDoctor", "Enter the Doctor Name"}, {"txtEntryno", "Enter the Entry Number"},
+          {"txtEntrydate", "Enter the Entry Date"}},
+         5},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ui::Form> form(c.make());
+        form->setConfirmClose(false);
+        FormDriver driver(*form);
+        const QString window = form->objectName();
+        EXPECT_EQ(tabWalk(*form), c.order) << window.toStdString();
+        for (const auto& [box, tip] : c.tips)
+            EXPECT_EQ(driver.find<QLineEdit>(box).toolTip(), tip) << window.toStdString() << " " << box;
+        EXPECT_EQ(driver.find<QLineEdit>("txtcode").maxLength(), c.codeLength) << window.toStdString();
+        for (const char* locked : {"txtname", "txtAge", "txtSex", "txtDoctor", "txtEntryno", "txtEntrydate"})
+            EXPECT_TRUE(driver.find<QLineEdit>(locked).isReadOnly()) << window.toStdString() << " " << locked;
+    }
 }
 
 }  // namespace

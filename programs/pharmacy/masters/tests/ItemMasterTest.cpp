@@ -257,7 +257,8 @@ TEST_F(ItemMasterTest, TheViewShowsScheduleAndPlaceAndTheMastersOpenUnderTheirRi
 }
 
 // Used to save the entry a master button's master added without putting it in the item's
-// box: it had to be searched for again.
+// box: it had to be searched for again; and then to put the master's newest row there, which
+// another counter may have added the moment after this save.
 TEST_F(ItemMasterTest, AnEntryAddedThroughAMasterButtonIsPutInItsBox) {
     TERVIAN_REQUIRE_ENGINE();
     auto form = open("frmItem");
@@ -268,20 +269,35 @@ TEST_F(ItemMasterTest, AnEntryAddedThroughAMasterButtonIsPutInItsBox) {
     struct Case {
         const char* button;
         const char* master;
-        std::function<void()> added;  // what the user saved in the master; nothing: closed only
+        const char* name;        // what the user saves in the master; none: closed only
+        const char* percentage;  // the tax's
+        std::function<void()> otherCounter;  // what another counter adds right after
         const char* box;
         const char* shown;
     };
     for (const Case& c : std::vector<Case>{
-             {"cmdtypemaster", "frmKOM", [this] { addType(5, "CAPSULE"); }, "txtType", "CAPSULE"},
-             {"cmdGenericmaster", "frmGeneric", [this] { addGeneric(6, "AMOXICILLIN"); }, "txtGeneric", "AMOXICILLIN"},
-             {"cmdManumaster", "frmManufacturer", [this] { addManufacturer(7, "SUN"); }, "txtManufacturer", "SUN"},
-             {"cmdTaxmaster", "frmTax", [this] { addTax(8, "GST", "12"); }, "txtTax", "GST - 12%"},
-             {"cmdGenericmaster", "frmGeneric", nullptr, "txtGeneric", "AMOXICILLIN"},
+             {"cmdtypemaster", "frmKOM", "CAPSULE", nullptr, [this] { addType(50, "DROPS"); }, "txtType", "CAPSULE"},
+             {"cmdGenericmaster", "frmGeneric", "AMOXICILLIN", nullptr, [this] { addGeneric(50, "IBUPROFEN"); },
+              "txtGeneric", "AMOXICILLIN"},
+             {"cmdManumaster", "frmManufacturer", "SUN", nullptr, [this] { addManufacturer(50, "LUPIN"); },
+              "txtManufacturer", "SUN"},
+             {"cmdTaxmaster", "frmTax", "GST", "12", [this] { addTax(50, "CESS", "1"); }, "txtTax", "GST - 12%"},
+             {"cmdGenericmaster", "frmGeneric", nullptr, nullptr, [this] { addGeneric(51, "CEFIXIME"); },
+              "txtGeneric", "AMOXICILLIN"},
          }) {
-        modals.setHandler([&c](QDialog&) {
-            if (c.added)
-                c.added();
+        modals.setHandler([&c](QDialog& window) {
+            if (c.name) {
+                tt::FormDriver master(window);
+                auto* form = qobject_cast<masters::MasterForm*>(&window);
+                EXPECT_TRUE(form) << c.master;
+                if (!form)
+                    return 0;
+                master.find<QLineEdit>(form->config().nameBox).setText(c.name);
+                if (c.percentage)
+                    master.find<QLineEdit>("txtPercentage").setText(c.percentage);
+                master.click("btnSave");
+            }
+            c.otherCounter();
             return 0;
         });
         driver.click(c.button);
@@ -289,11 +305,15 @@ TEST_F(ItemMasterTest, AnEntryAddedThroughAMasterButtonIsPutInItsBox) {
         EXPECT_EQ(driver.text(c.box), c.shown) << c.button;
     }
     EXPECT_EQ(driver.text("txtname"), "AMOXY - CAP") << "the type's rule follows the type put in";
-    EXPECT_EQ(driver.find<QLineEdit>("txtGeneric").property("tag").toString(), "6");
+    const QString generic = db().scalar("SELECT Genericcode FROM Phma_Generic WHERE Genericname = 'AMOXICILLIN'").toString();
+    EXPECT_EQ(driver.find<QLineEdit>("txtGeneric").property("tag").toString(), generic);
     driver.press(Qt::Key_F10);
     EXPECT_EQ(messages.last().text, "Data Saved Successfully");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Item WHERE Typecode = 5 AND Genericcode = 6 AND Manufacturercode = 7 "
-                    "AND Taxcode = 8"),
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phma_Item i JOIN Phma_TypeofMedicine t ON t.typecode = i.Typecode "
+                    "JOIN Phma_Generic g ON g.Genericcode = i.Genericcode JOIN Phma_Manufacturer m ON "
+                    "m.Manufacturercode = i.Manufacturercode JOIN Phma_Tax x ON x.Taxcode = i.Taxcode WHERE "
+                    "t.typename = 'CAPSULE' AND g.Genericname = 'AMOXICILLIN' AND m.Manufacturername = 'SUN' AND "
+                    "x.TaxDescription = 'GST'"),
               1);
     EXPECT_EQ(errors(), 0);
 }
