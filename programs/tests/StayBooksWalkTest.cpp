@@ -1,7 +1,8 @@
 // Random walks over stays' lives through the records entry points their windows call:
 // admission, charge bills and advance receipts with their changes and removals, pharmacy
 // bills on the stay (cash and credit) with their customer receipts and returns before and
-// after them, laboratory invoices on the stay with their due receipts, the final bill
+// after them, laboratory invoices on the stay with their changes, removals and due
+// receipts (saved and removed), the final bill
 // (gathered Auto or Manual, with a typed row now and then) and its removal, its collection
 // and due entries, and the discharge, after which the next patient is admitted. After
 // every step the stay's books hold (StayBooks.h): its ledger is what its final bill shows,
@@ -298,6 +299,36 @@ protected:
         return QStringLiteral("laboratory due receipt %1 of %2 on invoice %3").arg(r.EntryNo).arg(r.Rcvdamount.toString()).arg(no);
     }
 
+    QString changeOrRemoveInvoice() {
+        const qint32 no = anyOf("SELECT InvoiceNo FROM LABInvoice WHERE Ipno = ? AND Activeflag = 1", {ipNo});
+        if (no == 0)
+            return "no laboratory invoice";
+        if (chance(40)) {
+            const lab::InvoiceDelete removed = lab::deleteInvoice(no);
+            return QStringLiteral("laboratory invoice %1 removed: %2")
+                .arg(no)
+                .arg(removed.refused.isEmpty() ? QStringLiteral("done") : removed.refused);
+        }
+        std::optional<lab::Invoice> inv = lab::loadInvoice(no);
+        // What the counter took, within what the due receipts left of the net.
+        inv->Rcvdamount = inv->duepayment + rs(between(0, 30) * 10);
+        lab::computeAmounts(*inv);
+        if (inv->DueAmount < Money())
+            inv->Rcvdamount += inv->DueAmount;
+        return QStringLiteral("laboratory invoice %1 changed to received %2: %3")
+            .arg(no)
+            .arg(inv->Rcvdamount.toString())
+            .arg(lab::updateInvoice(*inv));
+    }
+    QString removeLabDueReceipt() {
+        const qint32 no = anyOf("SELECT d.EntryNo FROM LABDUEENTY d JOIN LABInvoice i ON i.InvoiceNo = d.InvoiceNo AND "
+                                "i.Yearcode = d.RefLabInvoiceYearCode WHERE i.Ipno = ?",
+                                {ipNo});
+        if (no == 0)
+            return "no laboratory due receipt";
+        return QStringLiteral("laboratory due receipt %1 removed: %2").arg(no).arg(lab::deleteDueReceipt(no, year()));
+    }
+
     // The final bill, its collection and due entries, the discharge.
     qint32 liveBill() {
         return db().scalar("SELECT Billno FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1", {ipNo}).toInt();
@@ -376,9 +407,7 @@ protected:
         if (due > Money())
             return QStringLiteral("%1 still due").arg(due.toString());
         ip::DischargeRecords::discharge(ipNo, patient_, now());
-        const Money standing = stored("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM Acc_Voucherdtl WHERE "
-                                      "Ledgercode = ?",
-                                      {ledger});
+        const Money standing = testing::stay::ledgerBalance(db(), ledger);
         if (due.isZero() && !standing.isZero())
             settledWrong_ << QStringLiteral("stay %1 settled with its ledger at %2").arg(ipNo, standing.toString());
         const QString left = ipNo;
@@ -414,7 +443,8 @@ bool StayBooksWalkTest::run(unsigned seed, int steps) {
                           &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::newReturn,
                           &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::removeReturn,
                           &StayBooksWalkTest::newInvoice,         &StayBooksWalkTest::newInvoice,
-                          &StayBooksWalkTest::newLabDueReceipt,   &StayBooksWalkTest::finalBill,
+                          &StayBooksWalkTest::newLabDueReceipt,   &StayBooksWalkTest::changeOrRemoveInvoice,
+                          &StayBooksWalkTest::removeLabDueReceipt,  &StayBooksWalkTest::finalBill,
                           &StayBooksWalkTest::removeFinalBill,    &StayBooksWalkTest::collect,
                           &StayBooksWalkTest::dueEntry,           &StayBooksWalkTest::dischargeAndAdmit};
     for (int n = 1; n <= steps; ++n) {
@@ -433,6 +463,8 @@ bool StayBooksWalkTest::run(unsigned seed, int steps) {
         QStringList wrong = testing::stay::problems(db(), ipNo, ledger, year());
         if (const QString charges = testing::stay::chargesLedgerProblem(db()); !charges.isEmpty())
             wrong << charges;
+        if (const QString lab = testing::stay::labLedgerProblem(db()); !lab.isEmpty())
+            wrong << lab;
         wrong << settledWrong_;
         if (!wrong.isEmpty()) {
             ADD_FAILURE() << "seed " << seed << ", step " << n << ":\n  " << wrong.join("\n  ").toStdString()
@@ -456,8 +488,7 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
                                                  {QDate::currentDate().addYears(2)}, "StockCode")
                              .toInt();
     const auto ledgerAt = [&](qint32 code) {
-        return stored("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM Acc_Voucherdtl WHERE Ledgercode = ?", {code})
-            .toString();
+        return testing::stay::ledgerBalance(db(), code).toString();
     };
     const struct {
         const char* name;

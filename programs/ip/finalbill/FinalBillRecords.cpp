@@ -331,8 +331,6 @@ Money journalAmount(const std::vector<FinalBillLine>& lines) {
             amount += line.amountDue;
         if (line.kind >= LineKind::Typed)
             amount -= line.amountReceived;
-        if (isLabLine(line))
-            amount += line.amountDue - line.amountReceived;
     }
     return amount;
 }

@@ -93,9 +93,8 @@ public:
 };
 
 // The journal's amount: what is due on the lines billed by no document of their own (bed
-// and typed lines), less what the typed lines received, and what the laboratory's
-// invoices leave owed (the laboratory posts no vouchers): with it the stay's ledger holds
-// the bill's balance (the other documents posted theirs, shared/accounts/StayAccount.h).
+// and typed lines), less what the typed lines received: with it the stay's ledger holds
+// the bill's balance (every other document posted its own, shared/accounts/StayAccount.h).
 db::Money journalAmount(const std::vector<FinalBillLine>& lines);
 
 // The narration of a final bill's journal ("…-: 12-Balance amount1050,").
