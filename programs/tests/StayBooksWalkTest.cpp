@@ -13,12 +13,18 @@
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/discharge/DischargeRecords.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
+#include "programs/ip/finalbill/frmIPFinalBill.h"
+#include "programs/ip/finalbill/frmIPFinalBillCollection.h"
+#include "programs/ip/finalbill/frmIPFinalBillDue.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
 #include "programs/lab/dues/DueRecords.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
+#include "programs/pharmacy/returns/frmSalesReturn.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/sales/frmSales.h"
+#include "shared/masters/SaveResult.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "shared/lab/LabRoutines.h"
 #include "platform/db/DbError.h"
@@ -452,12 +458,9 @@ bool StayBooksWalkTest::run(unsigned seed, int steps) {
         try {
             what = (this->*Steps[below(int(std::size(Steps)))])();
         } catch (const db::SaveRefused& refused) {
+            // Every refusal in words: a removal the database's reference would refuse (a
+            // pharmacy bill with returns) is refused by the records code before it.
             what = QStringLiteral("refused: ") + refused.text();
-        } catch (const db::DbError& refused) {
-            // A removal the references refuse (a bill with returns), as its window tells it.
-            if (refused.kind() != db::DbError::Kind::IntegrityViolation)
-                throw;
-            what = QStringLiteral("refused by a reference");
         }
         log_ << QStringLiteral("%1. %2").arg(n).arg(what);
         QStringList wrong = testing::stay::problems(db(), ipNo, ledger, year());
@@ -558,6 +561,145 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
                                   "Phtr_ReceiptDetail", "Phtr_ReceiptMaster", "Phtr_SalesDtl", "Phtr_Sales",
                                   "Acc_Voucherdtl", "Acc_Voucher"})
             db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
+}
+
+// Used to refuse these amounts and lines in words that named no field and left the
+// focus where it was: each refusal now names its line or box, the window's own control,
+// which takes the focus as the window tells it.
+TEST_F(StayBooksWalkTest, ARefusedAmountOrLineIsToldAtItsFieldInTheWindow) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto refusedAt = [](const std::function<void()>& save) -> std::pair<QString, QString> {
+        try {
+            save();
+        } catch (const db::SaveRefused& refused) {
+            return {refused.text(), refused.field()};
+        }
+        return {QStringLiteral("saved"), QString()};
+    };
+    pharma::PharmaSale sale;
+    sale.patientType = QStringLiteral("IP");
+    sale.patientTypeCode = 1;
+    sale.patientName = QStringLiteral("PATIENT");
+    sale.patientCode = patient_;
+    sale.ipNo = ipNo;
+    sale.lines = {saleLine(1, 2), saleLine(2, 1)};
+    sale.salesType = QStringLiteral("Credit");
+    sale.totalAmt = sale.netAmt = sale.dueAmt = rupees("66");
+    pharma::Save_NewSale(sale, 0);
+
+    ip::FinalBill bill;
+    bill.patientCode = patient_;
+    bill.ipNo = ipNo;
+    bill.lines = ip::gatherStay(ipNo, false, ip::GatheringHost::FinalBill, now());
+    bill.gathered = ip::StayGathering{false, now(), bill.lines};
+
+    pharma::frmSales saleWindow;
+    pharma::frmSalesReturn returnWindow;
+    ip::frmIPFinalBill billWindow;
+    ip::frmIPFinalBillCollection collectionWindow;
+    ip::frmIPFinalBillDue dueWindow;
+    const struct {
+        const char* name;
+        std::function<void()> save;
+        QWidget* window;
+        const char *text, *field;
+    } cases[] = {
+        {"a sale's line not its price times its units",
+         [&] {
+             pharma::PharmaSale s = sale;
+             s.lines[1].amount = rupees("40");
+             s.totalAmt = s.netAmt = s.dueAmt = rupees("61");
+             pharma::Save_NewSale(s, 0);
+         },
+         &saleWindow, "Line 2: ", "Spr_SBill"},
+        {"a sale's line of no units",
+         [&] {
+             pharma::PharmaSale s = sale;
+             s.lines[0].qty = 0;
+             s.lines[0].amount = Money();
+             s.totalAmt = s.netAmt = s.dueAmt = rupees("45");
+             pharma::Save_NewSale(s, 0);
+         },
+         &saleWindow, "Line 1: the quantity", "Spr_SBill"},
+        {"a sale's discount below 0",
+         [&] {
+             pharma::PharmaSale s = sale;
+             s.discountAmount = rupees("-5");
+             s.netAmt = s.dueAmt = rupees("71");
+             pharma::Save_NewSale(s, 0);
+         },
+         &saleWindow, "", "Txt_Dis_Per"},
+        {"a sale's tender below 0",
+         [&] {
+             pharma::PharmaSale s = sale;
+             s.salesType = QStringLiteral("Cash");
+             s.amountReceived = rupees("-10");
+             s.dueAmt = rupees("76");
+             pharma::Save_NewSale(s, 0);
+         },
+         &saleWindow, "", "Txt_Ten_Amt"},
+        {"a return's line below 0",
+         [&] {
+             pharma::SalesReturn r;
+             r.salesCode = sale.salesCode;
+             r.salesYearCode = year();
+             for (const pharma::ReturnableLine& b : pharma::returnableLines(sale.salesCode, year())) {
+                 pharma::ReturnLine l = b.line;
+                 l.returnQty = r.lines.empty() ? 1 : -1;
+                 r.lines.push_back(l);
+             }
+             pharma::Save_NewReturn(r);
+         },
+         &returnWindow, "Line 2: the return quantity", "spDetails"},
+        {"a final bill's typed row below 0",
+         [&] {
+             ip::FinalBill b = bill;
+             ip::FinalBillLine typed;
+             typed.transDate = now();
+             typed.description = QStringLiteral("PHYSIOTHERAPY");
+             typed.amountDue = rupees("-200");
+             typed.kind = 7;
+             b.lines.push_back(typed);
+             ip::Save_NewFinalBill(b);
+         },
+         &billWindow, "", "sprDetails"},
+        {"a collection's discount above the payable",
+         [&] {
+             ip::FinalBill b = bill;
+             ip::Save_NewFinalBill(b);
+             ip::FinalBillCollection c;
+             c.billNo = b.billNo;
+             c.ipNo = ipNo;
+             c.discount = rupees("500");
+             ip::Save_Collection(c);
+         },
+         &collectionWindow, "Discount should not be greater", "txtDiscountAmt"},
+        {"a due entry above the due",
+         [&] {
+             ip::FinalBillCollection c;
+             c.billNo = liveBill();
+             c.ipNo = ipNo;
+             ip::Save_Collection(c);
+             ip::DueEntry e;
+             e.billNo = c.billNo;
+             e.ipNo = ipNo;
+             e.amount = rupees("500");
+             ip::Save_DueEntry(e);
+         },
+         &dueWindow, "Received amount should not be greater", "txtAmtRec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [text, field] = refusedAt(c.save);
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.text))) << text.toStdString();
+        EXPECT_EQ(field, QLatin1String(c.field));
+        // The window's own control of that name, which its telling of the refusal focuses.
+        QWidget* control = c.window->findChild<QWidget*>(field);
+        EXPECT_NE(control, nullptr) << "no control " << c.field << " in the window";
+        const masters::SaveResult told =
+            masters::SaveResult::from(db::SaveOutcome::refused(text, field), *c.window);
+        EXPECT_EQ(told.field(), control);
     }
 }
 
