@@ -564,6 +564,86 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
     }
 }
 
+// Used to post nothing for the laboratory: before the final bill the stay's ledger lacked
+// the laboratory's dues, which the final bill's journal then posted to the charges ledger.
+// An invoice of 300 with 100 taken at the counter, a due receipt of 50 with a concession
+// of 20, the invoice changed to 150 taken at the counter, the receipt removed, the final
+// bill collected.
+TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChangedAndCollected) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto at = [&](qint32 code) { return testing::stay::ledgerBalance(db(), code).toString(); };
+    const auto books = [&](const char* stay, const char* lab, const char* cash) {
+        EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
+        EXPECT_EQ(testing::stay::labLedgerProblem(db()), QString());
+        EXPECT_EQ(at(ledger), stay);
+        EXPECT_EQ(at(testing::stay::LabLedger), lab);
+        EXPECT_EQ(at(runtime::Ledger::Cash), cash);
+    };
+    lab::Invoice inv;
+    inv.InvoiceDate = inv.InvoiceResultDate = now().date();
+    inv.PatientName = QStringLiteral("PATIENT");
+    inv.PatientAGE = QStringLiteral("34");
+    inv.PatientSex = QStringLiteral("Female");
+    inv.DoctorName = QStringLiteral("DR RAO");
+    inv.Patienttype = QStringLiteral("IP");
+    inv.Ipno = ipNo;
+    for (const auto& [test, rate] : {std::pair{10, "100"}, std::pair{11, "200"}}) {
+        lab::InvoiceLine l;
+        l.Testcode = test;
+        l.DeptNo = l.SampleNo = 1;
+        l.TestRate = l.Rate1 = rupees(rate);
+        inv.lines.push_back(l);
+    }
+    inv.Rcvdamount = rupees("100");
+    lab::saveNewInvoice(inv);
+    {
+        SCOPED_TRACE("invoice");
+        books("200.00", "-300.00", "100.00");
+    }
+    lab::DueReceipt r;
+    r.RefLabInvoiceYearCode = year();
+    r.InvoiceNo = inv.InvoiceNo;
+    r.EntryDate = now().date();
+    r.DueAmount = rupees("200");
+    r.Rcvdamount = rupees("50");
+    r.totalConcession = rupees("20");
+    lab::saveDueReceipt(r);
+    {
+        SCOPED_TRACE("due receipt");
+        books("130.00", "-280.00", "150.00");
+    }
+    std::optional<lab::Invoice> changed = lab::loadInvoice(inv.InvoiceNo);
+    changed->Rcvdamount = rupees("200");  // 150 at the counter and the receipt's 50
+    lab::computeAmounts(*changed);
+    ASSERT_TRUE(lab::updateInvoice(*changed));
+    {
+        SCOPED_TRACE("invoice changed");
+        books("80.00", "-280.00", "200.00");
+    }
+    ASSERT_TRUE(lab::deleteDueReceipt(r.EntryNo, r.Yearcode));
+    {
+        SCOPED_TRACE("due receipt removed");
+        books("150.00", "-300.00", "150.00");
+    }
+    ip::FinalBill bill;
+    bill.patientCode = patient_;
+    bill.ipNo = ipNo;
+    bill.lines = ip::gatherStay(ipNo, false, ip::GatheringHost::FinalBill, now());
+    bill.gathered = ip::StayGathering{false, now(), bill.lines};
+    ip::Save_NewFinalBill(bill);
+    EXPECT_EQ(bill.billAmount.toString(), "300.00");
+    ip::FinalBillCollection collection;
+    collection.billNo = bill.billNo;
+    collection.ipNo = ipNo;
+    collection.amountReceived = rupees("150");
+    ip::Save_Collection(collection);
+    {
+        SCOPED_TRACE("collected");
+        books("0.00", "-300.00", "300.00");
+        EXPECT_EQ(at(testing::stay::ChargesLedger), "0.00") << "the laboratory's dues are its own income";
+    }
+}
+
 // Used to refuse these amounts and lines in words that named no field and left the
 // focus where it was: each refusal now names its line or box, the window's own control,
 // which takes the focus as the window tells it.
