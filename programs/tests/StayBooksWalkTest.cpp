@@ -19,6 +19,7 @@
 #include "programs/ip/receipts/ReceiptRecords.h"
 #include "programs/lab/dues/DueRecords.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/frmSalesReturn.h"
@@ -623,6 +624,25 @@ TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChang
     ASSERT_TRUE(lab::deleteDueReceipt(r.EntryNo, r.Yearcode));
     {
         SCOPED_TRACE("due receipt removed");
+        books("150.00", "-300.00", "150.00");
+    }
+    // What an outside laboratory pays on the stay's invoice is received on it as well; its
+    // removal gives it back.
+    db().exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname) VALUES (5, 'CITY LABS')");
+    db().exec("UPDATE LABInvoice SET LabCode = 5 WHERE InvoiceNo = ?", {inv.InvoiceNo});
+    lab::Payment paid;
+    paid.paymentDate = now().date();
+    paid.labCode = 5;
+    paid.labName = QStringLiteral("CITY LABS");
+    paid.lines.push_back({0, inv.InvoiceNo, year(), {}, {}, {}, {}, rupees("40")});
+    lab::savePayment(paid);
+    {
+        SCOPED_TRACE("outside laboratory's payment");
+        books("110.00", "-300.00", "190.00");
+    }
+    ASSERT_TRUE(lab::deletePayment(paid.paymentNo, paid.paymentId));
+    {
+        SCOPED_TRACE("outside laboratory's payment removed");
         books("150.00", "-300.00", "150.00");
     }
     ip::FinalBill bill;

@@ -20,7 +20,8 @@ namespace tervian::accounts {
 //                      within what the bill still stood for; what it paid back among it)
 //   laboratory invoice Dr the stay its net less what the counter took, Dr cash 8 what the
 //                      counter took, Cr laboratory income 15 the net (its own figures:
-//                      what due receipts took stays theirs)
+//                      what due receipts took stays theirs; an outside laboratory's
+//                      payment on it counts with what the counter took)
 //   laboratory due     Dr cash 8 what it received, Dr 15 its concession, Cr the stay both
 //   final bill         Dr the stay, Cr 14: its bed and typed lines' due less the typed
 //                      lines' received

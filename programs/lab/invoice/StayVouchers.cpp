@@ -6,6 +6,7 @@
 #include "shared/accounts/StayAccount.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 namespace tervian::lab {
 
@@ -48,6 +49,35 @@ qint32 stayLedgerOf(const QString& patientType, const QString& ipNo) {
     if (ledger <= 0)
         throw db::SaveRefused(accounts::StayAccounts::NoLedger);
     return ledger;
+}
+
+void repostInvoiceOfStay(qint16 invoiceYear, qint32 invoiceNo) {
+    const qint16 company = runtime::loginContext().CompanyCode;
+    QSqlQuery row = runtime::dbConn().exec(
+        QStringLiteral("SELECT Patienttype, Ipno, COALESCE(Netamount, 0) + COALESCE(dueconcession, 0), "
+                       "COALESCE(Rcvdamount, 0), COALESCE(Vchno, 0) FROM LABInvoice WHERE CompanyCode = ? AND "
+                       "Yearcode = ? AND InvoiceNo = ?"),
+        {company, invoiceYear, invoiceNo});
+    if (!row.next())
+        return;
+    const QString patientType = runtime::textOf(row.value(0)), ipNo = runtime::textOf(row.value(1)).trimmed();
+    const Money net = Money::fromVariant(row.value(2)), received = Money::fromVariant(row.value(3));
+    const qint32 vchNo = row.value(4).toInt();
+    row.finish();
+    if (patientType.trimmed() != QLatin1String("IP") || ipNo.isEmpty())
+        return;
+    accounts::StayAccounts::refuseClosedStay(ipNo);
+    const qint32 ledger = stayLedgerOf(patientType, ipNo);
+    if (vchNo > 0) {
+        repostStayVoucher(company, invoiceYear, vchNo, invoiceNarration(invoiceNo, ipNo), net,
+                          invoiceVoucherLines(ledger, net, received));
+        return;
+    }
+    runtime::Post_DocumentVoucher({company, invoiceYear, QStringLiteral("Journal"), invoiceNarration(invoiceNo, ipNo),
+                                   net, invoiceVoucherLines(ledger, net, received)},
+                                  {QStringLiteral("LABInvoice"), QStringLiteral("Vchno"),
+                                   QStringLiteral("CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+                                   {company, invoiceYear, invoiceNo}});
 }
 
 void repostStayVoucher(qint16 companyCode, qint16 yearCode, qint32 vchNo, const QString& narration, Money amount,

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "programs/lab/invoice/StayVouchers.h"
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <map>
+#include <set>
 
 namespace tervian::lab {
 
@@ -151,14 +153,23 @@ bool payInvoice(db::Database& db, qint32 labCode, const PaymentLine& line) {
 
 // Takes the stored lines of the payment back from their invoices, each only while its
 // invoice still holds the amount among what it received.
-void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId) {
+using Touched = std::set<std::pair<qint16, qint32>>;  // the invoices a payment moved: year, number
+
+// The stays' invoices among them post their vouchers again, as the save's last work.
+void repostStays(const Touched& invoices) {
+    for (const auto& [year, invoice] : invoices)
+        repostInvoiceOfStay(year, invoice);
+}
+
+void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId, Touched& touched) {
     QSqlQuery q = db.exec(QStringLiteral("SELECT Invoiceno, RefLabInvoiceYearCode, Amountpaid FROM Lab_PaymentDetail "
                                          "WHERE Paymentno = ? AND Paymentid = ? ORDER BY Sno"),
                           {paymentNo, paymentId});
     std::vector<std::tuple<qint32, qint16, Money>> lines;
     while (q.next())
         lines.emplace_back(q.value(0).toInt(), qint16(q.value(1).toInt()), money(q.value(2)));
-    for (const auto& [invoice, year, amount] : lines)
+    for (const auto& [invoice, year, amount] : lines) {
+        touched.insert({year, invoice});
         if (db.execute(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2)), "
                                       "DueAmount = COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2)), "
                                       "BillDue = BillDue + CAST(? AS NUMERIC(18,2)) "
@@ -168,13 +179,14 @@ void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId) {
                         amount.toVariant()})
             != 1)
             throw db::SaveRefused(invoiceChanged(invoice));
+    }
 }
 
 // Writes the lines with an amount and applies them, each checked on its invoice's row
 // as it is changed (within the transaction, after any take-back). The shown figures of a
 // line (its net, paid and balance) are not the payment's: only the invoice and the
 // amount are taken from the caller.
-void writeLines(db::Database& db, const Payment& payment) {
+void writeLines(db::Database& db, const Payment& payment, Touched& touched) {
     qint16 sno = 0;
     for (const PaymentLine& line : payment.lines) {
         if (line.payAmount.isZero())
@@ -183,6 +195,7 @@ void writeLines(db::Database& db, const Payment& payment) {
             throw db::SaveRefused(PayNegative);
         if (!payInvoice(db, payment.labCode, line))
             throw db::SaveRefused(PayAboveBalance);
+        touched.insert({line.invoiceYear, line.invoiceNo});
         ++sno;
         db.exec(QStringLiteral("INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
                                "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -246,7 +259,9 @@ void savePayment(Payment& payment) {
                saving.chequeDate, stored(saving.remarks), stored(labContext().CreatedByText), today},
               QStringLiteral("Paymentid"))
             .toInt();
-    writeLines(db, saving);
+    Touched touched;
+    writeLines(db, saving, touched);
+    repostStays(touched);
     unit.commit();
     payment.companyCode = saving.companyCode;
     payment.yearCode = saving.yearCode;
@@ -268,10 +283,12 @@ void updatePayment(const Payment& payment) {
          stored(labContext().CreatedByText), QDate::currentDate(), payment.paymentNo, payment.paymentId});
     if (changed == 0)
         throw db::SaveRefused(PaymentRemoved);
-    takeBack(db, payment.paymentNo, payment.paymentId);
+    Touched touched;
+    takeBack(db, payment.paymentNo, payment.paymentId, touched);
     db.exec(QStringLiteral("DELETE FROM Lab_PaymentDetail WHERE Paymentno = ? AND Paymentid = ?"),
             {payment.paymentNo, payment.paymentId});
-    writeLines(db, payment);
+    writeLines(db, payment, touched);
+    repostStays(touched);
     unit.commit();
 }
 
@@ -283,12 +300,14 @@ bool deletePayment(qint32 paymentNo, qint32 paymentId) {
     if (!unit.lockRows(QStringLiteral("Lab_PaymentMaster"), QStringLiteral("Paymentno = ? AND Paymentid = ?"),
                        {paymentNo, paymentId}, db::Transaction::RowLock::Update))
         return false;
-    takeBack(db, paymentNo, paymentId);
+    Touched touched;
+    takeBack(db, paymentNo, paymentId, touched);
     db.exec(QStringLiteral("DELETE FROM Lab_PaymentDetail WHERE Paymentno = ? AND Paymentid = ?"), {paymentNo, paymentId});
     if (db.execute(QStringLiteral("DELETE FROM Lab_PaymentMaster WHERE Paymentno = ? AND Paymentid = ?"),
                    {paymentNo, paymentId})
         != 1)
         return false;
+    repostStays(touched);
     unit.commit();
     return true;
 }
