@@ -137,23 +137,7 @@ namespace {
 // invoice without a balance of its own (written before the due collection kept one)
 // keeps none. Compared to the paisa, as the due receipts compare it. False when the
 // invoice did not take it.
-bool payInvoice(db::Database& db, qint32 labCode, const PaymentLine& line) {
-    return db.execute(
-               QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2)), "
-                              "DueAmount = COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2)), "
-                              "BillDue = BillDue - CAST(? AS NUMERIC(18,2)) "
-                              "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
-                              "AND (BillDue IS NULL OR ROUND(BillDue, 2) >= CAST(? AS NUMERIC(18,2))) "
-                              "AND ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
-                              ">= CAST(? AS NUMERIC(18,2))"),
-               {line.payAmount.toVariant(), line.payAmount.toVariant(), line.payAmount.toVariant(), company(),
-                line.invoiceYear, line.invoiceNo, labCode, line.payAmount.toVariant(), line.payAmount.toVariant()})
-        == 1;
-}
-
-// Takes the stored lines of the payment back from their invoices, each only while its
-// invoice still holds the amount among what it received.
-using Touched = std::set<std::pair<qint16, qint32>>;  // the invoices a payment moved: year, number
+using Touched = std::set<std::pair<qint16, qint32>>;  // the stays' invoices a payment moved: year, number
 
 // The stays' invoices among them post their vouchers again, as the save's last work.
 void repostStays(const Touched& invoices) {
@@ -161,6 +145,32 @@ void repostStays(const Touched& invoices) {
         repostInvoiceOfStay(year, invoice);
 }
 
+// Notes the invoice a statement changed (its RETURNING row) when it is a stay's. True
+// when the statement changed a row.
+bool noteStay(QSqlQuery& changed, qint16 year, qint32 invoiceNo, Touched& touched) {
+    if (!changed.next())
+        return false;
+    if (textOf(changed.value(0)).trimmed() == QLatin1String("IP") && !textOf(changed.value(1)).trimmed().isEmpty())
+        touched.insert({year, invoiceNo});
+    return true;
+}
+
+bool payInvoice(db::Database& db, qint32 labCode, const PaymentLine& line, Touched& touched) {
+    QSqlQuery changed = db.exec(
+               QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2)), "
+                              "DueAmount = COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2)), "
+                              "BillDue = BillDue - CAST(? AS NUMERIC(18,2)) "
+                              "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
+                              "AND (BillDue IS NULL OR ROUND(BillDue, 2) >= CAST(? AS NUMERIC(18,2))) "
+                              "AND ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
+                              ">= CAST(? AS NUMERIC(18,2)) RETURNING Patienttype, Ipno"),
+               {line.payAmount.toVariant(), line.payAmount.toVariant(), line.payAmount.toVariant(), company(),
+                line.invoiceYear, line.invoiceNo, labCode, line.payAmount.toVariant(), line.payAmount.toVariant()});
+    return noteStay(changed, line.invoiceYear, line.invoiceNo, touched);
+}
+
+// Takes the stored lines of the payment back from their invoices, each only while its
+// invoice still holds the amount among what it received.
 void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId, Touched& touched) {
     QSqlQuery q = db.exec(QStringLiteral("SELECT Invoiceno, RefLabInvoiceYearCode, Amountpaid FROM Lab_PaymentDetail "
                                          "WHERE Paymentno = ? AND Paymentid = ? ORDER BY Sno"),
@@ -169,15 +179,15 @@ void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId, Touched& tou
     while (q.next())
         lines.emplace_back(q.value(0).toInt(), qint16(q.value(1).toInt()), money(q.value(2)));
     for (const auto& [invoice, year, amount] : lines) {
-        touched.insert({year, invoice});
-        if (db.execute(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2)), "
+        QSqlQuery changed = db.exec(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2)), "
                                       "DueAmount = COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2)), "
                                       "BillDue = BillDue + CAST(? AS NUMERIC(18,2)) "
                                       "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? "
-                                      "AND ROUND(COALESCE(Rcvdamount, 0), 2) >= CAST(? AS NUMERIC(18,2))"),
+                                      "AND ROUND(COALESCE(Rcvdamount, 0), 2) >= CAST(? AS NUMERIC(18,2)) "
+                                      "RETURNING Patienttype, Ipno"),
                        {amount.toVariant(), amount.toVariant(), amount.toVariant(), company(), year, invoice,
-                        amount.toVariant()})
-            != 1)
+                        amount.toVariant()});
+        if (!noteStay(changed, year, invoice, touched))
             throw db::SaveRefused(invoiceChanged(invoice));
     }
 }
@@ -193,9 +203,8 @@ void writeLines(db::Database& db, const Payment& payment, Touched& touched) {
             continue;
         if (line.payAmount < Money())
             throw db::SaveRefused(PayNegative);
-        if (!payInvoice(db, payment.labCode, line))
+        if (!payInvoice(db, payment.labCode, line, touched))
             throw db::SaveRefused(PayAboveBalance);
-        touched.insert({line.invoiceYear, line.invoiceNo});
         ++sno;
         db.exec(QStringLiteral("INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
                                "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
