@@ -267,7 +267,8 @@ protected:
     }
 
     // Laboratory invoices on the stay and their due receipts.
-    QString newInvoice() {
+    // An invoice of the stay of Glucose (100) and Urea (200), each when asked.
+    lab::Invoice stayInvoice(bool glucose, bool urea) {
         lab::Invoice inv;
         inv.InvoiceDate = now().date();
         inv.InvoiceResultDate = now().date();
@@ -278,8 +279,8 @@ protected:
         inv.Patienttype = QStringLiteral("IP");
         inv.Ipno = ipNo;
         inv.payMode = QStringLiteral("Credit");
-        for (const auto& [test, rate] : {std::pair{10, "100"}, std::pair{11, "200"}})
-            if (chance(60) || inv.lines.isEmpty()) {
+        for (const auto& [test, rate, wanted] : {std::tuple{10, "100", glucose}, std::tuple{11, "200", urea}})
+            if (wanted) {
                 lab::InvoiceLine l;
                 l.Testcode = test;
                 l.DeptNo = 1;
@@ -288,6 +289,11 @@ protected:
                 l.Quantity = 1;
                 inv.lines.push_back(l);
             }
+        return inv;
+    }
+    QString newInvoice() {
+        const bool glucose = chance(60), urea = chance(60);
+        lab::Invoice inv = stayInvoice(glucose || !urea, urea);
         inv.Rcvdamount = chance(40) ? Money() : rs(between(0, 30) * 10);
         lab::saveNewInvoice(inv);
         return QStringLiteral("laboratory invoice %1, received %2").arg(inv.InvoiceNo).arg(inv.Rcvdamount.toString());
@@ -337,17 +343,22 @@ protected:
     }
 
     // The final bill, its collection and due entries, the discharge.
-    qint32 liveBill() {
-        return db().scalar("SELECT Billno FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1", {ipNo}).toInt();
-    }
-    QString finalBill() {
+    // The stay's final bill as the window gathers it, Auto or Manual.
+    ip::FinalBill gatheredBill(bool automatic) {
         ip::FinalBill bill;
         bill.patientCode = patient_;
         bill.bedCode = bed_;
         bill.ipNo = ipNo;
-        const bool automatic = chance(70);
         bill.lines = ip::gatherStay(ipNo, automatic, ip::GatheringHost::FinalBill, now());
         bill.gathered = ip::StayGathering{automatic, now(), bill.lines};
+        return bill;
+    }
+    qint32 liveBill() {
+        return db().scalar("SELECT Billno FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1", {ipNo}).toInt();
+    }
+    QString finalBill() {
+        const bool automatic = chance(70);
+        ip::FinalBill bill = gatheredBill(automatic);
         if (chance(40)) {
             ip::FinalBillLine typed;
             typed.transDate = now();
@@ -540,11 +551,7 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
         EXPECT_EQ(ledgerAt(ledger), c.stayBefore);
         EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
 
-        ip::FinalBill bill;
-        bill.patientCode = patient_;
-        bill.ipNo = ipNo;
-        bill.lines = ip::gatherStay(ipNo, false, ip::GatheringHost::FinalBill, now());
-        bill.gathered = ip::StayGathering{false, now(), bill.lines};
+        ip::FinalBill bill = gatheredBill(false);
         ip::Save_NewFinalBill(bill);
         ip::FinalBillCollection collection;
         collection.billNo = bill.billNo;
@@ -580,21 +587,7 @@ TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChang
         EXPECT_EQ(at(testing::stay::LabLedger), lab);
         EXPECT_EQ(at(runtime::Ledger::Cash), cash);
     };
-    lab::Invoice inv;
-    inv.InvoiceDate = inv.InvoiceResultDate = now().date();
-    inv.PatientName = QStringLiteral("PATIENT");
-    inv.PatientAGE = QStringLiteral("34");
-    inv.PatientSex = QStringLiteral("Female");
-    inv.DoctorName = QStringLiteral("DR RAO");
-    inv.Patienttype = QStringLiteral("IP");
-    inv.Ipno = ipNo;
-    for (const auto& [test, rate] : {std::pair{10, "100"}, std::pair{11, "200"}}) {
-        lab::InvoiceLine l;
-        l.Testcode = test;
-        l.DeptNo = l.SampleNo = 1;
-        l.TestRate = l.Rate1 = rupees(rate);
-        inv.lines.push_back(l);
-    }
+    lab::Invoice inv = stayInvoice(true, true);
     inv.Rcvdamount = rupees("100");
     lab::saveNewInvoice(inv);
     {
@@ -645,11 +638,7 @@ TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChang
         SCOPED_TRACE("outside laboratory's payment removed");
         books("150.00", "-300.00", "150.00");
     }
-    ip::FinalBill bill;
-    bill.patientCode = patient_;
-    bill.ipNo = ipNo;
-    bill.lines = ip::gatherStay(ipNo, false, ip::GatheringHost::FinalBill, now());
-    bill.gathered = ip::StayGathering{false, now(), bill.lines};
+    ip::FinalBill bill = gatheredBill(false);
     ip::Save_NewFinalBill(bill);
     EXPECT_EQ(bill.billAmount.toString(), "300.00");
     ip::FinalBillCollection collection;
@@ -688,11 +677,7 @@ TEST_F(StayBooksWalkTest, ARefusedAmountOrLineIsToldAtItsFieldInTheWindow) {
     sale.totalAmt = sale.netAmt = sale.dueAmt = rupees("66");
     pharma::Save_NewSale(sale, 0);
 
-    ip::FinalBill bill;
-    bill.patientCode = patient_;
-    bill.ipNo = ipNo;
-    bill.lines = ip::gatherStay(ipNo, false, ip::GatheringHost::FinalBill, now());
-    bill.gathered = ip::StayGathering{false, now(), bill.lines};
+    ip::FinalBill bill = gatheredBill(false);
 
     pharma::frmSales saleWindow;
     pharma::frmSalesReturn returnWindow;
