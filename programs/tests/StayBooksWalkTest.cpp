@@ -461,7 +461,8 @@ bool StayBooksWalkTest::run(unsigned seed, int steps) {
                           &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::newReturn,
                           &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::removeReturn,
                           &StayBooksWalkTest::newInvoice,         &StayBooksWalkTest::newInvoice,
-                          &StayBooksWalkTest::newLabDueReceipt,   &StayBooksWalkTest::changeOrRemoveInvoice,
+                          &StayBooksWalkTest::newLabDueReceipt,   &StayBooksWalkTest::newLabDueReceipt,
+                          &StayBooksWalkTest::changeOrRemoveInvoice, &StayBooksWalkTest::changeOrRemoveInvoice,
                           &StayBooksWalkTest::removeLabDueReceipt,  &StayBooksWalkTest::finalBill,
                           &StayBooksWalkTest::removeFinalBill,    &StayBooksWalkTest::collect,
                           &StayBooksWalkTest::dueEntry,           &StayBooksWalkTest::dischargeAndAdmit};
@@ -792,7 +793,7 @@ class StayBooksWalk : public StayBooksWalkTest, public ::testing::WithParamInter
 
 TEST_P(StayBooksWalk, KeepsTheStaysLedgerEqualToItsFinalBill) {
     TERVIAN_REQUIRE_ENGINE();
-    EXPECT_TRUE(run(GetParam(), 300));
+    EXPECT_TRUE(run(GetParam(), 400));
     EXPECT_GT(stays_, 0) << "no stay was settled and discharged";
 }
 
