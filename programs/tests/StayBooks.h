@@ -2,12 +2,12 @@
 
 // A stay's books worked out again from its documents and compared with its ledger: the
 // stay's ledger holds what its final bill shows (before the bill, what the bill would show
-// gathered now without its bed days, which only the bill's journal posts, and without the
-// laboratory's open dues, which only the journal posts as well: the laboratory keeps no
-// ledger); once billed the bill's balance; once collected what stays due on it. Every
-// voucher posting to the stay's ledger is one document's and carries that document's
-// figures, and the in-patient charges ledger holds the charge bills and the final bills'
-// journals. The walk over a stay's life runs it after every step.
+// gathered now without its bed days, which only the bill's journal posts); once billed the
+// bill's balance; once collected what stays due on it. Every voucher posting to the stay's
+// ledger is one document's and carries that document's figures, and the in-patient charges
+// ledger holds the charge bills and the final bills' journals. Amounts are added up here
+// row by row in paise, never by the database (SQLite sums decimals as floating point), so
+// no paisa goes unseen. The walk over a stay's life runs it after every step.
 
 #include "programs/ip/billstatus/ChargeGathering.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
@@ -24,7 +24,7 @@ namespace tervian::testing::stay {
 
 using db::Money;
 
-constexpr qint32 ChargesLedger = 14, SalesLedger = 37, CashLedger = 8, DiscountLedger = 11;
+constexpr qint32 ChargesLedger = 14, SalesLedger = 37, CashLedger = 8, DiscountLedger = 11, LabLedger = 15;
 
 // A voucher's postings: debit less credit by ledger, the ledgers it leaves at 0 left out.
 using Postings = std::map<qint32, Money>;
@@ -54,6 +54,15 @@ inline QString text(const Postings& p) {
     return parts.join(QStringLiteral(", "));
 }
 
+// A ledger's debits less its credits over every year, added up in paise.
+inline Money ledgerBalance(db::Database& db, qint32 ledger) {
+    Money balance;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Debit, Credit FROM Acc_Voucherdtl WHERE Ledgercode = ?"), {ledger});
+    while (q.next())
+        balance += Money::fromVariant(q.value(0)) - Money::fromVariant(q.value(1));
+    return balance;
+}
+
 // What does not hold for the stay, one line each; empty when its books are right.
 inline QStringList problems(db::Database& db, const QString& ipNo, qint32 ledger, qint16 year) {
     const auto m = [](const QVariant& v) { return Money::fromVariant(v); };
@@ -71,16 +80,20 @@ inline QStringList problems(db::Database& db, const QString& ipNo, qint32 ledger
 
     // Charge bills: the stay debited, the charges ledger credited, their lines' total.
     Money charges;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT h.Billno, h.TotalAmt, h.Vchno, (SELECT SUM(l.LineAmount) FROM "
-                                         "IP_Chargesdtl l WHERE l.Billno = h.Billno AND l.Yearcode = h.Yearcode) FROM "
-                                         "IP_Charges h WHERE h.IPno = ? AND h.Activeflag = 1"),
+    QSqlQuery q = db.exec(QStringLiteral("SELECT h.Billno, h.TotalAmt, h.Vchno, h.Yearcode FROM IP_Charges h WHERE "
+                                         "h.IPno = ? AND h.Activeflag = 1"),
                           {ipNo});
     while (q.next()) {
         const Money total = m(q.value(1));
-        if (total != m(q.value(3)))
+        Money lines;
+        QSqlQuery l = db.exec(QStringLiteral("SELECT LineAmount FROM IP_Chargesdtl WHERE Billno = ? AND Yearcode = ?"),
+                              {q.value(0), q.value(3)});
+        while (l.next())
+            lines += m(l.value(0));
+        if (total != lines)
             out << QStringLiteral("charge bill %1 of %2, its lines %3")
                        .arg(q.value(0).toInt())
-                       .arg(total.toString(), m(q.value(3)).toString());
+                       .arg(total.toString(), lines.toString());
         expect(QStringLiteral("charge bill %1").arg(q.value(0).toInt()), q.value(2).toInt(),
                {{ledger, total}, {ChargesLedger, -total}});
         charges += total;
@@ -133,21 +146,57 @@ inline QStringList problems(db::Database& db, const QString& ipNo, qint32 ledger
         expect(QStringLiteral("return %1").arg(q.value(0).toInt()), vchNo, {{SalesLedger, taken}, {ledger, -taken}});
     }
     // Customer receipts on them: the stay credited with their amounts on its bills.
-    q = db.exec(QStringLiteral("SELECT h.Receiptno, h.Vchno, SUM(CASE WHEN s.Patienttype = 'IP' AND s.IPno = ? THEN "
-                               "d.AmountReceived ELSE 0 END), SUM(d.AmountReceived) FROM Phtr_ReceiptMaster h JOIN "
-                               "Phtr_ReceiptDetail d ON d.Companycode = h.Companycode AND d.Yearcode = h.Yearcode AND "
-                               "d.Receiptno = h.Receiptno JOIN Phtr_Sales s ON s.SalesCode = d.Salescode AND s.Yearcode = "
-                               "d.SalesRefYearCode AND s.Companycode = d.Companycode WHERE h.Activeflag = 1 GROUP BY "
-                               "h.Receiptno, h.Vchno HAVING SUM(CASE WHEN s.Patienttype = 'IP' AND s.IPno = ? THEN 1 "
-                               "ELSE 0 END) > 0"),
-                {ipNo, ipNo});
+    struct Receipt {
+        qint32 vchNo = 0;
+        Money onStay, whole;
+        bool ofStay = false;
+    };
+    std::map<qint32, Receipt> receipts;
+    q = db.exec(QStringLiteral("SELECT h.Receiptno, h.Vchno, d.AmountReceived, CASE WHEN s.Patienttype = 'IP' AND "
+                               "s.IPno = ? THEN 1 ELSE 0 END FROM Phtr_ReceiptMaster h JOIN Phtr_ReceiptDetail d ON "
+                               "d.Companycode = h.Companycode AND d.Yearcode = h.Yearcode AND d.Receiptno = h.Receiptno "
+                               "JOIN Phtr_Sales s ON s.SalesCode = d.Salescode AND s.Yearcode = d.SalesRefYearCode AND "
+                               "s.Companycode = d.Companycode WHERE h.Activeflag = 1"),
+                {ipNo});
     while (q.next()) {
-        const Postings posted = postingsOf(db, q.value(1).toInt(), year);
+        Receipt& r = receipts[q.value(0).toInt()];
+        r.vchNo = q.value(1).toInt();
+        r.whole += m(q.value(2));
+        if (q.value(3).toInt() == 1) {
+            r.onStay += m(q.value(2));
+            r.ofStay = true;
+        }
+    }
+    for (const auto& [receiptNo, r] : receipts) {
+        if (!r.ofStay)
+            continue;
+        const Postings posted = postingsOf(db, r.vchNo, year);
         Postings wanted = posted;
-        wanted[ledger] = -m(q.value(2));
-        if (!posted.count(CashLedger) || posted.at(CashLedger) != m(q.value(3)))
-            wanted[CashLedger] = m(q.value(3));
-        expect(QStringLiteral("pharmacy receipt %1").arg(q.value(0).toInt()), q.value(1).toInt(), wanted);
+        wanted[ledger] = -r.onStay;
+        if (!posted.count(CashLedger) || posted.at(CashLedger) != r.whole)
+            wanted[CashLedger] = r.whole;
+        expect(QStringLiteral("pharmacy receipt %1").arg(receiptNo), r.vchNo, wanted);
+    }
+    // Laboratory invoices of the stay: the stay charged the net less what the counter took,
+    // which is cash; the laboratory's income earns the net (before its due receipts).
+    q = db.exec(QStringLiteral("SELECT InvoiceNo, Netamount, dueconcession, Rcvdamount, Vchno FROM LABInvoice WHERE "
+                               "Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1"),
+                {ipNo});
+    while (q.next()) {
+        const Money net = m(q.value(1)) + m(q.value(2)), counter = m(q.value(3));
+        expect(QStringLiteral("laboratory invoice %1").arg(q.value(0).toInt()), q.value(4).toInt(),
+               {{ledger, net - counter}, {CashLedger, counter}, {LabLedger, -net}});
+    }
+    // Their due receipts: the stay credited with what each received and gave off.
+    q = db.exec(QStringLiteral("SELECT d.EntryNo, d.Rcvdamount, d.totalConcession, d.Vchno FROM LABDUEENTY d JOIN "
+                               "LABInvoice i ON i.CompanyCode = d.CompanyCode AND i.Yearcode = d.RefLabInvoiceYearCode "
+                               "AND i.InvoiceNo = d.InvoiceNo WHERE i.Patienttype = 'IP' AND i.Ipno = ? AND "
+                               "i.Activeflag = 1"),
+                {ipNo});
+    while (q.next()) {
+        const Money received = m(q.value(1)), concession = m(q.value(2));
+        expect(QStringLiteral("laboratory due receipt %1").arg(q.value(0).toInt()), q.value(3).toInt(),
+               {{CashLedger, received}, {LabLedger, concession}, {ledger, -(received + concession)}});
     }
     // The final bill: its journal from its lines, its collection and due entries.
     Money journals;
@@ -198,11 +247,10 @@ inline QStringList problems(db::Database& db, const QString& ipNo, qint32 ledger
                        .arg(m(q.value(9)).toString(), duePaid.toString());
     }
     if (!billShows) {
-        // Not billed yet: what the bill would show without its bed days and laboratory dues.
+        // Not billed yet: what the bill would show without its bed days.
         Money balance;
         for (const ip::FinalBillLine& line : ip::transactionLines(ipNo, ip::GatheringHost::FinalBill))
-            if (!ip::isLabLine(line))
-                balance += line.amountDue - line.amountReceived;
+            balance += line.amountDue - line.amountReceived;
         billShows = balance;
     }
 
@@ -225,16 +273,31 @@ inline QStringList problems(db::Database& db, const QString& ipNo, qint32 ledger
 // The in-patient charges ledger against every charge bill and final bill's journal.
 inline QString chargesLedgerProblem(db::Database& db) {
     const auto m = [](const QVariant& v) { return Money::fromVariant(v); };
-    const Money ledger = m(db.scalar(QStringLiteral("SELECT COALESCE(SUM(Credit) - SUM(Debit), 0) FROM Acc_Voucherdtl "
-                                                    "WHERE Ledgercode = ?"),
-                                     {ChargesLedger}));
-    Money documents = m(db.scalar(QStringLiteral("SELECT COALESCE(SUM(TotalAmt), 0) FROM IP_Charges WHERE Activeflag = 1")));
+    const Money ledger = -ledgerBalance(db, ChargesLedger);
+    Money documents;
+    QSqlQuery charges = db.exec(QStringLiteral("SELECT TotalAmt FROM IP_Charges WHERE Activeflag = 1"));
+    while (charges.next())
+        documents += m(charges.value(0));
     QSqlQuery bills = db.exec(QStringLiteral("SELECT Billno, IPno FROM IP_FinalBill WHERE Activeflag = 1"));
     while (bills.next())
         if (const std::optional<ip::FinalBill> bill = ip::Load_FinalBill(bills.value(0).toInt(), bills.value(1).toString()))
             documents += ip::journalAmount(bill->lines);
     return ledger == documents ? QString()
                                : QStringLiteral("the charges ledger holds %1, its documents earned %2")
+                                     .arg(ledger.toString(), documents.toString());
+}
+
+// The laboratory's income ledger against its stays' invoices: what each earned, its net
+// less the concessions of its due receipts (the laboratory posts nothing for others).
+inline QString labLedgerProblem(db::Database& db) {
+    Money documents;
+    QSqlQuery invoices = db.exec(QStringLiteral("SELECT Netamount FROM LABInvoice WHERE Patienttype = 'IP' AND Ipno <> '' "
+                                                "AND Activeflag = 1"));
+    while (invoices.next())
+        documents += Money::fromVariant(invoices.value(0));
+    const Money ledger = -ledgerBalance(db, LabLedger);
+    return ledger == documents ? QString()
+                               : QStringLiteral("the laboratory's income ledger holds %1, its invoices earned %2")
                                      .arg(ledger.toString(), documents.toString());
 }
 

@@ -1,7 +1,8 @@
 // Random walks over stays' lives through the records entry points their windows call:
 // admission, charge bills and advance receipts with their changes and removals, pharmacy
 // bills on the stay (cash and credit) with their customer receipts and returns before and
-// after them, laboratory invoices on the stay with their due receipts, the final bill
+// after them, laboratory invoices on the stay with their changes, removals and due
+// receipts (saved and removed), the final bill
 // (gathered Auto or Manual, with a typed row now and then) and its removal, its collection
 // and due entries, and the discharge, after which the next patient is admitted. After
 // every step the stay's books hold (StayBooks.h): its ledger is what its final bill shows,
@@ -12,12 +13,19 @@
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/discharge/DischargeRecords.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
+#include "programs/ip/finalbill/frmIPFinalBill.h"
+#include "programs/ip/finalbill/frmIPFinalBillCollection.h"
+#include "programs/ip/finalbill/frmIPFinalBillDue.h"
 #include "programs/ip/receipts/ReceiptRecords.h"
 #include "programs/lab/dues/DueRecords.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
+#include "programs/pharmacy/returns/frmSalesReturn.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
+#include "programs/pharmacy/sales/frmSales.h"
+#include "shared/masters/SaveResult.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "shared/lab/LabRoutines.h"
 #include "platform/db/DbError.h"
@@ -259,7 +267,8 @@ protected:
     }
 
     // Laboratory invoices on the stay and their due receipts.
-    QString newInvoice() {
+    // An invoice of the stay of Glucose (100) and Urea (200), each when asked.
+    lab::Invoice stayInvoice(bool glucose, bool urea) {
         lab::Invoice inv;
         inv.InvoiceDate = now().date();
         inv.InvoiceResultDate = now().date();
@@ -270,8 +279,8 @@ protected:
         inv.Patienttype = QStringLiteral("IP");
         inv.Ipno = ipNo;
         inv.payMode = QStringLiteral("Credit");
-        for (const auto& [test, rate] : {std::pair{10, "100"}, std::pair{11, "200"}})
-            if (chance(60) || inv.lines.isEmpty()) {
+        for (const auto& [test, rate, wanted] : {std::tuple{10, "100", glucose}, std::tuple{11, "200", urea}})
+            if (wanted) {
                 lab::InvoiceLine l;
                 l.Testcode = test;
                 l.DeptNo = 1;
@@ -280,6 +289,11 @@ protected:
                 l.Quantity = 1;
                 inv.lines.push_back(l);
             }
+        return inv;
+    }
+    QString newInvoice() {
+        const bool glucose = chance(60), urea = chance(60);
+        lab::Invoice inv = stayInvoice(glucose || !urea, urea);
         inv.Rcvdamount = chance(40) ? Money() : rs(between(0, 30) * 10);
         lab::saveNewInvoice(inv);
         return QStringLiteral("laboratory invoice %1, received %2").arg(inv.InvoiceNo).arg(inv.Rcvdamount.toString());
@@ -298,18 +312,53 @@ protected:
         return QStringLiteral("laboratory due receipt %1 of %2 on invoice %3").arg(r.EntryNo).arg(r.Rcvdamount.toString()).arg(no);
     }
 
-    // The final bill, its collection and due entries, the discharge.
-    qint32 liveBill() {
-        return db().scalar("SELECT Billno FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1", {ipNo}).toInt();
+    QString changeOrRemoveInvoice() {
+        const qint32 no = anyOf("SELECT InvoiceNo FROM LABInvoice WHERE Ipno = ? AND Activeflag = 1", {ipNo});
+        if (no == 0)
+            return "no laboratory invoice";
+        if (chance(40)) {
+            const lab::InvoiceDelete removed = lab::deleteInvoice(no);
+            return QStringLiteral("laboratory invoice %1 removed: %2")
+                .arg(no)
+                .arg(removed.refused.isEmpty() ? QStringLiteral("done") : removed.refused);
+        }
+        std::optional<lab::Invoice> inv = lab::loadInvoice(no);
+        // What the counter took, within what the due receipts left of the net.
+        inv->Rcvdamount = inv->duepayment + rs(between(0, 30) * 10);
+        lab::computeAmounts(*inv);
+        if (inv->DueAmount < Money())
+            inv->Rcvdamount += inv->DueAmount;
+        return QStringLiteral("laboratory invoice %1 changed to received %2: %3")
+            .arg(no)
+            .arg(inv->Rcvdamount.toString())
+            .arg(lab::updateInvoice(*inv));
     }
-    QString finalBill() {
+    QString removeLabDueReceipt() {
+        const qint32 no = anyOf("SELECT d.EntryNo FROM LABDUEENTY d JOIN LABInvoice i ON i.InvoiceNo = d.InvoiceNo AND "
+                                "i.Yearcode = d.RefLabInvoiceYearCode WHERE i.Ipno = ?",
+                                {ipNo});
+        if (no == 0)
+            return "no laboratory due receipt";
+        return QStringLiteral("laboratory due receipt %1 removed: %2").arg(no).arg(lab::deleteDueReceipt(no, year()));
+    }
+
+    // The final bill, its collection and due entries, the discharge.
+    // The stay's final bill as the window gathers it, Auto or Manual.
+    ip::FinalBill gatheredBill(bool automatic) {
         ip::FinalBill bill;
         bill.patientCode = patient_;
         bill.bedCode = bed_;
         bill.ipNo = ipNo;
-        const bool automatic = chance(70);
         bill.lines = ip::gatherStay(ipNo, automatic, ip::GatheringHost::FinalBill, now());
         bill.gathered = ip::StayGathering{automatic, now(), bill.lines};
+        return bill;
+    }
+    qint32 liveBill() {
+        return db().scalar("SELECT Billno FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1", {ipNo}).toInt();
+    }
+    QString finalBill() {
+        const bool automatic = chance(70);
+        ip::FinalBill bill = gatheredBill(automatic);
         if (chance(40)) {
             ip::FinalBillLine typed;
             typed.transDate = now();
@@ -376,9 +425,7 @@ protected:
         if (due > Money())
             return QStringLiteral("%1 still due").arg(due.toString());
         ip::DischargeRecords::discharge(ipNo, patient_, now());
-        const Money standing = stored("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM Acc_Voucherdtl WHERE "
-                                      "Ledgercode = ?",
-                                      {ledger});
+        const Money standing = testing::stay::ledgerBalance(db(), ledger);
         if (due.isZero() && !standing.isZero())
             settledWrong_ << QStringLiteral("stay %1 settled with its ledger at %2").arg(ipNo, standing.toString());
         const QString left = ipNo;
@@ -414,7 +461,9 @@ bool StayBooksWalkTest::run(unsigned seed, int steps) {
                           &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::newReturn,
                           &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::removeReturn,
                           &StayBooksWalkTest::newInvoice,         &StayBooksWalkTest::newInvoice,
-                          &StayBooksWalkTest::newLabDueReceipt,   &StayBooksWalkTest::finalBill,
+                          &StayBooksWalkTest::newLabDueReceipt,   &StayBooksWalkTest::newLabDueReceipt,
+                          &StayBooksWalkTest::changeOrRemoveInvoice, &StayBooksWalkTest::changeOrRemoveInvoice,
+                          &StayBooksWalkTest::removeLabDueReceipt,  &StayBooksWalkTest::finalBill,
                           &StayBooksWalkTest::removeFinalBill,    &StayBooksWalkTest::collect,
                           &StayBooksWalkTest::dueEntry,           &StayBooksWalkTest::dischargeAndAdmit};
     for (int n = 1; n <= steps; ++n) {
@@ -422,17 +471,16 @@ bool StayBooksWalkTest::run(unsigned seed, int steps) {
         try {
             what = (this->*Steps[below(int(std::size(Steps)))])();
         } catch (const db::SaveRefused& refused) {
+            // Every refusal in words: a removal the database's reference would refuse (a
+            // pharmacy bill with returns) is refused by the records code before it.
             what = QStringLiteral("refused: ") + refused.text();
-        } catch (const db::DbError& refused) {
-            // A removal the references refuse (a bill with returns), as its window tells it.
-            if (refused.kind() != db::DbError::Kind::IntegrityViolation)
-                throw;
-            what = QStringLiteral("refused by a reference");
         }
         log_ << QStringLiteral("%1. %2").arg(n).arg(what);
         QStringList wrong = testing::stay::problems(db(), ipNo, ledger, year());
         if (const QString charges = testing::stay::chargesLedgerProblem(db()); !charges.isEmpty())
             wrong << charges;
+        if (const QString lab = testing::stay::labLedgerProblem(db()); !lab.isEmpty())
+            wrong << lab;
         wrong << settledWrong_;
         if (!wrong.isEmpty()) {
             ADD_FAILURE() << "seed " << seed << ", step " << n << ":\n  " << wrong.join("\n  ").toStdString()
@@ -456,8 +504,7 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
                                                  {QDate::currentDate().addYears(2)}, "StockCode")
                              .toInt();
     const auto ledgerAt = [&](qint32 code) {
-        return stored("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM Acc_Voucherdtl WHERE Ledgercode = ?", {code})
-            .toString();
+        return testing::stay::ledgerBalance(db(), code).toString();
     };
     const struct {
         const char* name;
@@ -505,11 +552,7 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
         EXPECT_EQ(ledgerAt(ledger), c.stayBefore);
         EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
 
-        ip::FinalBill bill;
-        bill.patientCode = patient_;
-        bill.ipNo = ipNo;
-        bill.lines = ip::gatherStay(ipNo, false, ip::GatheringHost::FinalBill, now());
-        bill.gathered = ip::StayGathering{false, now(), bill.lines};
+        ip::FinalBill bill = gatheredBill(false);
         ip::Save_NewFinalBill(bill);
         ip::FinalBillCollection collection;
         collection.billNo = bill.billNo;
@@ -530,11 +573,227 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
     }
 }
 
+// Used to post nothing for the laboratory: before the final bill the stay's ledger lacked
+// the laboratory's dues, which the final bill's journal then posted to the charges ledger.
+// An invoice of 300 with 100 taken at the counter, a due receipt of 50 with a concession
+// of 20, the invoice changed to 150 taken at the counter, the receipt removed, the final
+// bill collected.
+TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChangedAndCollected) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto at = [&](qint32 code) { return testing::stay::ledgerBalance(db(), code).toString(); };
+    const auto books = [&](const char* stay, const char* lab, const char* cash) {
+        EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
+        EXPECT_EQ(testing::stay::labLedgerProblem(db()), QString());
+        EXPECT_EQ(at(ledger), stay);
+        EXPECT_EQ(at(testing::stay::LabLedger), lab);
+        EXPECT_EQ(at(runtime::Ledger::Cash), cash);
+    };
+    lab::Invoice inv = stayInvoice(true, true);
+    inv.Rcvdamount = rupees("100");
+    lab::saveNewInvoice(inv);
+    {
+        SCOPED_TRACE("invoice");
+        books("200.00", "-300.00", "100.00");
+    }
+    lab::DueReceipt r;
+    r.RefLabInvoiceYearCode = year();
+    r.InvoiceNo = inv.InvoiceNo;
+    r.EntryDate = now().date();
+    r.DueAmount = rupees("200");
+    r.Rcvdamount = rupees("50");
+    r.totalConcession = rupees("20");
+    lab::saveDueReceipt(r);
+    {
+        SCOPED_TRACE("due receipt");
+        books("130.00", "-280.00", "150.00");
+    }
+    std::optional<lab::Invoice> changed = lab::loadInvoice(inv.InvoiceNo);
+    changed->Rcvdamount = rupees("200");  // 150 at the counter and the receipt's 50
+    lab::computeAmounts(*changed);
+    ASSERT_TRUE(lab::updateInvoice(*changed));
+    {
+        SCOPED_TRACE("invoice changed");
+        books("80.00", "-280.00", "200.00");
+    }
+    ASSERT_TRUE(lab::deleteDueReceipt(r.EntryNo, r.Yearcode));
+    {
+        SCOPED_TRACE("due receipt removed");
+        books("150.00", "-300.00", "150.00");
+    }
+    // What an outside laboratory pays on the stay's invoice is received on it as well; its
+    // removal gives it back.
+    db().exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname) VALUES (5, 'CITY LABS')");
+    db().exec("UPDATE LABInvoice SET LabCode = 5 WHERE InvoiceNo = ?", {inv.InvoiceNo});
+    lab::Payment paid;
+    paid.paymentDate = now().date();
+    paid.labCode = 5;
+    paid.labName = QStringLiteral("CITY LABS");
+    paid.lines.push_back({0, inv.InvoiceNo, year(), {}, {}, {}, {}, rupees("40")});
+    lab::savePayment(paid);
+    {
+        SCOPED_TRACE("outside laboratory's payment");
+        books("110.00", "-300.00", "190.00");
+    }
+    ASSERT_TRUE(lab::deletePayment(paid.paymentNo, paid.paymentId));
+    {
+        SCOPED_TRACE("outside laboratory's payment removed");
+        books("150.00", "-300.00", "150.00");
+    }
+    ip::FinalBill bill = gatheredBill(false);
+    ip::Save_NewFinalBill(bill);
+    EXPECT_EQ(bill.billAmount.toString(), "300.00");
+    ip::FinalBillCollection collection;
+    collection.billNo = bill.billNo;
+    collection.ipNo = ipNo;
+    collection.amountReceived = rupees("150");
+    ip::Save_Collection(collection);
+    {
+        SCOPED_TRACE("collected");
+        books("0.00", "-300.00", "300.00");
+        EXPECT_EQ(at(testing::stay::ChargesLedger), "0.00") << "the laboratory's dues are its own income";
+    }
+}
+
+// Used to refuse these amounts and lines in words that named no field and left the
+// focus where it was: each refusal now names its line or box, the window's own control,
+// which takes the focus as the window tells it.
+TEST_F(StayBooksWalkTest, ARefusedAmountOrLineIsToldAtItsFieldInTheWindow) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto refusedAt = [](const std::function<void()>& save) -> std::pair<QString, QString> {
+        try {
+            save();
+        } catch (const db::SaveRefused& refused) {
+            return {refused.text(), refused.field()};
+        }
+        return {QStringLiteral("saved"), QString()};
+    };
+    pharma::PharmaSale sale;
+    sale.patientType = QStringLiteral("IP");
+    sale.patientTypeCode = 1;
+    sale.patientName = QStringLiteral("PATIENT");
+    sale.patientCode = patient_;
+    sale.ipNo = ipNo;
+    sale.lines = {saleLine(1, 2), saleLine(2, 1)};
+    sale.salesType = QStringLiteral("Credit");
+    sale.totalAmt = sale.netAmt = sale.dueAmt = rupees("66");
+    pharma::Save_NewSale(sale, 0);
+
+    ip::FinalBill bill = gatheredBill(false);
+
+    pharma::frmSales saleWindow;
+    pharma::frmSalesReturn returnWindow;
+    ip::frmIPFinalBill billWindow;
+    ip::frmIPFinalBillCollection collectionWindow;
+    ip::frmIPFinalBillDue dueWindow;
+    const struct {
+        const char* name;
+        std::function<void()> save;
+        QWidget* window;
+        const char *text, *field;
+    } cases[] = {
+        {"a sale's line not its price times its units",
+         [&] {
+             pharma::PharmaSale s = sale;
+             s.lines[1].amount = rupees("40");
+             s.totalAmt = s.netAmt = s.dueAmt = rupees("61");
+             pharma::Save_NewSale(s, 0);
+         },
+         &saleWindow, "Line 2: ", "Spr_SBill"},
+        {"a sale's line of no units",
+         [&] {
+             pharma::PharmaSale s = sale;
+             s.lines[0].qty = 0;
+             s.lines[0].amount = Money();
+             s.totalAmt = s.netAmt = s.dueAmt = rupees("45");
+             pharma::Save_NewSale(s, 0);
+         },
+         &saleWindow, "Line 1: the quantity", "Spr_SBill"},
+        {"a sale's discount below 0",
+         [&] {
+             pharma::PharmaSale s = sale;
+             s.discountAmount = rupees("-5");
+             s.netAmt = s.dueAmt = rupees("71");
+             pharma::Save_NewSale(s, 0);
+         },
+         &saleWindow, "", "Txt_Dis_Per"},
+        {"a sale's tender below 0",
+         [&] {
+             pharma::PharmaSale s = sale;
+             s.salesType = QStringLiteral("Cash");
+             s.amountReceived = rupees("-10");
+             s.dueAmt = rupees("76");
+             pharma::Save_NewSale(s, 0);
+         },
+         &saleWindow, "", "Txt_Ten_Amt"},
+        {"a return's line below 0",
+         [&] {
+             pharma::SalesReturn r;
+             r.salesCode = sale.salesCode;
+             r.salesYearCode = year();
+             for (const pharma::ReturnableLine& b : pharma::returnableLines(sale.salesCode, year())) {
+                 pharma::ReturnLine l = b.line;
+                 l.returnQty = r.lines.empty() ? 1 : -1;
+                 r.lines.push_back(l);
+             }
+             pharma::Save_NewReturn(r);
+         },
+         &returnWindow, "Line 2: the return quantity", "spDetails"},
+        {"a final bill's typed row below 0",
+         [&] {
+             ip::FinalBill b = bill;
+             ip::FinalBillLine typed;
+             typed.transDate = now();
+             typed.description = QStringLiteral("PHYSIOTHERAPY");
+             typed.amountDue = rupees("-200");
+             typed.kind = 7;
+             b.lines.push_back(typed);
+             ip::Save_NewFinalBill(b);
+         },
+         &billWindow, "", "sprDetails"},
+        {"a collection's discount above the payable",
+         [&] {
+             ip::FinalBill b = bill;
+             ip::Save_NewFinalBill(b);
+             ip::FinalBillCollection c;
+             c.billNo = b.billNo;
+             c.ipNo = ipNo;
+             c.discount = rupees("500");
+             ip::Save_Collection(c);
+         },
+         &collectionWindow, "Discount should not be greater", "txtDiscountAmt"},
+        {"a due entry above the due",
+         [&] {
+             ip::FinalBillCollection c;
+             c.billNo = liveBill();
+             c.ipNo = ipNo;
+             ip::Save_Collection(c);
+             ip::DueEntry e;
+             e.billNo = c.billNo;
+             e.ipNo = ipNo;
+             e.amount = rupees("500");
+             ip::Save_DueEntry(e);
+         },
+         &dueWindow, "Received amount should not be greater", "txtAmtRec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [text, field] = refusedAt(c.save);
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.text))) << text.toStdString();
+        EXPECT_EQ(field, QLatin1String(c.field));
+        // The window's own control of that name, which its telling of the refusal focuses.
+        QWidget* control = c.window->findChild<QWidget*>(field);
+        EXPECT_NE(control, nullptr) << "no control " << c.field << " in the window";
+        const masters::SaveResult told =
+            masters::SaveResult::from(db::SaveOutcome::refused(text, field), *c.window);
+        EXPECT_EQ(told.field(), control);
+    }
+}
+
 class StayBooksWalk : public StayBooksWalkTest, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(StayBooksWalk, KeepsTheStaysLedgerEqualToItsFinalBill) {
     TERVIAN_REQUIRE_ENGINE();
-    EXPECT_TRUE(run(GetParam(), 300));
+    EXPECT_TRUE(run(GetParam(), 400));
     EXPECT_GT(stays_, 0) << "no stay was settled and discharged";
 }
 

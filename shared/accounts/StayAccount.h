@@ -18,10 +18,13 @@ namespace tervian::accounts {
 //   pharmacy receipt   Dr cash 8 or the bank, Cr the stay: its amount on the stay's bills
 //   pharmacy return    Dr sales 37, Cr the stay: what it took off the bill (its value
 //                      within what the bill still stood for; what it paid back among it)
-//   laboratory invoice nothing (the laboratory keeps no ledger): its open due is posted by
-//                      the final bill's journal, which gathers it
+//   laboratory invoice Dr the stay its net less what the counter took, Dr cash 8 what the
+//                      counter took, Cr laboratory income 15 the net (its own figures:
+//                      what due receipts took stays theirs; an outside laboratory's
+//                      payment on it counts with what the counter took)
+//   laboratory due     Dr cash 8 what it received, Dr 15 its concession, Cr the stay both
 //   final bill         Dr the stay, Cr 14: its bed and typed lines' due less the typed
-//                      lines' received, and the laboratory lines' balance
+//                      lines' received
 //   collection         Dr cash 8 or the bank what was received, Dr 11 the discount, Cr
 //                      the stay both
 //   due entry          Dr cash 8 or the bank, Cr the stay: its amount

@@ -206,10 +206,6 @@ std::vector<FinalBillLine> gatherStay(const QString& ipNo, bool withBedDays, Gat
     return lines;
 }
 
-bool isLabLine(const FinalBillLine& line) {
-    return line.kind == LineKind::OwnDocument && line.description.startsWith(LabLineText);
-}
-
 int gridRowsFor(int lineCount) { return lineCount < 15 ? 15 : lineCount + 2; }
 
 namespace {

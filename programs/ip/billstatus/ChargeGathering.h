@@ -55,9 +55,6 @@ std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost h
 
 // The description of a laboratory invoice's line, before the invoice's number.
 inline const QString LabLineText = QStringLiteral("Lab : Details refer Invoice no.: ");
-// A laboratory invoice's line: its invoice posts nothing to the stay's ledger (the
-// laboratory keeps no ledger), so the final bill's journal carries what it leaves owed.
-bool isLabLine(const FinalBillLine& line);
 
 // Everything the stay owes and has paid: the bed lines when `withBedDays` ("Auto"),
 // then the transaction lines. A failing query throws and nothing is gathered, so a

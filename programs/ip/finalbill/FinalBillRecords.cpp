@@ -44,7 +44,7 @@ qint32 requireLedger(db::Transaction& unit, const QString& ipNo) {
     return ledger;
 }
 
-[[noreturn]] void refuse(const QString& why) { throw db::SaveRefused(why); }
+[[noreturn]] void refuse(const QString& why, const QString& field = {}) { throw db::SaveRefused(why, field); }
 
 // The stay's ledger debited, the charges ledger credited; a journal below 0 (typed rows
 // received more than the bill's own charges) the other way round.
@@ -92,12 +92,14 @@ void refuseTypedLines(const std::vector<FinalBillLine>& lines) {
             continue;
         for (const Money amount : {line.amountDue, line.amountReceived}) {
             if (amount < Money())
-                refuse(QStringLiteral("Line %1: the amount must not be negative").arg(row));
+                refuse(QStringLiteral("Line %1: the amount must not be negative").arg(row), FinalBillFields::Lines);
             if (amount > LargestCell)
-                refuse(QStringLiteral("Line %1: the amount must not be above %2").arg(row).arg(LargestCell.toString()));
+                refuse(QStringLiteral("Line %1: the amount must not be above %2").arg(row).arg(LargestCell.toString()),
+                       FinalBillFields::Lines);
         }
         if (line.description.trimmed().isEmpty() && (!line.amountDue.isZero() || !line.amountReceived.isZero()))
-            refuse(QStringLiteral("Line %1: enter its description, or clear its amounts").arg(row));
+            refuse(QStringLiteral("Line %1: enter its description, or clear its amounts").arg(row),
+                   FinalBillFields::Lines);
     }
 }
 
@@ -331,8 +333,6 @@ Money journalAmount(const std::vector<FinalBillLine>& lines) {
             amount += line.amountDue;
         if (line.kind >= LineKind::Typed)
             amount -= line.amountReceived;
-        if (isLabLine(line))
-            amount += line.amountDue - line.amountReceived;
     }
     return amount;
 }
@@ -637,20 +637,25 @@ CollectionFigures collectionFigures(Money total, Money received, Money percent, 
     return f;
 }
 
-QString collectionRefusal(const CollectionFigures& f, Money amountReceived) {
+CollectionCheck collectionCheck(const CollectionFigures& f, Money amountReceived) {
     if (f.discount < Money())
-        return QStringLiteral("Discount should not be less than 0");
+        return {QStringLiteral("Discount should not be less than 0"), CollectionFields::Discount};
     // Advances above the bill: the hospital owes the patient, which the stay's ledger
     // keeps; the collection closes the bill with its net below 0.
     if (f.payable < Money() && (amountReceived > Money() || f.discount > Money()))
-        return FinalBillRefusals::AdvancesExceedBill;
+        return {FinalBillRefusals::AdvancesExceedBill,
+                amountReceived > Money() ? CollectionFields::Received : CollectionFields::Discount};
     if (f.discount > Money() && f.discount > f.payable)
-        return QStringLiteral("Discount should not be greater than the amount payable");
+        return {QStringLiteral("Discount should not be greater than the amount payable"), CollectionFields::Discount};
     if (amountReceived < Money())
-        return QStringLiteral("Enter valid received amount ");
+        return {QStringLiteral("Enter valid received amount "), CollectionFields::Received};
     if (f.due < Money() && amountReceived > Money())
-        return QStringLiteral("Received amount should not be greater than the net amount");
+        return {QStringLiteral("Received amount should not be greater than the net amount"), CollectionFields::Received};
     return {};
+}
+
+QString collectionRefusal(const CollectionFigures& f, Money amountReceived) {
+    return collectionCheck(f, amountReceived).message;
 }
 
 QString collectionNarration(const FinalBillCollection& c) {
@@ -668,11 +673,10 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
     if (bill->vchNo2 > 0)
         refuse(FinalBillRefusals::AlreadyCollected);
     if (!CollectionPercents.holds(c.discountPercent))
-        refuse(QStringLiteral("Discount should be between 0 and 100"));
+        refuse(QStringLiteral("Discount should be between 0 and 100"), CollectionFields::Percent);
     c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
-    const QString why = collectionRefusal(c.figures, c.amountReceived);
-    if (!why.isEmpty())
-        refuse(why);
+    if (const CollectionCheck why = collectionCheck(c.figures, c.amountReceived); !why.message.isEmpty())
+        refuse(why.message, why.field);
     const qint32 stayLedger = requireLedger(unit, c.ipNo);
     c.bankLedger = paymentLedger(unit, isCash(c.payType));
     // The columns first; the voucher's number marks the bill collected (Vchno2), under the
@@ -699,11 +703,10 @@ void Update_Collection(FinalBillCollection& c) {
     if (bill->vchNo2 <= 0)
         refuse(FinalBillRefusals::NotCollected);
     if (!CollectionPercents.holds(c.discountPercent))
-        refuse(QStringLiteral("Discount should be between 0 and 100"));
+        refuse(QStringLiteral("Discount should be between 0 and 100"), CollectionFields::Percent);
     c.figures = collectionFigures(bill->billAmount, bill->receivedAmt, c.discountPercent, c.discount, c.amountReceived);
-    const QString why = collectionRefusal(c.figures, c.amountReceived);
-    if (!why.isEmpty())
-        refuse(why);
+    if (const CollectionCheck why = collectionCheck(c.figures, c.amountReceived); !why.message.isEmpty())
+        refuse(why.message, why.field);
     if (c.figures.due < bill->dueReceived)
         refuse(FinalBillRefusals::DueBelowReceived);
     c.vchNo = bill->vchNo2;
@@ -722,9 +725,9 @@ DueCheck dueEntryCheck(const DueEntry& e, const QString& billNoText, Money dueSh
     if (billNoText.trimmed().isEmpty())
         return {QStringLiteral("Bill number should not be blank"), QStringLiteral("txtBillno")};
     if (e.amount <= Money())
-        return {QStringLiteral("Enter valid received amount "), QStringLiteral("txtAmtRec")};
+        return {QStringLiteral("Enter valid received amount "), DueEntryFields::Amount};
     if (e.amount > dueShown)
-        return {FinalBillRefusals::OverDue, QStringLiteral("txtAmtRec")};
+        return {FinalBillRefusals::OverDue, DueEntryFields::Amount};
     if (e.payMode.trimmed().isEmpty())
         return {QStringLiteral("Payment mode should not be blank"), QStringLiteral("cboPaymode")};
     if (e.payMode == DuePayModes.at(1)) {
@@ -760,9 +763,9 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
     if (!bill.next())
         refuse(FinalBillRefusals::Gone);
     if (e.amount <= Money())
-        refuse(QStringLiteral("Enter valid received amount "));
+        refuse(QStringLiteral("Enter valid received amount "), DueEntryFields::Amount);
     if (e.amount > Money::fromVariant(bill.value(1)))
-        refuse(FinalBillRefusals::OverDue);
+        refuse(FinalBillRefusals::OverDue, DueEntryFields::Amount);
     const bool cash = e.payMode == DuePayModes.at(0);
     if (cash) {
         e.chequeNo.clear();

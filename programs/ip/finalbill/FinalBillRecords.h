@@ -57,6 +57,21 @@ struct FinalBill {
     bool collected() const { return vchNo2 > 0; }
 };
 
+// The controls of the final bill's windows that a save's refusal goes back to
+// (db::SaveRefused::field): the bill's grid, the collection's discount and received
+// boxes, the due entry's amount.
+namespace FinalBillFields {
+inline const QString Lines = QStringLiteral("sprDetails");
+}  // namespace FinalBillFields
+namespace CollectionFields {
+inline const QString Percent = QStringLiteral("txtDiscountPercentage");
+inline const QString Discount = QStringLiteral("txtDiscountAmt");
+inline const QString Received = QStringLiteral("txtAmountRec");
+}  // namespace CollectionFields
+namespace DueEntryFields {
+inline const QString Amount = QStringLiteral("txtAmtRec");
+}  // namespace DueEntryFields
+
 // What refuses a final bill, a collection or a due entry; the text is what the user is told.
 namespace FinalBillRefusals {
 inline const QString AlreadyBilled =
@@ -93,9 +108,8 @@ public:
 };
 
 // The journal's amount: what is due on the lines billed by no document of their own (bed
-// and typed lines), less what the typed lines received, and what the laboratory's
-// invoices leave owed (the laboratory posts no vouchers): with it the stay's ledger holds
-// the bill's balance (the other documents posted theirs, shared/accounts/StayAccount.h).
+// and typed lines), less what the typed lines received: with it the stay's ledger holds
+// the bill's balance (every other document posted its own, shared/accounts/StayAccount.h).
 db::Money journalAmount(const std::vector<FinalBillLine>& lines);
 
 // The narration of a final bill's journal ("…-: 12-Balance amount1050,").
@@ -165,6 +179,11 @@ CollectionFigures collectionFigures(db::Money total, db::Money received, db::Mon
 // discount, told as such); empty when they can. A bill whose advances exceed it is
 // saved with its net below 0 when nothing is received.
 QString collectionRefusal(const CollectionFigures& figures, db::Money amountReceived);
+// The same with the box that holds the fault (CollectionFields); empty when they can.
+struct CollectionCheck {
+    QString message, field;
+};
+CollectionCheck collectionCheck(const CollectionFigures& figures, db::Money amountReceived);
 
 // The discount percentage of a collection: its box takes 0 to 100.
 inline constexpr db::AmountRange CollectionPercents{db::Money(), db::Money::fromPaise(10000)};

@@ -473,11 +473,13 @@ masters::SaveResult frmIPFinalBill::saveDocument() {
 }
 
 // The out-patient dues are told under the window's caption, as the check before the save
-// tells them; the rest under the message title.
+// tells them; the rest under the message title. A refusal of a line takes the focus to
+// the bill's grid.
 masters::SaveResult frmIPFinalBill::refusal(const db::SaveRefused& refused) {
     const bool dues = dynamic_cast<const OPDuesRefused*>(&refused);
+    QWidget* field = refused.field().isEmpty() ? nullptr : findChild<QWidget*>(refused.field());
     return SaveResult::refused(
-        {refused.text(), dues ? Notice::Title::Caption : Notice::Title::Message, Messages::Icon::Critical});
+        {refused.text(), dues ? Notice::Title::Caption : Notice::Title::Message, Messages::Icon::Critical}, field);
 }
 
 masters::SaveResult frmIPFinalBill::updateDocument(qint32 number) {

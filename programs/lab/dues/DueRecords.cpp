@@ -1,6 +1,7 @@
 #include "programs/lab/dues/DueRecords.h"
 
 #include "programs/lab/invoice/InvoiceRecords.h"
+#include "programs/lab/invoice/StayVouchers.h"
 
 #include "platform/db/AmountRange.h"
 #include "platform/db/Transaction.h"
@@ -208,6 +209,7 @@ void saveDueReceipt(DueReceipt& receipt) {
     if (!held)
         throw DueRefused(DueMessages::InvoiceRemoved);
     refuseBilledStay(held->patientType, held->ipNo);
+    const qint32 stayLedger = stayLedgerOf(held->patientType, held->ipNo);
     work.InvoiceDate = held->invoiceDate;
     work.DueAmount = held->owing;
     work.BillDue = balanceAfter(work);
@@ -226,6 +228,15 @@ void saveDueReceipt(DueReceipt& receipt) {
     if (moveInvoice(work.RefLabInvoiceYearCode, work.InvoiceNo, work.Rcvdamount, work.totalConcession, -1) != 1)
         throw DueRefused(DueMessages::ReceivedAboveDue);
     Update_SerialKey(DueReceiptSeries, work.EntryNo);
+    // A receipt on a stay's invoice moves what it took off the stay, as the save's last work.
+    if (stayLedger > 0)
+        runtime::Post_DocumentVoucher(
+            {ctx.CompanyCode, work.Yearcode, QStringLiteral("Receipt"),
+             dueReceiptNarration(work.EntryNo, work.InvoiceNo, held->ipNo), work.Rcvdamount + work.totalConcession,
+             dueReceiptVoucherLines(stayLedger, work.Rcvdamount, work.totalConcession)},
+            {QStringLiteral("LABDUEENTY"), QStringLiteral("Vchno"),
+             QStringLiteral("CompanyCode = ? AND Yearcode = ? AND EntryNo = ?"),
+             {ctx.CompanyCode, work.Yearcode, work.EntryNo}});
     save.commit();
     receipt = work;
 }
@@ -240,7 +251,8 @@ bool deleteDueReceipt(qint32 entryNo, qint16 receiptYear) {
     const QVariantList values{company, receiptYear, entryNo};
     std::vector<QSqlQuery> taken = db.execTogether(
         {unit.rowLock(QStringLiteral("LABDUEENTY"), key, values, db::Transaction::RowLock::Update),
-         {QStringLiteral("SELECT InvoiceNo, RefLabInvoiceYearCode, Rcvdamount, totalConcession FROM LABDUEENTY WHERE ")
+         {QStringLiteral("SELECT InvoiceNo, RefLabInvoiceYearCode, Rcvdamount, totalConcession, Vchno FROM LABDUEENTY "
+                         "WHERE ")
               + key,
           values}});
     QSqlQuery& q = taken.back();
@@ -250,12 +262,14 @@ bool deleteDueReceipt(qint32 entryNo, qint16 receiptYear) {
     const qint16 invoiceYear = qint16(q.value(1).toInt());
     const Money received = Money::fromVariant(q.value(2));
     const Money concession = Money::fromVariant(q.value(3));
+    const qint32 vchNo = q.value(4).toInt();
     q.finish();
     refuseBilledStayOf(invoiceYear, invoiceNo);
     if (db.execute(QStringLiteral("DELETE FROM LABDUEENTY WHERE ") + key, values) != 1)
         return false;
     if (moveInvoice(invoiceYear, invoiceNo, received, concession, +1) != 1)
         throw DueRefused(DueMessages::ChangedMeanwhile);
+    removeStayVoucher(company, receiptYear, vchNo);
     unit.commit();
     return true;
 }

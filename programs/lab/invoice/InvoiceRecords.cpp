@@ -1,6 +1,7 @@
 #include "programs/lab/invoice/InvoiceRecords.h"
 
 #include "platform/db/Transaction.h"
+#include "programs/lab/invoice/StayVouchers.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/FormHelpers.h"
 #include "shared/lab/LabNumbering.h"
@@ -156,6 +157,7 @@ struct StoredInvoice {
     QString patientSex;
     QString phone;
     QString mobileNo;
+    qint32 vchNo = 0;  // its voucher on the stay's ledger; 0 for none
 };
 
 // The stored invoice, its row taken for the change or removal first; nothing when there
@@ -167,7 +169,7 @@ std::optional<StoredInvoice> takeStoredInvoice(db::Transaction& unit, qint32 inv
     std::vector<QSqlQuery> taken = dbConn().execTogether(
         {unit.rowLock(QStringLiteral("LABInvoice"), key, values, db::Transaction::RowLock::Update),
          {QStringLiteral("SELECT Patienttype, Ipno, duepayment, dueconcession, Rcvdamount, LabCode, DoctorID, "
-                         "DoctorName, PatientID, PatientName, PatientAGE, PatientSex, Phone, MobileNo FROM LABInvoice "
+                         "DoctorName, PatientID, PatientName, PatientAGE, PatientSex, Phone, MobileNo, Vchno FROM LABInvoice "
                          "WHERE ")
               + key,
           values}});
@@ -177,7 +179,8 @@ std::optional<StoredInvoice> takeStoredInvoice(db::Transaction& unit, qint32 inv
     return StoredInvoice{textOf(row.value(0)), textOf(row.value(1)), Money::fromVariant(row.value(2)),
                          Money::fromVariant(row.value(3)), Money::fromVariant(row.value(4)), row.value(5).toInt(),
                          row.value(6).toInt(), textOf(row.value(7)), row.value(8).toInt(), textOf(row.value(9)),
-                         textOf(row.value(10)), textOf(row.value(11)), textOf(row.value(12)), textOf(row.value(13))};
+                         textOf(row.value(10)), textOf(row.value(11)), textOf(row.value(12)), textOf(row.value(13)),
+                         row.value(14).toInt()};
 }
 
 // Refused unless the lines the edit shows are the invoice's lines as they stand: a line
@@ -622,6 +625,21 @@ void addInvoiceRows(std::vector<db::Database::Statement>& rows, Invoice& work, c
     addLines(rows, lines, invoiceNo);
 }
 
+// The voucher of a stay's invoice, on its own figures (its net and what its counter took,
+// before any due receipt's), in the login's company and year as the invoice.
+runtime::Voucher invoiceVoucher(const Invoice& work, qint32 stayLedger, Money net, Money received) {
+    const auto& ctx = loginContext();
+    return {ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"), invoiceNarration(work.InvoiceNo, work.Ipno),
+            net, invoiceVoucherLines(stayLedger, net, received)};
+}
+
+runtime::VoucherColumn invoiceVoucherColumn(qint32 invoiceNo) {
+    const auto& ctx = loginContext();
+    return {QStringLiteral("LABInvoice"), QStringLiteral("Vchno"),
+            QStringLiteral("CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
+            {ctx.CompanyCode, ctx.YearCode, invoiceNo}};
+}
+
 // A walk-in patient's invoice on PostgreSQL (no stay): the catalogue's rows taken and
 // read, with whether the series has its row this year; then, with the commit, the patient
 // table's lock and the patient's code, the series' number, both kept by the server, and
@@ -709,6 +727,7 @@ void saveNewInvoice(Invoice& inv) {
     taken.erase(taken.begin());
     catalogue.apply(work, taken);
     refuseBilledStay(work.Patienttype, work.Ipno);
+    const qint32 stayLedger = stayLedgerOf(work.Patienttype, work.Ipno);
     const RowNumber invoiceNo{work.InvoiceNo, {}};
     std::vector<db::Database::Statement> rows;
     // The patient's row first, then the invoice's that names it.
@@ -717,8 +736,13 @@ void saveNewInvoice(Invoice& inv) {
         rows.push_back(patientRow(work, {patientCode, {}}));
     }
     addInvoiceRows(rows, work, by, today, invoiceNo, {work.PatientID, {}});
-    // The counter was moved on to the number as it was taken: nothing is left to set.
-    db.sendWithNext(rows);
+    // The counter was moved on to the number as it was taken: nothing is left to set. A
+    // stay's invoice posts its voucher last, after its rows.
+    if (stayLedger > 0)
+        runtime::Post_DocumentVoucher(invoiceVoucher(work, stayLedger, work.Netamount, work.Rcvdamount),
+                             invoiceVoucherColumn(work.InvoiceNo), std::move(rows));
+    else
+        db.sendWithNext(rows);
     save.commit();
     inv = work;
 }
@@ -746,6 +770,7 @@ bool updateInvoice(Invoice& inv) {
     if (!held)
         return false;
     refuseBilledStay(held->patientType, held->ipNo);
+    const qint32 stayLedger = stayLedgerOf(held->patientType, held->ipNo);
     checkEditedLines(takeInvoiceLines(save, ctx.YearCode, work.InvoiceNo), work);
     // The lines added are priced as the stored invoice is (its patient type, stay and
     // outside laboratory, which an edit does not change); a doctor and a patient kept as
@@ -825,6 +850,18 @@ bool updateInvoice(Invoice& inv) {
         }
     }
     insertLines(added, work.InvoiceNo);
+    // The stay's voucher on the invoice's own figures, as its new save posted it; one
+    // saved before the stays' vouchers gains its voucher now.
+    if (stayLedger > 0) {
+        Invoice posted = work;
+        posted.Ipno = held->ipNo;
+        if (held->vchNo > 0)
+            repostStayVoucher(ctx.CompanyCode, ctx.YearCode, held->vchNo, invoiceNarration(work.InvoiceNo, held->ipNo),
+                              beforeDues, invoiceVoucherLines(stayLedger, beforeDues, ownReceived));
+        else
+            runtime::Post_DocumentVoucher(invoiceVoucher(posted, stayLedger, beforeDues, ownReceived),
+                                 invoiceVoucherColumn(work.InvoiceNo));
+    }
     save.commit();
     work.loadedOwnReceived = ownReceived;
     inv = work;
@@ -941,7 +978,8 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
          asText},
         {"SELECT 1 FROM LAB_DELIVERYDTL WHERE CompanyCode = ? AND RefInvoiceYearCode = ? AND InvoiceNo = ?", asText},
     };
-    if (const auto held = takeStoredInvoice(del, invoiceNo)) {
+    const std::optional<StoredInvoice> held = takeStoredInvoice(del, invoiceNo);
+    if (held) {
         try {
             refuseBilledStay(held->patientType, held->ipNo);
         } catch (const db::SaveRefused& refused) {
@@ -961,6 +999,8 @@ InvoiceDelete deleteInvoice(qint32 invoiceNo) {
     const int removed = lines.numRowsAffected();
     db.exec(QStringLiteral("DELETE FROM LABInvoice WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
             {ctx.CompanyCode, ctx.YearCode, invoiceNo});
+    if (held)
+        removeStayVoucher(ctx.CompanyCode, ctx.YearCode, held->vchNo);
     del.commit();
     return {QString(), removed};
 }

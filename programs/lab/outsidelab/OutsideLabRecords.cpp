@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "programs/lab/invoice/StayVouchers.h"
 #include "programs/lab/search/LabPicks.h"
 #include "runtime/Conversions.h"
 #include "runtime/Errors.h"
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <map>
+#include <set>
 
 namespace tervian::lab {
 
@@ -135,53 +137,73 @@ namespace {
 // invoice without a balance of its own (written before the due collection kept one)
 // keeps none. Compared to the paisa, as the due receipts compare it. False when the
 // invoice did not take it.
-bool payInvoice(db::Database& db, qint32 labCode, const PaymentLine& line) {
-    return db.execute(
+using Touched = std::set<std::pair<qint16, qint32>>;  // the stays' invoices a payment moved: year, number
+
+// The stays' invoices among them post their vouchers again, as the save's last work.
+void repostStays(const Touched& invoices) {
+    for (const auto& [year, invoice] : invoices)
+        repostInvoiceOfStay(year, invoice);
+}
+
+// Notes the invoice a statement changed (its RETURNING row) when it is a stay's. True
+// when the statement changed a row.
+bool noteStay(QSqlQuery& changed, qint16 year, qint32 invoiceNo, Touched& touched) {
+    if (!changed.next())
+        return false;
+    if (textOf(changed.value(0)).trimmed() == QLatin1String("IP") && !textOf(changed.value(1)).trimmed().isEmpty())
+        touched.insert({year, invoiceNo});
+    return true;
+}
+
+bool payInvoice(db::Database& db, qint32 labCode, const PaymentLine& line, Touched& touched) {
+    QSqlQuery changed = db.exec(
                QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2)), "
                               "DueAmount = COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2)), "
                               "BillDue = BillDue - CAST(? AS NUMERIC(18,2)) "
                               "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
                               "AND (BillDue IS NULL OR ROUND(BillDue, 2) >= CAST(? AS NUMERIC(18,2))) "
                               "AND ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
-                              ">= CAST(? AS NUMERIC(18,2))"),
+                              ">= CAST(? AS NUMERIC(18,2)) RETURNING Patienttype, Ipno"),
                {line.payAmount.toVariant(), line.payAmount.toVariant(), line.payAmount.toVariant(), company(),
-                line.invoiceYear, line.invoiceNo, labCode, line.payAmount.toVariant(), line.payAmount.toVariant()})
-        == 1;
+                line.invoiceYear, line.invoiceNo, labCode, line.payAmount.toVariant(), line.payAmount.toVariant()});
+    return noteStay(changed, line.invoiceYear, line.invoiceNo, touched);
 }
 
 // Takes the stored lines of the payment back from their invoices, each only while its
 // invoice still holds the amount among what it received.
-void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId) {
+void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId, Touched& touched) {
     QSqlQuery q = db.exec(QStringLiteral("SELECT Invoiceno, RefLabInvoiceYearCode, Amountpaid FROM Lab_PaymentDetail "
                                          "WHERE Paymentno = ? AND Paymentid = ? ORDER BY Sno"),
                           {paymentNo, paymentId});
     std::vector<std::tuple<qint32, qint16, Money>> lines;
     while (q.next())
         lines.emplace_back(q.value(0).toInt(), qint16(q.value(1).toInt()), money(q.value(2)));
-    for (const auto& [invoice, year, amount] : lines)
-        if (db.execute(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2)), "
+    for (const auto& [invoice, year, amount] : lines) {
+        QSqlQuery changed = db.exec(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2)), "
                                       "DueAmount = COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2)), "
                                       "BillDue = BillDue + CAST(? AS NUMERIC(18,2)) "
                                       "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? "
-                                      "AND ROUND(COALESCE(Rcvdamount, 0), 2) >= CAST(? AS NUMERIC(18,2))"),
+                                      "AND ROUND(COALESCE(Rcvdamount, 0), 2) >= CAST(? AS NUMERIC(18,2)) "
+                                      "RETURNING Patienttype, Ipno"),
                        {amount.toVariant(), amount.toVariant(), amount.toVariant(), company(), year, invoice,
-                        amount.toVariant()})
-            != 1)
+                        amount.toVariant()});
+        if (!noteStay(changed, year, invoice, touched))
             throw db::SaveRefused(invoiceChanged(invoice));
+    }
 }
 
 // Writes the lines with an amount and applies them, each checked on its invoice's row
 // as it is changed (within the transaction, after any take-back). The shown figures of a
 // line (its net, paid and balance) are not the payment's: only the invoice and the
 // amount are taken from the caller.
-void writeLines(db::Database& db, const Payment& payment) {
+void writeLines(db::Database& db, const Payment& payment, Touched& touched) {
     qint16 sno = 0;
     for (const PaymentLine& line : payment.lines) {
         if (line.payAmount.isZero())
             continue;
         if (line.payAmount < Money())
             throw db::SaveRefused(PayNegative);
-        if (!payInvoice(db, payment.labCode, line))
+        if (!payInvoice(db, payment.labCode, line, touched))
             throw db::SaveRefused(PayAboveBalance);
         ++sno;
         db.exec(QStringLiteral("INSERT INTO Lab_PaymentDetail (Companycode, Yearcode, Paymentno, Paymentid, Sno, "
@@ -246,7 +268,9 @@ void savePayment(Payment& payment) {
                saving.chequeDate, stored(saving.remarks), stored(labContext().CreatedByText), today},
               QStringLiteral("Paymentid"))
             .toInt();
-    writeLines(db, saving);
+    Touched touched;
+    writeLines(db, saving, touched);
+    repostStays(touched);
     unit.commit();
     payment.companyCode = saving.companyCode;
     payment.yearCode = saving.yearCode;
@@ -268,10 +292,12 @@ void updatePayment(const Payment& payment) {
          stored(labContext().CreatedByText), QDate::currentDate(), payment.paymentNo, payment.paymentId});
     if (changed == 0)
         throw db::SaveRefused(PaymentRemoved);
-    takeBack(db, payment.paymentNo, payment.paymentId);
+    Touched touched;
+    takeBack(db, payment.paymentNo, payment.paymentId, touched);
     db.exec(QStringLiteral("DELETE FROM Lab_PaymentDetail WHERE Paymentno = ? AND Paymentid = ?"),
             {payment.paymentNo, payment.paymentId});
-    writeLines(db, payment);
+    writeLines(db, payment, touched);
+    repostStays(touched);
     unit.commit();
 }
 
@@ -283,12 +309,14 @@ bool deletePayment(qint32 paymentNo, qint32 paymentId) {
     if (!unit.lockRows(QStringLiteral("Lab_PaymentMaster"), QStringLiteral("Paymentno = ? AND Paymentid = ?"),
                        {paymentNo, paymentId}, db::Transaction::RowLock::Update))
         return false;
-    takeBack(db, paymentNo, paymentId);
+    Touched touched;
+    takeBack(db, paymentNo, paymentId, touched);
     db.exec(QStringLiteral("DELETE FROM Lab_PaymentDetail WHERE Paymentno = ? AND Paymentid = ?"), {paymentNo, paymentId});
     if (db.execute(QStringLiteral("DELETE FROM Lab_PaymentMaster WHERE Paymentno = ? AND Paymentid = ?"),
                    {paymentNo, paymentId})
         != 1)
         return false;
+    repostStays(touched);
     unit.commit();
     return true;
 }

@@ -37,7 +37,7 @@ protected:
         db().exec("INSERT INTO Ins_Company (InsCmpcode, Categorycode) VALUES (3, 2)");
         db().exec("INSERT INTO Ins_TestMaster (Testcode, Categorycode, Testrate) VALUES (10, 2, 90), (11, 2, 180)");
         db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, "
-                  "IsCompany, InsCmpCode, AdmissionStatus) VALUES (1, 24, 1, 'IP/1', 7, 1, 1, 3, 1)");
+                  "IsCompany, InsCmpCode, AdmissionStatus, Ledgercode) VALUES (1, 24, 1, 'IP/1', 7, 1, 1, 3, 1, 90)");
     }
     // An invoice of Urea under the outside laboratory for the registered patient, referred
     // by the doctor, each as the window shows them after their picks.

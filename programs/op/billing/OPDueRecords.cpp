@@ -21,9 +21,15 @@ namespace {
 // Empty text is stored as '', never NULL.
 QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
-// The bill a due entry records: number, date and patient within the company.
+// The bill a due entry records: number, date and patient within the company, and its
+// serial when it has one (bound twice: 0 matches a bill saved without one).
 const QString BillOfEntry = QStringLiteral(
-    "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1");
+    "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1 AND "
+    "(CAST(? AS BIGINT) = 0 OR BillSerial = ?)");
+
+QVariantList billOfEntry(const OPDueEntry& entry, const QVariant& company) {
+    return {entry.billNo, entry.billDate, entry.patientCode, company, entry.billSerial, entry.billSerial};
+}
 
 }  // namespace
 
@@ -38,15 +44,28 @@ QString dueReceiptNarration(qint32 entryNo, qint32 billNo) {
     return QStringLiteral("OP Due Collection Entry - Entry Number : %1 - Bill Number : %2").arg(entryNo).arg(billNo);
 }
 
-std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode) {
+std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode, qint64 billSerial) {
+    OPDueEntry bill;
+    bill.billNo = billNo;
+    bill.billDate = billDate;
+    bill.patientCode = patientCode;
+    bill.billSerial = billSerial;
     QSqlQuery q = dbConn().exec(
         QStringLiteral("SELECT COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) FROM "
                        "OP_Billing WHERE ")
             + BillOfEntry,
-        {billNo, billDate, patientCode, loginContext().CompanyCode});
+        billOfEntry(bill, loginContext().CompanyCode));
     if (!q.next())
         return std::nullopt;
     return Money::fromVariant(q.value(0));
+}
+
+qint64 OPBill_Serial(qint32 billNo, qint16 yearCode) {
+    return dbConn()
+        .scalar(QStringLiteral("SELECT COALESCE(BillSerial, 0) FROM OP_Billing WHERE Billno = ? AND Yearcode = ? AND "
+                               "CompanyCode = ? AND Activeflag = 1"),
+                {billNo, yearCode, loginContext().CompanyCode})
+        .toLongLong();
 }
 
 qint32 Save_NewOPDue(OPDueEntry& entry) {
@@ -73,13 +92,13 @@ qint32 Save_NewOPDue(OPDueEntry& entry) {
             + BillOfEntry
             + QStringLiteral(" AND COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) "
                              ">= CAST(? AS NUMERIC(18,2))"),
-        {entry.recvAmount.toVariant(), entry.billNo, entry.billDate, entry.patientCode, ctx.CompanyCode,
-         entry.recvAmount.toVariant()});
+        QVariantList{entry.recvAmount.toVariant()} + billOfEntry(entry, ctx.CompanyCode)
+            + QVariantList{entry.recvAmount.toVariant()});
     if (added != 1) {
         // Nothing owed covers the amount, or there is no such bill now: the bill's row
-        // (its number, date and patient, active) is read in the same transaction.
+        // (its number, date, patient and serial, active) is read in the same transaction.
         if (!db.exec(QStringLiteral("SELECT 1 FROM OP_Billing WHERE ") + BillOfEntry,
-                     {entry.billNo, entry.billDate, entry.patientCode, ctx.CompanyCode})
+                     billOfEntry(entry, ctx.CompanyCode))
                  .next())
             throw db::SaveRefused(billRemovedMessage(), OPDueFields::Bill);
         throw db::SaveRefused(overCollectionMessage(), OPDueFields::Amount);
@@ -92,11 +111,12 @@ qint32 Save_NewOPDue(OPDueEntry& entry) {
     entry.vchNo = 0;
     db.exec(QStringLiteral("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, "
                            "PatientCode, RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, "
-                           "Shiftdate, Remarks, Createdby, Createddt, Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, 1, ?, ?, ?, ?, ?, ?)"),
+                           "Shiftdate, Remarks, Createdby, Createddt, Vchno, BillSerial) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
             {ctx.CompanyCode, ctx.YearCode, entryNo, today, entry.billNo, entry.billDate, entry.patientCode,
              entry.recvAmount.toVariant(), stored(entry.paymode), stored(entry.chequeNo), stored(entry.chequeDate),
-             stored(entry.bankName), ctx.ShiftCode, shiftDate(), stored(entry.remarks), ctx.UserCode, today, entry.vchNo});
+             stored(entry.bankName), ctx.ShiftCode, shiftDate(), stored(entry.remarks), ctx.UserCode, today, entry.vchNo,
+             entry.billSerial});
     const PostedVoucher voucher =
         Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
                               dueReceiptNarration(entryNo, entry.billNo), entry.recvAmount,
@@ -116,7 +136,8 @@ bool Delete_OPDue(qint32 entryNo) {
     // same moment waits here and then finds nothing, so its amount is given back once,
     // and the entry is taken before the bill's row as a collection takes them.
     QSqlQuery removed = db.exec(QStringLiteral("DELETE FROM OP_BillDueColl WHERE Entryno = ? RETURNING Companycode, "
-                                               "Yearcode, Billno, Billdate, PatientCode, RecvAmount, Vchno"),
+                                               "Yearcode, Billno, Billdate, PatientCode, RecvAmount, Vchno, "
+                                               "COALESCE(BillSerial, 0)"),
                                 {entryNo});
     if (!removed.next()) {
         unit.commit();  // nothing was written: a caller's transaction stays good
@@ -126,10 +147,13 @@ bool Delete_OPDue(qint32 entryNo) {
     const QVariant company = removed.value(0);
     const QVariant year = removed.value(1);
     const qint32 vchNo = removed.value(6).toInt();
+    // Given back to the entry's own bill: by its serial when it has one.
+    const qint64 serial = removed.value(7).toLongLong();
     db.exec(QStringLiteral("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) - CAST(? AS NUMERIC(18,2)) WHERE "
-                           "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ?"),
+                           "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND "
+                           "(CAST(? AS BIGINT) = 0 OR BillSerial = ?)"),
             {Money::fromVariant(removed.value(5)).toVariant(), removed.value(2), removed.value(3).toDate(),
-             removed.value(4), company});
+             removed.value(4), company, serial, serial});
     if (vchNo > 0) {
         lockVoucherTable();
         db.exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),

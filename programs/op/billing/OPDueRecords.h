@@ -28,6 +28,9 @@ struct OPDueEntry {
     qint32 billNo = 0;
     QDate billDate;
     qint32 patientCode = 0;
+    // The bill's serial as the window picked it (OP_Billing.BillSerial), which no other bill
+    // ever takes; 0 for a bill saved without one, found by number, date and patient alone.
+    qint64 billSerial = 0;
     db::Money recvAmount;
     QString paymode = QStringLiteral("Cash");  // "Cash" or "Cheque"
     QString chequeNo, chequeDate, bankName, remarks;
@@ -42,8 +45,14 @@ struct OPDueEntry {
 };
 
 // What a bill still owes: NetAmount less AmountRecvd and DueRecvd, of the active bill
-// of the login's company with that number, date and patient; nothing for no such bill.
-std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode);
+// of the login's company with that number, date and patient, and that serial when one is
+// given (a bill removed meanwhile and its number taken again is not it); nothing for no
+// such bill.
+std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode,
+                                    qint64 billSerial = 0);
+// The serial of the active bill of the login's company with that number and year; 0 for
+// none (or a bill saved without one).
+qint64 OPBill_Serial(qint32 billNo, qint16 yearCode);
 
 // The entry a due collection's refusal goes back to, by its control's name.
 namespace OPDueFields {
@@ -53,7 +62,9 @@ inline const QString Patient = QStringLiteral("txtPatientname");
 }  // namespace OPDueFields
 
 // The one save of a new due entry (the window's, the tests' and the benchmarks'): in a
-// transaction of its own the amount is added to the bill's DueRecvd only while the bill,
+// transaction of its own the amount is added to the bill's DueRecvd only while the bill
+// (the one of the entry's serial when it has one: a bill removed and its number, date and
+// patient taken again by another is told removed, billRemovedMessage),
 // as the database holds it now, still owes at least that much, the entry is numbered
 // under the numbering lock of OP_BillDueColl and written, and, as the save's last work,
 // its receipt voucher (cash or bank debit, ledger 13 credit) is posted. An amount not

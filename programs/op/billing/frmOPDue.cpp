@@ -163,6 +163,7 @@ void frmOPDue::fnCleartext() {
             field->clear();
         txtEntrydate->setText(QDate::currentDate().toString(DateFormat));
         billYear_ = 0;
+        billSerial_ = 0;
         cboPaymode->setCurrentIndex(0);
         cboPaymode_Click();
     });
@@ -210,14 +211,15 @@ void frmOPDue::cmdPatientcode_Click() {
         const qint16 year = qint16(search.Returnvalue(9).trimmed().toInt());
         QSqlQuery bill = dbConn().read(
             QStringLiteral("SELECT OP.Billno, OP.Billdate, OP.Patientcode, Pat.Patientname, "
-                           "COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0) "
-                           "FROM OP_Billing OP INNER JOIN Gen_Patient Pat ON Pat.Patientcode = OP.Patientcode "
+                           "COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0), "
+                           "COALESCE(OP.BillSerial, 0) FROM OP_Billing OP INNER JOIN Gen_Patient Pat ON Pat.Patientcode = OP.Patientcode "
                            "WHERE OP.Billno = ? AND OP.Yearcode = ? AND OP.CompanyCode = ? AND OP.Activeflag = 1 AND "
                            "COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0) > 0"),
             {billNo, year, loginContext().CompanyCode});
         if (!bill.next())
             return;
         billYear_ = year;
+        billSerial_ = bill.value(5).toLongLong();  // the bill picked, whatever takes its number later
         txtBillno->setText(QString::number(bill.value(0).toInt()));
         txtBilldate->setText(dateText(bill.value(1)));
         txtPatientcode->setText(QString::number(bill.value(2).toInt()));
@@ -322,6 +324,7 @@ masters::SaveResult frmOPDue::saveDocument() {
     entry.billNo = txtBillno->text().trimmed().toInt();
     entry.billDate = QDate::fromString(txtBilldate->text().trimmed(), DateFormat);
     entry.patientCode = txtPatientcode->text().trimmed().toInt();
+    entry.billSerial = billSerial_;
     entry.patientName = txtPatientname->text().trimmed();
     entry.recvAmount = masters::requireAmount(txtAmtRec->text());
     entry.paymode = cboPaymode->currentText();

@@ -61,6 +61,7 @@ private:
     QLineEdit* txtRemarks = nullptr;
 
     qint16 billYear_ = 0;
+    qint64 billSerial_ = 0;  // OP_Billing.BillSerial of the bill picked
 };
 
 // Registers the due collection form.

@@ -65,6 +65,9 @@ std::map<BatchKey, qint64> returnedByOthers(qint32 salesCode, qint16 salesYearCo
     return returned;
 }
 
+// Refuses the return at the window's control that holds the fault: the lines or the value.
+[[noreturn]] void refuseAt(const QString& field, const QString& text) { throw db::SaveRefused(text, field); }
+
 // Refuses a return against a bill that is not there or that, with the bill's other
 // returns, takes back more of a batch and drug than the bill sold. Runs under the
 // return tables' locks, so two counters cannot both take the last units.
@@ -82,7 +85,7 @@ void checkAgainstBill(const SalesReturn& r) {
         asked[{line.stockCode, line.itemCode}] += line.returnQty;
     for (const auto& [key, units] : asked)
         if (units > left[key])
-            refuseDocument(ReturnTexts::OverBalance);
+            refuseAt(ReturnFields::Lines, ReturnTexts::OverBalance);
 }
 
 // Checks the return and works out what is stored: the lines with a quantity, the value
@@ -95,29 +98,33 @@ void prepare(SalesReturn& r) {
         if (QString why = ReturnQuantities.refusal(Money::fromPaise(std::clamp<qint64>(line.returnQty, -1, MaxUnits) * 100),
                                                    QStringLiteral("Line %1: the return quantity").arg(++lineNo));
             !why.isEmpty())
-            refuseDocument(why);
+            refuseAt(ReturnFields::Lines, why);
     r.lines = linesToStore(r.lines);
+    lineNo = 0;
     for (ReturnLine& line : r.lines) {
+        ++lineNo;
         line.batch = line.batch.trimmed();
         if (!r.againstBill())
             line.soldQty = line.returnQty;
         if (line.returnQty > MaxUnits || line.soldQty > MaxUnits)
-            refuseDocument(unitsTooLargeMessage());
+            refuseAt(ReturnFields::Lines, QStringLiteral("Line %1: %2").arg(lineNo).arg(unitsTooLargeMessage()));
     }
     for (const auto& [stockCode, units] : unitsByBatch(r.lines))
         if (units > MaxUnits)
-            refuseDocument(unitsTooLargeMessage());
+            refuseAt(ReturnFields::Lines, unitsTooLargeMessage());
     const std::optional<Money> value = returnValueOf(r.lines);
-    if (!value || !r.returnValue.inRange())
-        refuseDocument(Money::totalTooLargeMessage());
+    if (!value)
+        refuseAt(ReturnFields::Lines, Money::totalTooLargeMessage());
+    if (!r.returnValue.inRange())
+        refuseAt(ReturnFields::Value, Money::totalTooLargeMessage());
     if (r.lines.empty() || (!r.againstBill() && r.returnValue <= Money()))
-        refuseDocument(ReturnTexts::ZeroValue);
+        refuseAt(ReturnFields::Lines, ReturnTexts::ZeroValue);
 }
 
 // The stored line a returned line is valued by, and what it copies from it.
 void takeStoredLine(ReturnLine& line, const ReturnLine& stored, const QString& drug) {
     if (line.mrp != stored.mrp)
-        refuseDocument(ReturnTexts::pricedAt(drug, stored.batch.trimmed(), stored.mrp));
+        refuseAt(ReturnFields::Lines, ReturnTexts::pricedAt(drug, stored.batch.trimmed(), stored.mrp));
     line.itemCode = stored.itemCode;
     line.batch = stored.batch.trimmed();
     line.expiryDate = stored.expiryDate;
@@ -182,7 +189,7 @@ void valueFromBatches(SalesReturn& r) {
     for (ReturnLine& line : r.lines) {
         const auto found = batches.find(line.stockCode);
         if (found == batches.end())
-            refuseDocument(ReturnTexts::batchGone(line.itemName, line.batch));
+            refuseAt(ReturnFields::Lines, ReturnTexts::batchGone(line.itemName, line.batch));
         ReturnLine stored = found->second.first;
         const auto kept = keptPrices.find(line.stockCode);
         if (kept != keptPrices.end())
@@ -192,9 +199,9 @@ void valueFromBatches(SalesReturn& r) {
     }
     const std::optional<WithoutBillAmounts> amounts = withoutBillAmounts(r.lines);
     if (!amounts)
-        refuseDocument(Money::totalTooLargeMessage());
+        refuseAt(ReturnFields::Lines, Money::totalTooLargeMessage());
     if (amounts->net != r.returnValue)
-        refuseDocument(ReturnTexts::valueShouldBe(amounts->net));
+        refuseAt(ReturnFields::Value, ReturnTexts::valueShouldBe(amounts->net));
 }
 
 // Values the return from what is stored, under the returns' locks: its lines' prices and
@@ -206,11 +213,11 @@ void valueReturn(SalesReturn& r) {
         valueFromBatches(r);
     const std::optional<Money> value = returnValueOf(r.lines);
     if (!value)
-        refuseDocument(Money::totalTooLargeMessage());
+        refuseAt(ReturnFields::Lines, Money::totalTooLargeMessage());
     if (r.againstBill())
         r.returnValue = *value;
     if (r.returnValue <= Money())
-        refuseDocument(ReturnTexts::ZeroValue);
+        refuseAt(ReturnFields::Lines, ReturnTexts::ZeroValue);
 }
 
 // A new return finds its bill again by what the window showed: a bill removed meanwhile

@@ -61,6 +61,13 @@ struct ReturnableLine {
 // not returned).
 inline constexpr db::AmountRange ReturnQuantities = db::wholeUpTo(999999, true);
 
+// The return window's controls a save's refusal goes back to (db::SaveRefused::field):
+// its lines and its value.
+namespace ReturnFields {
+inline const QString Lines = QStringLiteral("spDetails");
+inline const QString Value = QStringLiteral("txtReturnAmt");
+}  // namespace ReturnFields
+
 // The refusals of a save, as the user is told them.
 namespace ReturnTexts {
 inline const QString OverBalance = QStringLiteral(" Return qty should not be greater than sold qty minux already returned qty");

@@ -122,26 +122,38 @@ QVariantList headerValues(const PharmaSale& s) {
 // Refuses a bill whose lines, their sums or its amounts leave Money's range, or whose
 // quantities leave the stock columns': nothing of it could be stored
 // as it stands.
+// Refuses the bill at the window's control that holds the fault.
+[[noreturn]] void refuseAt(const QString& field, const QString& text) { throw db::SaveRefused(text, field); }
+
+// "Line 2: " before a line's refusal, the line as the grid numbers it.
+QString onLine(int lineNo, const QString& text) { return QStringLiteral("Line %1: %2").arg(lineNo).arg(text); }
+
 void checkRange(const PharmaSale& sale) {
     std::vector<Money> amounts;
+    int lineNo = 0;
     for (const SaleLine& line : sale.lines) {
+        ++lineNo;
         if (line.qty > MaxUnits)
-            refuseDocument(unitsTooLargeMessage());
+            refuseAt(SaleFields::Lines, onLine(lineNo, unitsTooLargeMessage()));
         if (!lineAmountOf(line.mrp, line.qty) || !line.amount.inRange() || !line.vatAmount.inRange())
-            refuseDocument(Money::totalTooLargeMessage());
+            refuseAt(SaleFields::Lines, onLine(lineNo, Money::totalTooLargeMessage()));
         amounts.push_back(line.amount);
     }
     for (const auto& [stockCode, units] : unitsByBatch(sale.lines))
         if (units > MaxUnits)
-            refuseDocument(unitsTooLargeMessage());
+            refuseAt(SaleFields::Lines, unitsTooLargeMessage());
     if (!Money::sum(amounts))
-        refuseDocument(Money::totalTooLargeMessage());
-    for (Money amount : {sale.totalAmt, sale.netAmt, sale.dueAmt, sale.disPrcnt, sale.discountAmount,
-                         sale.amountReceived})
+        refuseAt(SaleFields::Lines, Money::totalTooLargeMessage());
+    for (Money amount : {sale.totalAmt, sale.netAmt, sale.dueAmt})
         if (!amount.inRange())
-            refuseDocument(Money::totalTooLargeMessage());
+            refuseAt(SaleFields::Lines, Money::totalTooLargeMessage());
+    for (Money amount : {sale.disPrcnt, sale.discountAmount})
+        if (!amount.inRange())
+            refuseAt(SaleFields::Discount, Money::totalTooLargeMessage());
+    if (!sale.amountReceived.inRange())
+        refuseAt(SaleFields::Tender, Money::totalTooLargeMessage());
     if (!Money::sum({sale.discountAmount, sale.amountReceived}) || !Money::sum({sale.dueAmt, sale.amountReceived}))
-        refuseDocument(Money::totalTooLargeMessage());
+        refuseAt(SaleFields::Tender, Money::totalTooLargeMessage());
 }
 
 // A line's batch as its stock row, its drug and the drug's tax stand under the save's
@@ -245,49 +257,53 @@ std::optional<Money> discountOf(const PharmaSale& sale) {
 // making up the net. Called once the amounts are known to lie in their range.
 void checkValues(PharmaSale& sale) {
     std::vector<Money> amounts;
+    int lineNo = 0;
     for (SaleLine& line : sale.lines) {
+        ++lineNo;
         const QString drug = line.itemName.isEmpty() ? QString::number(line.itemCode) : line.itemName;
         if (line.mrp <= Money())
-            refuseDocument(SaleTexts::mrpNotAboveZero(drug, line.batch.trimmed()));
+            refuseAt(SaleFields::Lines, onLine(lineNo, SaleTexts::mrpNotAboveZero(drug, line.batch.trimmed())));
         if (line.vat < Money() || line.vatAmount < Money())
-            refuseDocument(SaleTexts::vatBelowZero(drug, line.batch.trimmed()));
+            refuseAt(SaleFields::Lines, onLine(lineNo, SaleTexts::vatBelowZero(drug, line.batch.trimmed())));
         if (lineAmountOf(line.mrp, line.qty) != line.amount)
-            refuseDocument(SaleTexts::amountNotOfPrice(drug, line.batch.trimmed()));
+            refuseAt(SaleFields::Lines, onLine(lineNo, SaleTexts::amountNotOfPrice(drug, line.batch.trimmed())));
         line.vatAmount = vatOf(line.amount, line.vat);
         amounts.push_back(line.amount);
     }
     if (Money::sum(amounts) != sale.totalAmt)
-        refuseDocument(SaleTexts::TotalNotOfLines);
+        refuseAt(SaleFields::Lines, SaleTexts::TotalNotOfLines);
     const bool percent = sale.disType.trimmed() == QLatin1String("%");
     if (sale.discountAmount < Money() || sale.disPrcnt < Money() ||
         (sale.discountAmount > Money() && sale.discountAmount >= sale.totalAmt) ||
         (percent && sale.disPrcnt >= Money::fromPaise(10000)) || discountOf(sale) != sale.discountAmount)
-        refuseDocument(SaleTexts::InvalidDiscount);
+        refuseAt(SaleFields::Discount, SaleTexts::InvalidDiscount);
     if (sale.netAmt != roundToUnit(sale.totalAmt - sale.discountAmount))
-        refuseDocument(SaleTexts::NetNotOfTotal);
+        refuseAt(SaleFields::Discount, SaleTexts::NetNotOfTotal);
     // A tender below 0 would pay cash out and owe it.
     if (sale.amountReceived < Money())
-        refuseDocument(db::negativeAmountMessage());
+        refuseAt(SaleFields::Tender, db::negativeAmountMessage());
     if (sale.dueAmt < Money() || sale.amountReceived + sale.dueAmt != sale.netAmt)
-        refuseDocument(SaleTexts::TenderMismatch);
+        refuseAt(SaleFields::Tender, SaleTexts::TenderMismatch);
 }
 
 // Refuses a bill the form's checks refuse (a change is checked too) and clears what its
 // patient type does not store.
 void checkSale(PharmaSale& sale) {
     checkRange(sale);
-    const QString why = saleRefusal(sale);
-    if (!why.isEmpty())
-        refuseDocument(why);
+    if (const std::optional<SaleRefusal> why = saleCheck(sale))
+        refuseAt(why->entry == SaleEntry::Tender        ? SaleFields::Tender
+                 : why->entry == SaleEntry::Discount    ? SaleFields::Discount
+                 : why->entry == SaleEntry::PatientName ? QStringLiteral("Txt_Pat_Name")
+                                                        : SaleFields::Lines,
+                 why->text);
     int lineNo = 0;
     for (const SaleLine& line : sale.lines) {
-        if (line.qty <= 0)
-            refuseDocument(QStringLiteral(" Enter drugs"));
-        // Within MaxUnits (checkRange), so its paise cannot overflow.
-        if (QString why = SaleQuantities.refusal(Money::fromPaise(line.qty * 100),
+        // Within MaxUnits (checkRange), so its paise cannot overflow; 0 and below are
+        // refused as the Qty cell refuses them.
+        if (QString why = SaleQuantities.refusal(Money::fromPaise(std::max<qint64>(line.qty, -1) * 100),
                                                  QStringLiteral("Line %1: the quantity").arg(++lineNo));
             !why.isEmpty())
-            refuseDocument(why);
+            refuseAt(SaleFields::Lines, why);
     }
     checkValues(sale);
     const bool typed = sale.patientType.trimmed() == QLatin1String("IP") || sale.patientType.trimmed() == QLatin1String("OP");
@@ -704,6 +720,19 @@ bool Delete_Sale(qint32 salesCode, qint16 yearCode) {
     const std::optional<StoredSale> stored = lockStoredSale(unit, salesCode, yearCode);
     if (!stored)
         return false;
+    // What names the bill, under the tables' locks taken above: told in words before the
+    // delete, not left to the database's reference.
+    const QVariantList named{company, yearCode, salesCode};
+    if (db.exec(QStringLiteral("SELECT 1 FROM Phtr_SalesReturnMaster WHERE Companycode = ? AND SalesRefYearCode = ? "
+                               "AND Salescode = ?"),
+                named)
+            .next())
+        refuseDocument(SaleTexts::HasReturns);
+    if (db.exec(QStringLiteral("SELECT 1 FROM Phtr_ReceiptDetail WHERE Companycode = ? AND SalesRefYearCode = ? AND "
+                               "Salescode = ?"),
+                named)
+            .next())
+        refuseDocument(SaleTexts::HasReceipts);
     const qint32 vchNo = stored->vchNo;
     unit.lockTable(Lines);
     const std::map<qint32, qint64> sold = storedUnits(salesCode, yearCode);

@@ -49,6 +49,14 @@ struct PharmaSale {
     bool isInPatient() const { return patientType.trimmed() == QLatin1String("IP"); }
 };
 
+// The sales window's controls a save's refusal goes back to (db::SaveRefused::field): the
+// bill's lines, the discount and the tendered amount.
+namespace SaleFields {
+inline const QString Lines = QStringLiteral("Spr_SBill");
+inline const QString Discount = QStringLiteral("Txt_Dis_Per");
+inline const QString Tender = QStringLiteral("Txt_Ten_Amt");
+}  // namespace SaleFields
+
 // The refusals of a changed bill that its returns and receipts hold to.
 namespace SaleTexts {
 // "3 of PARACETAMOL 500 batch P1 are returned: the bill cannot sell fewer"
@@ -65,6 +73,11 @@ inline const QString InvalidDiscount = QStringLiteral("Give valid Discount");
 inline const QString NetNotOfTotal =
     QStringLiteral("Net amount should be the total less the discount, rounded to the rupee");
 inline const QString TenderMismatch = QStringLiteral("Difference in tendered amt and total amt ");
+// A bill that returns or customer receipts name is not removed under them.
+inline const QString HasReturns =
+    QStringLiteral("This bill has sales returns: remove them before the bill. Nothing was removed.");
+inline const QString HasReceipts =
+    QStringLiteral("This bill has customer receipts: remove them before the bill. Nothing was removed.");
 // "PARACETAMOL 500 batch P1 is returned at 10.00: the bill cannot sell it at another M.R.P"
 QString returnedAtPrice(const QString& drug, const QString& batch, db::Money mrp);
 // What the save finds on a line's batch row under its lock: the row gone, its drug,
@@ -167,7 +180,8 @@ QString releaseHoldsStatement();
 bool Update_Sale(PharmaSale& sale, qint32 reservationNo);
 
 // Removes the bill of the year with its lines, puts its stock back and removes its
-// voucher. False when it is not there.
+// voucher. False when it is not there; a bill that a return or a customer receipt names
+// is refused in words (SaleTexts::HasReturns, HasReceipts) and nothing is removed.
 bool Delete_Sale(qint32 salesCode, qint16 yearCode);
 
 // The bill of the login's company in the year, with its lines in order.

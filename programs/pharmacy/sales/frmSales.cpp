@@ -970,9 +970,11 @@ masters::SaveResult frmSales::updateDocument(qint32 number) {
 }
 
 masters::SaveResult frmSales::deleteDocument(qint32 number) {
-    if (!Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode))
-        return SaveResult::notFound();
-    return SaveResult::saved(number).toldAs({QStringLiteral("Record Deleted "), Notice::Title::Caption});
+    return unlessRefusedSale([&] {
+        if (!Delete_Sale(number, BillYearCode ? BillYearCode : loginContext().YearCode))
+            return SaveResult::notFound();
+        return SaveResult::saved(number).toldAs({QStringLiteral("Record Deleted "), Notice::Title::Caption});
+    });
 }
 
 // The refusals of the records code (its own checks, the stock, a closed stay), told under

@@ -339,8 +339,8 @@ TEST_F(InvoiceCommandsTest, AnInPatientOfACompanyIsPricedByItsCategoryUntilNewOr
     db().exec("INSERT INTO Ins_CmpCategory (Categorycode, CategoryDesc) VALUES (3, 'GOLD')");
     db().exec("INSERT INTO Ins_Company (InsCmpcode, Categorycode) VALUES (5, 3)");
     db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, "
-              "IsCompany, InsCmpCode, AdmissionStatus) VALUES (1, 24, 1, 'IP/1', 7, 2, 1, 5, 1), "
-              "(1, 24, 2, 'IP/2', 8, 1, 0, 0, 1)");
+              "IsCompany, InsCmpCode, AdmissionStatus, Ledgercode) VALUES (1, 24, 1, 'IP/1', 7, 2, 1, 5, 1, 90), "
+              "(1, 24, 2, 'IP/2', 8, 1, 0, 0, 1, 91)");
     frmInvoice form;
     tt::FormDriver f(form);
     EXPECT_EQ(f.find<QComboBox>("cbopatienttype").currentText(), "IP");
@@ -630,7 +630,7 @@ TEST_F(InvoiceCommandsTest, AnOutPatientsInvoiceIsStoredWithoutTheStayOfAnEarlie
     db().exec("INSERT INTO Gen_Patient (Patientcode, Patientname, Age, Gender, Doorno, Street, Areacode) VALUES "
               "(7, 'RAVI', '50', 'Male', '12', 'MAIN ROAD', 5), (9, 'LATA', '29', 'Female', '3', 'HILL ROAD', 5)");
     db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, Doctorcode, "
-              "IsCompany, InsCmpCode, AdmissionStatus) VALUES (1, 24, 1, '1/1-', 7, 2, 0, 0, 1)");
+              "IsCompany, InsCmpCode, AdmissionStatus, Ledgercode) VALUES (1, 24, 1, '1/1-', 7, 2, 0, 0, 1, 90)");
     db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate) VALUES "
               "(1, 24, 1, 9, ?)",
               {QDate::currentDate()});

@@ -453,8 +453,8 @@ TEST_F(InvoiceRecordsTest, ANewPatientsInvoiceHoldsNoSeriesRowWhileItWaitsForThe
 TEST_F(InvoiceRecordsTest, AnInPatientsDocumentsAreRefusedOnceTheStaysFinalBillIsMadeThoughAtAnotherCounter) {
     TERVIAN_REQUIRE_ENGINE();
     const QString stay = QStringLiteral("3/2024-25");
-    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, AdmissionStatus) "
-              "VALUES (1, 2024, 3, ?, 12, 1)",
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, AdmissionStatus, "
+              "Ledgercode) VALUES (1, 2024, 3, ?, 12, 1, 90)",
               {stay});
     Invoice inv = invoice();
     inv.Patienttype = QStringLiteral("IP");

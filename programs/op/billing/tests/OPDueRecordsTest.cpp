@@ -150,6 +150,41 @@ TEST_F(OPDueRecordsTest, TheBillOfTheRecordedDateIsTheOneCollectedOnAndDeletionG
     EXPECT_FALSE(Delete_OPDue(number));
 }
 
+// Used to find the bill by number, date and patient: a bill removed and its number taken
+// again the same day for the same patient took the due shown for the removed one, and the
+// due's removal gave its amount back to whichever bill held the number. The serial is the
+// bill's own and never given again.
+TEST_F(OPDueRecordsTest, ADueTakesOnlyTheBillPickedNotOneRenumberedInItsPlace) {
+    TERVIAN_REQUIRE_ENGINE();
+    addBill(1, 7, today);
+    const qint64 picked = OPBill_Serial(7, 1);
+    ASSERT_GT(picked, 0) << "every new bill is given a serial";
+    db().exec("DELETE FROM OP_Billing WHERE Billno = 7");
+    addBill(1, 7, today);  // the same number, date and patient
+    const qint64 other = OPBill_Serial(7, 1);
+    EXPECT_NE(other, picked) << "a removed bill's serial is never given again";
+
+    OPDueEntry shown = entry(7, today, "150");
+    shown.billSerial = picked;
+    EXPECT_EQ(OPBill_Due(7, today, 11, picked), std::nullopt);
+    try {
+        collect(shown);
+        ADD_FAILURE() << "the renumbered bill took the due";
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), billRemovedMessage());
+    }
+    EXPECT_EQ(dueRecvd(1, 7), Money());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM OP_BillDueColl").toInt(), 0);
+
+    // The bill picked as it is: collected, and given back to it alone on removal.
+    shown.billSerial = other;
+    const qint32 number = collect(shown);
+    EXPECT_EQ(dueRecvd(1, 7), rupees("150"));
+    db().exec("UPDATE OP_Billing SET DueRecvd = 0, BillSerial = ? WHERE Billno = 7", {other + 1000});
+    EXPECT_TRUE(remove(number));
+    EXPECT_EQ(dueRecvd(1, 7), Money()) << "a bill of another serial was given the amount back";
+}
+
 // Used to give the amount back to the bill of the login's company: an entry of another
 // company, which the search lists too, left its own bill owing less than it did, and a
 // bill of the same number in the login's company owing more.

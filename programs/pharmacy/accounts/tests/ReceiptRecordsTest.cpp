@@ -148,8 +148,8 @@ TEST_F(ReceiptRecordsTest, TheVoucherDebitsCashOrTheChequesBankAndABillWithRecei
     try {
         Delete_Sale(2, 24);
         ADD_FAILURE() << "a bill with a receipt was deleted";
-    } catch (const db::DbError& refused) {
-        EXPECT_EQ(refused.kind(), db::DbError::Kind::IntegrityViolation);
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), SaleTexts::HasReceipts) << "told in words, not by the reference";
     }
     EXPECT_EQ(dueReceived(2), "60.00");
     EXPECT_EQ(storedLines(1), QStringList{"1:2/24 60.00"});

@@ -293,7 +293,7 @@ TEST_F(SalesMoneyRulesTest, ASaleOfValuesNoWindowGivesIsRefusedSayingWhatToChang
              s.lines[0].vatAmount = vatOf(s.lines[0].amount, s.lines[0].vat);
              s.totalAmt = s.netAmt = s.amountReceived = rupees("-20.00");
          },
-         SaleTexts::mrpNotAboveZero("PARACETAMOL 500", "P1")},
+         QStringLiteral("Line 1: ") + SaleTexts::mrpNotAboveZero("PARACETAMOL 500", "P1")},
         {"a discount of -10",
          [](PharmaSale& s) {
              s.discountAmount = s.disPrcnt = rupees("-10.00");
@@ -311,13 +311,13 @@ TEST_F(SalesMoneyRulesTest, ASaleOfValuesNoWindowGivesIsRefusedSayingWhatToChang
              s.lines[0].vat = rupees("-5.00");
              s.lines[0].vatAmount = vatOf(s.lines[0].amount, s.lines[0].vat);
          },
-         SaleTexts::vatBelowZero("PARACETAMOL 500", "P1")},
+         QStringLiteral("Line 1: ") + SaleTexts::vatBelowZero("PARACETAMOL 500", "P1")},
         {"an amount that is not the price's",
          [](PharmaSale& s) {
              s.lines[0].amount = rupees("200.00");
              s.totalAmt = s.netAmt = s.amountReceived = rupees("200.00");
          },
-         SaleTexts::amountNotOfPrice("PARACETAMOL 500", "P1")},
+         QStringLiteral("Line 1: ") + SaleTexts::amountNotOfPrice("PARACETAMOL 500", "P1")},
         {"a total that is not the lines'",
          [](PharmaSale& s) { s.totalAmt = s.netAmt = s.amountReceived = rupees("21.00"); },
          SaleTexts::TotalNotOfLines},

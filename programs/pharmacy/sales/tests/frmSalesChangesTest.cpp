@@ -163,13 +163,13 @@ TEST_F(frmSalesChangesTest, ASaleBeyondTheRangesIsRefused) {
     PharmaSale dear = cashBill({line(a, 1)});
     dear.lines[0].mrp = Money::fromPaise(Money::MaxPaise);
     dear.lines[0].qty = 2;
-    EXPECT_EQ(refusalOf(dear), Money::totalTooLargeMessage()) << "the line";
+    EXPECT_EQ(refusalOf(dear), QStringLiteral("Line 1: ") + Money::totalTooLargeMessage()) << "the line";
     SaleLine half = line(a, 1);
     half.mrp = half.amount = Money::fromPaise(Money::MaxPaise / 2 + 1);
     EXPECT_EQ(refusalOf(cashBill({half, half})), Money::totalTooLargeMessage()) << "the sum of the lines";
     PharmaSale many = cashBill({line(a, 1)});
     many.lines[0].qty = MaxUnits + 1;
-    EXPECT_EQ(refusalOf(many), unitsTooLargeMessage());
+    EXPECT_EQ(refusalOf(many), QStringLiteral("Line 1: ") + unitsTooLargeMessage());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_Sales") + count("SELECT COUNT(*) FROM Acc_Voucher"), 0);
     EXPECT_EQ(stock(a), 10);
 }
