@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/FaultWords.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -63,18 +65,9 @@ enum class OnFailure {
 // any other failure.
 std::optional<QString> constraintRefusalText(const db::DbError& error);
 
-// Whether a failure of the database's surroundings is told after a save (whose one
-// transaction was undone, so nothing of it was stored) or after any other action.
-enum class FaultAt { Save, Action };
-
-// The window's words for a fault of what holds the database (db::DbError::
-// isSurroundingsFault: the disk full or failing, the database read-only, damaged or
-// restored under the program, the server out of reach or its connection lost, a lock not
-// had in time) and for a connection the program does not hold open (NotOpen): what
-// happened, whether anything was saved, and what to do. None for any other failure, and
-// none where the database layer's own text already says what became of the save (an
-// outcome it could not learn).
-std::optional<QString> databaseFaultText(const db::DbError& error, FaultAt at);
+// The window's words for a fault of what holds the database (platform/db/FaultWords.h).
+using db::databaseFaultText;
+using db::FaultAt;
 // Tells such a fault in those words, under the message title; false (nothing told) for
 // any other failure. Logs only the closed connection, the one that is the program's fault.
 bool tellDatabaseFault(const db::DbError& error, FaultAt at);

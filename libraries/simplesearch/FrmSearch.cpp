@@ -7,6 +7,7 @@
 #include "platform/ui/TextNumbers.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/FaultWords.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 
@@ -319,7 +320,7 @@ private:
                     }
                 }
             } catch (const db::DbError& e) {
-                failure = e.description();
+                failure = db::databaseFaultText(e, db::FaultAt::Action).value_or(e.description());
                 if (!own || !own->isOpen()) {
                     own.reset();
                     unusable_ = true;
@@ -580,7 +581,10 @@ void FrmSearch::guarded(const std::function<void()>& procedure) {
     try {
         procedure();
     } catch (const db::DbError& e) {
-        ui::Messages::show(e.description(), Title, ui::Messages::Icon::Critical);
+        // A fault of what holds the database in the suite's words; the engine's own
+        // words only for what has none (a list's statement the engine refused).
+        ui::Messages::show(db::databaseFaultText(e, db::FaultAt::Action).value_or(e.description()), Title,
+                           ui::Messages::Icon::Critical);
     } catch (const std::exception& e) {
         ui::Messages::show(QString::fromUtf8(e.what()), Title, ui::Messages::Icon::Critical);
     }

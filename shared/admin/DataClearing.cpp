@@ -221,8 +221,21 @@ const std::vector<ClearingStep>& clearingSteps() {
     return steps;
 }
 
-ClearingFailed::ClearingFailed(QString step, QString reason)
-    : std::runtime_error(reason.toStdString()), step_(std::move(step)), reason_(std::move(reason)) {}
+ClearingFailed::ClearingFailed(QString step, QString reason, bool inWords)
+    : std::runtime_error(reason.toStdString()), step_(std::move(step)), reason_(std::move(reason)), inWords_(inWords) {}
+
+namespace {
+
+// The failure of a step, told in the suite's words where it has any.
+ClearingFailed failedAt(const QString& step, const db::DbError& e) {
+    if (const std::optional<QString> fault = runtime::databaseFaultText(e, runtime::FaultAt::Action))
+        return ClearingFailed(step, *fault, true);
+    if (const std::optional<QString> refusal = runtime::constraintRefusalText(e))
+        return ClearingFailed(step, *refusal, true);
+    return ClearingFailed(step, e.description());
+}
+
+}  // namespace
 
 void clearData(db::Database& db, const QSet<QString>& tickedBoxes,
                const std::function<void(const ClearingStep&)>& progress) {
@@ -232,7 +245,7 @@ void clearData(db::Database& db, const QSet<QString>& tickedBoxes,
         for (const QString& table : tables)
             transaction.lockTable(table);
     } catch (const db::DbError& e) {
-        throw ClearingFailed({}, e.description());
+        throw failedAt({}, e);
     }
     for (const ClearingStep& step : clearingSteps()) {
         if (!tickedBoxes.contains(step.box))
@@ -244,13 +257,13 @@ void clearData(db::Database& db, const QSet<QString>& tickedBoxes,
                 if (db.hasTable(statement.table))
                     run(db, statement);
         } catch (const db::DbError& e) {
-            throw ClearingFailed(step.box, e.description());
+            throw failedAt(step.box, e);
         }
     }
     try {
         transaction.commit();
     } catch (const db::DbError& e) {
-        throw ClearingFailed({}, e.description());
+        throw failedAt({}, e);
     }
 }
 

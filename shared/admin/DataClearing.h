@@ -40,13 +40,17 @@ const std::vector<ClearingStep>& clearingSteps();
 // A clearing run that failed and was undone whole.
 class ClearingFailed : public std::runtime_error {
 public:
-    ClearingFailed(QString step, QString reason);
+    ClearingFailed(QString step, QString reason, bool inWords = false);
     QString step() const { return step_; }
     QString reason() const { return reason_; }
+    // True when the reason is the suite's own words for the fault (a full disk, a lost
+    // connection, a row others refer to), not the engine's.
+    bool inWords() const { return inWords_; }
 
 private:
     QString step_;
     QString reason_;
+    bool inWords_;
 };
 
 // Runs the steps whose boxes are ticked, in run order, as one transaction that takes

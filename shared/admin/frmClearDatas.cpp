@@ -284,6 +284,8 @@ void frmClearDatas::btnProcess_Click() {
             const QString where = e.step().isEmpty()
                                       ? QStringLiteral("The clearing")
                                       : QStringLiteral("The step \"%1\"").arg(caption(e.step()).trimmed());
+            if (e.inWords())
+                throw db::SaveRefused(QStringLiteral("%1 failed and nothing was deleted: %2").arg(where, e.reason()));
             throw db::SaveRefused(QStringLiteral("%1 failed and nothing was deleted: %2\n"
                                                  "Put right what the database names, then process again.")
                                       .arg(where, e.reason()));

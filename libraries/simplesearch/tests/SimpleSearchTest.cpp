@@ -629,6 +629,28 @@ TEST_F(SimpleSearchTest, AFailedSearchEmptiesTheGridAndTheRowNumbersFitTheWidest
     EXPECT_FALSE(search.Returnstatus());
 }
 
+// A list the database could not give for a fault of what holds it is told in the suite's
+// words for that fault, never in the engine's.
+TEST_F(SimpleSearchTest, AFaultUnderTheListIsToldInTheSuitesWords) {
+    TERVIAN_REQUIRE_ENGINE();
+    ScriptedMessages messages;
+    ScriptedModals modals([&](QDialog& window) {
+        FormDriver dialog(window);
+        db::Database& connection = db();
+        connection.close();
+        dialog.type("TxtSearchValue", "a");
+        connection.open();
+        EXPECT_EQ(messages.texts(),
+                  QStringList{"This program's connection to the database is closed, so this could not be finished.\r\n"
+                              "Close the program, start it again and try again."});
+        return window.result();
+    });
+    clsSimpleSearch search;
+    patientSearch(search);
+    search.Execute();
+    EXPECT_FALSE(search.Returnstatus());
+}
+
 // The count of a list runs beside the window: a key typed while it runs is answered at
 // once, and a count made for a list no longer shown never reaches the label.
 TEST_F(SimpleSearchTest, AnswersKeysWhileACountRunsAndShowsOnlyTheLatestCount) {

@@ -3,6 +3,7 @@
 #include "runtime/LoginContext.h"
 #include "shared/admin/DataClearing.h"
 #include "platform/db/Transaction.h"
+#include "testing/DatabaseFaults.h"
 #include "testing/FormDriver.h"
 #include "testing/OtherDesk.h"
 #include "testing/ScriptedMessages.h"
@@ -197,7 +198,10 @@ TEST_F(ClearDatasTest, AFailingStepUndoesTheWholeRunAndIsNamed) {
     // Used to be told as "UnHandled Error Occured" and logged as a fault of the program.
     EXPECT_TRUE(messages.last().text.startsWith("The step \"Category Master\" failed and nothing was deleted"))
         << messages.last().text.toStdString();
-    EXPECT_TRUE(messages.last().text.endsWith("Put right what the database names, then process again."));
+    // The reference is told in the windows' words, not the engine's.
+    EXPECT_FALSE(messages.last().text.contains("Put right what the database names")) << messages.last().text.toStdString();
+    EXPECT_FALSE(messages.last().text.contains("FOREIGN KEY", Qt::CaseInsensitive)) << messages.last().text.toStdString();
+    EXPECT_FALSE(messages.last().text.contains("violates", Qt::CaseInsensitive)) << messages.last().text.toStdString();
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(drive.find<QCheckBox>("chkTittleMaster").isChecked()) << "the boxes keep their state";
     EXPECT_EQ(drive.find<QLabel>("lblDeletetableDisplay").text(), "Category Master");
@@ -219,6 +223,46 @@ TEST_F(ClearDatasTest, AFailingStepUndoesTheWholeRunAndIsNamed) {
     drive.click("btnProcess");
     EXPECT_EQ(messages.texts().last(), "Deleted Successfully");
     EXPECT_EQ(count("Ins_CmpCategory") + count("Ins_Charges") + count("Gen_Title") + count("Gen_Patient"), 0);
+}
+
+// A database that takes no writes, or a disk that takes no more, under the run: told in
+// the fault's words (at a step, or before the first), whole or nothing.
+TEST_F(ClearDatasTest, AClearingTheDatabaseCannotTakeIsToldInItsWords) {
+    admin::frmClearDatas form;
+    tt::FormDriver drive(form);
+    const QStringList before = snapshot();
+    tick(drive, {"chkTittleMaster", "chkNewRegistration"});
+    const struct {
+        tt::DatabaseFault::Kind kind;
+        const char* words;
+    } faults[] = {{tt::DatabaseFault::Kind::DiskFull, "The disk holding the database is full"},
+                  {tt::DatabaseFault::Kind::ReadOnly, "The database takes no changes at present"}};
+    int played = 0;
+    for (const auto& fault : faults) {
+        if (!tt::DatabaseFault::possible(db(), fault.kind))
+            continue;
+        SCOPED_TRACE(tt::DatabaseFault::name(fault.kind).toStdString());
+        ++played;
+        messages.clear();
+        {
+            tt::DatabaseFault held(db(), fault.kind);
+            drive.click("btnProcess");
+        }
+        ASSERT_FALSE(messages.shown().empty());
+        const QString told = messages.last().text;
+        EXPECT_TRUE(told.contains(QLatin1String(fault.words))) << told.toStdString();
+        for (const char* engine : {"readonly", "read-only transaction", "disk is full", "UnHandled",
+                                   "Put right what the database names"})
+            EXPECT_FALSE(told.contains(QLatin1String(engine), Qt::CaseInsensitive)) << told.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(count("ERRENTRY"), 0);
+    }
+    ASSERT_GT(played, 0);
+
+    // The fault lifted, the same run goes through.
+    messages.clear();
+    drive.click("btnProcess");
+    EXPECT_EQ(messages.texts().last(), "Deleted Successfully");
 }
 
 TEST_F(ClearDatasTest, NoOrARefusedRightChangesNothing) {
