@@ -633,6 +633,8 @@ TEST_F(SimpleSearchTest, AFailedSearchEmptiesTheGridAndTheRowNumbersFitTheWidest
 // words for that fault, never in the engine's.
 TEST_F(SimpleSearchTest, AFaultUnderTheListIsToldInTheSuitesWords) {
     TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() == db::Engine::Postgres)
+        GTEST_SKIP() << "on PostgreSQL the list reads on a connection of its own, which closing the window's leaves";
     ScriptedMessages messages;
     ScriptedModals modals([&](QDialog& window) {
         FormDriver dialog(window);
