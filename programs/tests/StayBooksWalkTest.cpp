@@ -291,6 +291,18 @@ protected:
             }
         return inv;
     }
+    // A due receipt on the stay's invoice of what it owes, what it receives and gives off.
+    lab::DueReceipt dueReceiptOn(qint32 invoiceNo, Money due, Money received, Money concession = Money()) {
+        lab::DueReceipt r;
+        r.RefLabInvoiceYearCode = year();
+        r.InvoiceNo = invoiceNo;
+        r.EntryDate = now().date();
+        r.DueAmount = due;
+        r.Rcvdamount = received;
+        r.totalConcession = concession;
+        lab::saveDueReceipt(r);
+        return r;
+    }
     QString newInvoice() {
         const bool glucose = chance(60), urea = chance(60);
         lab::Invoice inv = stayInvoice(glucose || !urea, urea);
@@ -302,13 +314,8 @@ protected:
         const qint32 no = anyOf("SELECT InvoiceNo FROM LABInvoice WHERE Ipno = ? AND Activeflag = 1 AND BillDue > 0", {ipNo});
         if (no == 0)
             return "no laboratory due";
-        lab::DueReceipt r;
-        r.RefLabInvoiceYearCode = year();
-        r.InvoiceNo = no;
-        r.EntryDate = now().date();
-        r.DueAmount = stored("SELECT BillDue FROM LABInvoice WHERE InvoiceNo = ? AND Yearcode = ?", {no, year()});
-        r.Rcvdamount = std::min(r.DueAmount, rs(between(1, 20) * 10));
-        lab::saveDueReceipt(r);
+        const Money due = stored("SELECT BillDue FROM LABInvoice WHERE InvoiceNo = ? AND Yearcode = ?", {no, year()});
+        const lab::DueReceipt r = dueReceiptOn(no, due, std::min(due, rs(between(1, 20) * 10)));
         return QStringLiteral("laboratory due receipt %1 of %2 on invoice %3").arg(r.EntryNo).arg(r.Rcvdamount.toString()).arg(no);
     }
 
@@ -595,14 +602,7 @@ TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChang
         SCOPED_TRACE("invoice");
         books("200.00", "-300.00", "100.00");
     }
-    lab::DueReceipt r;
-    r.RefLabInvoiceYearCode = year();
-    r.InvoiceNo = inv.InvoiceNo;
-    r.EntryDate = now().date();
-    r.DueAmount = rupees("200");
-    r.Rcvdamount = rupees("50");
-    r.totalConcession = rupees("20");
-    lab::saveDueReceipt(r);
+    const lab::DueReceipt r = dueReceiptOn(inv.InvoiceNo, rupees("200"), rupees("50"), rupees("20"));
     {
         SCOPED_TRACE("due receipt");
         books("130.00", "-280.00", "150.00");
@@ -679,25 +679,14 @@ TEST_F(StayBooksWalkTest, AnInvoiceSavedBeforeTheStaysVouchersIsCarriedByTheFina
     lab::Invoice inv = stayInvoice(true, true);
     inv.Rcvdamount = rupees("100");
     lab::saveNewInvoice(inv);
-    lab::DueReceipt r;
-    r.RefLabInvoiceYearCode = year();
-    r.InvoiceNo = inv.InvoiceNo;
-    r.EntryDate = now().date();
-    r.DueAmount = rupees("200");
-    r.Rcvdamount = rupees("50");
-    r.totalConcession = rupees("20");
-    lab::saveDueReceipt(r);
+    const lab::DueReceipt r = dueReceiptOn(inv.InvoiceNo, rupees("200"), rupees("50"), rupees("20"));
     unpost("LABInvoice", "InvoiceNo", inv.InvoiceNo);
     unpost("LABDUEENTY", "EntryNo", r.EntryNo);
     {
         SCOPED_TRACE("as upgraded");
         books("0.00", "0.00");
     }
-    lab::DueReceipt later = r;
-    later.DueAmount = rupees("130");
-    later.Rcvdamount = rupees("30");
-    later.totalConcession = Money();
-    lab::saveDueReceipt(later);
+    dueReceiptOn(inv.InvoiceNo, rupees("130"), rupees("30"));
     std::optional<lab::Invoice> changed = lab::loadInvoice(inv.InvoiceNo);
     ASSERT_TRUE(changed);
     changed->Phone = QStringLiteral("5550101");
