@@ -143,6 +143,10 @@ double bareRate(db::Database& db, int bills) {
         "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
         "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
         "ORDER BY InvoiceDate, Yearcode, InvoiceNo");
+    // What the stay's invoices without a voucher leave owed, which the journal carries.
+    bench::BareStatement unposted(db,
+        "SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
+        "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND COALESCE(Vchno, 0) = 0");
     bench::BareStatement takeStay = bench::bareStayLock(db, true);
     bench::BareStatement live(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     bench::BareStatement ledger(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
@@ -225,8 +229,6 @@ double bareRate(db::Database& db, int bills) {
             received += l.received;
             if (l.kind == -1)
                 journal += l.due;
-            if (l.lab)
-                journal += l.due - l.received;
         }
 
         db::Transaction unit(db);
@@ -250,6 +252,11 @@ double bareRate(db::Database& db, int bills) {
         // Gathered again under the stay's row, as the save stores its own gathering.
         if (gather().size() != lines.size())
             throw std::runtime_error("the stay's lines changed");
+        QSqlQuery& owed = unposted.run({Stay});
+        while (owed.next())
+            journal += Money::fromVariant(owed.value(0)) - Money::fromVariant(owed.value(1))
+                       - Money::fromVariant(owed.value(2));
+        owed.finish();
         const int billNo = bench::lockedNext(db, lockBill, largestBill, {1, 1});
         bench::gaveRow(shareOPBills, {1});
         std::vector<db::Database::Statement> batch{

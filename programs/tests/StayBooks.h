@@ -13,6 +13,7 @@
 #include "programs/ip/finalbill/FinalBillRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "shared/accounts/StayAccount.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -182,19 +183,31 @@ inline QStringList problems(db::Database& db, const QString& ipNo, qint32 ledger
     q = db.exec(QStringLiteral("SELECT InvoiceNo, Netamount, dueconcession, Rcvdamount, Vchno FROM LABInvoice WHERE "
                                "Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1"),
                 {ipNo});
+    // One saved before the laboratory posted vouchers has none, nor have its due receipts:
+    // the final bill's journal carries what it leaves owed.
+    std::set<qint32> unposted;
     while (q.next()) {
         const Money net = m(q.value(1)) + m(q.value(2)), counter = m(q.value(3));
+        if (q.value(4).toInt() == 0) {
+            unposted.insert(q.value(0).toInt());
+            continue;
+        }
         expect(QStringLiteral("laboratory invoice %1").arg(q.value(0).toInt()), q.value(4).toInt(),
                {{ledger, net - counter}, {CashLedger, counter}, {LabLedger, -net}});
     }
     // Their due receipts: the stay credited with what each received and gave off.
-    q = db.exec(QStringLiteral("SELECT d.EntryNo, d.Rcvdamount, d.totalConcession, d.Vchno FROM LABDUEENTY d JOIN "
+    q = db.exec(QStringLiteral("SELECT d.EntryNo, d.Rcvdamount, d.totalConcession, d.Vchno, d.InvoiceNo FROM LABDUEENTY d JOIN "
                                "LABInvoice i ON i.CompanyCode = d.CompanyCode AND i.Yearcode = d.RefLabInvoiceYearCode "
                                "AND i.InvoiceNo = d.InvoiceNo WHERE i.Patienttype = 'IP' AND i.Ipno = ? AND "
                                "i.Activeflag = 1"),
                 {ipNo});
     while (q.next()) {
         const Money received = m(q.value(1)), concession = m(q.value(2));
+        if (unposted.count(q.value(4).toInt())) {
+            expect(QStringLiteral("laboratory due receipt %1 on an invoice without a voucher").arg(q.value(0).toInt()),
+                   q.value(3).toInt(), {});
+            continue;
+        }
         expect(QStringLiteral("laboratory due receipt %1").arg(q.value(0).toInt()), q.value(3).toInt(),
                {{CashLedger, received}, {LabLedger, concession}, {ledger, -(received + concession)}});
     }
@@ -216,7 +229,7 @@ inline QStringList problems(db::Database& db, const QString& ipNo, qint32 ledger
             out << QStringLiteral("final bill %1 stores %2 billed, %3 received; its lines %4, %5")
                        .arg(billNo)
                        .arg(m(q.value(4)).toString(), m(q.value(5)).toString(), billed.toString(), received.toString());
-        const Money journal = ip::journalAmount(bill ? bill->lines : std::vector<ip::FinalBillLine>{});
+        const Money journal = ip::stayJournalAmount(bill ? bill->lines : std::vector<ip::FinalBillLine>{}, ipNo);
         expect(QStringLiteral("final bill %1's journal").arg(billNo), q.value(2).toInt(),
                {{ledger, journal}, {ChargesLedger, -journal}});
         journals += journal;
@@ -251,7 +264,8 @@ inline QStringList problems(db::Database& db, const QString& ipNo, qint32 ledger
         Money balance;
         for (const ip::FinalBillLine& line : ip::transactionLines(ipNo, ip::GatheringHost::FinalBill))
             balance += line.amountDue - line.amountReceived;
-        billShows = balance;
+        // What the invoices without a voucher leave owed reaches the ledger with the journal.
+        billShows = balance - accounts::StayAccounts::unpostedLabBalance(ipNo);
     }
 
     // The stay's ledger: what its bill shows, and nothing but its documents' vouchers.
@@ -281,18 +295,19 @@ inline QString chargesLedgerProblem(db::Database& db) {
     QSqlQuery bills = db.exec(QStringLiteral("SELECT Billno, IPno FROM IP_FinalBill WHERE Activeflag = 1"));
     while (bills.next())
         if (const std::optional<ip::FinalBill> bill = ip::Load_FinalBill(bills.value(0).toInt(), bills.value(1).toString()))
-            documents += ip::journalAmount(bill->lines);
+            documents += ip::stayJournalAmount(bill->lines, bills.value(1).toString());
     return ledger == documents ? QString()
                                : QStringLiteral("the charges ledger holds %1, its documents earned %2")
                                      .arg(ledger.toString(), documents.toString());
 }
 
 // The laboratory's income ledger against its stays' invoices: what each earned, its net
-// less the concessions of its due receipts (the laboratory posts nothing for others).
+// less the concessions of its due receipts (the laboratory posts nothing for others, nor
+// for an invoice saved before it posted vouchers).
 inline QString labLedgerProblem(db::Database& db) {
     Money documents;
     QSqlQuery invoices = db.exec(QStringLiteral("SELECT Netamount FROM LABInvoice WHERE Patienttype = 'IP' AND Ipno <> '' "
-                                                "AND Activeflag = 1"));
+                                                "AND Activeflag = 1 AND COALESCE(Vchno, 0) > 0"));
     while (invoices.next())
         documents += Money::fromVariant(invoices.value(0));
     const Money ledger = -ledgerBalance(db, LabLedger);

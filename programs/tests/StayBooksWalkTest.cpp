@@ -291,6 +291,18 @@ protected:
             }
         return inv;
     }
+    // A due receipt on the stay's invoice of what it owes, what it receives and gives off.
+    lab::DueReceipt dueReceiptOn(qint32 invoiceNo, Money due, Money received, Money concession = Money()) {
+        lab::DueReceipt r;
+        r.RefLabInvoiceYearCode = year();
+        r.InvoiceNo = invoiceNo;
+        r.EntryDate = now().date();
+        r.DueAmount = due;
+        r.Rcvdamount = received;
+        r.totalConcession = concession;
+        lab::saveDueReceipt(r);
+        return r;
+    }
     QString newInvoice() {
         const bool glucose = chance(60), urea = chance(60);
         lab::Invoice inv = stayInvoice(glucose || !urea, urea);
@@ -302,13 +314,8 @@ protected:
         const qint32 no = anyOf("SELECT InvoiceNo FROM LABInvoice WHERE Ipno = ? AND Activeflag = 1 AND BillDue > 0", {ipNo});
         if (no == 0)
             return "no laboratory due";
-        lab::DueReceipt r;
-        r.RefLabInvoiceYearCode = year();
-        r.InvoiceNo = no;
-        r.EntryDate = now().date();
-        r.DueAmount = stored("SELECT BillDue FROM LABInvoice WHERE InvoiceNo = ? AND Yearcode = ?", {no, year()});
-        r.Rcvdamount = std::min(r.DueAmount, rs(between(1, 20) * 10));
-        lab::saveDueReceipt(r);
+        const Money due = stored("SELECT BillDue FROM LABInvoice WHERE InvoiceNo = ? AND Yearcode = ?", {no, year()});
+        const lab::DueReceipt r = dueReceiptOn(no, due, std::min(due, rs(between(1, 20) * 10)));
         return QStringLiteral("laboratory due receipt %1 of %2 on invoice %3").arg(r.EntryNo).arg(r.Rcvdamount.toString()).arg(no);
     }
 
@@ -595,14 +602,7 @@ TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChang
         SCOPED_TRACE("invoice");
         books("200.00", "-300.00", "100.00");
     }
-    lab::DueReceipt r;
-    r.RefLabInvoiceYearCode = year();
-    r.InvoiceNo = inv.InvoiceNo;
-    r.EntryDate = now().date();
-    r.DueAmount = rupees("200");
-    r.Rcvdamount = rupees("50");
-    r.totalConcession = rupees("20");
-    lab::saveDueReceipt(r);
+    const lab::DueReceipt r = dueReceiptOn(inv.InvoiceNo, rupees("200"), rupees("50"), rupees("20"));
     {
         SCOPED_TRACE("due receipt");
         books("130.00", "-280.00", "150.00");
@@ -651,6 +651,75 @@ TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChang
         SCOPED_TRACE("collected");
         books("0.00", "-300.00", "300.00");
         EXPECT_EQ(at(testing::stay::ChargesLedger), "0.00") << "the laboratory's dues are its own income";
+    }
+}
+
+// An invoice on the stay and its due receipt as a database upgraded from before the
+// laboratory posted vouchers holds them: Vchno 0 and no voucher. Their balance used to be
+// lost: the final bill's journal no longer carried it, so the stay's ledger stood short of
+// its bill; a later due receipt or change posted half a voucher pair.
+TEST_F(StayBooksWalkTest, AnInvoiceSavedBeforeTheStaysVouchersIsCarriedByTheFinalBillsJournal) {
+    TERVIAN_REQUIRE_ENGINE();
+    const auto at = [&](qint32 code) { return testing::stay::ledgerBalance(db(), code).toString(); };
+    const auto books = [&](const char* stay, const char* charges) {
+        EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
+        EXPECT_EQ(testing::stay::labLedgerProblem(db()), QString());
+        EXPECT_EQ(testing::stay::chargesLedgerProblem(db()), QString());
+        EXPECT_EQ(at(ledger), stay);
+        EXPECT_EQ(at(testing::stay::ChargesLedger), charges);
+        EXPECT_EQ(at(testing::stay::LabLedger), "0.00");
+    };
+    const auto unpost = [&](const char* table, const char* key, qint32 number) {
+        const qint32 vchNo = db().scalar(QStringLiteral("SELECT Vchno FROM %1 WHERE %2 = ?").arg(table, key), {number}).toInt();
+        ASSERT_GT(vchNo, 0);
+        db().exec("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Yearcode = ?", {vchNo, year()});
+        db().exec("DELETE FROM Acc_Voucher WHERE VchNo = ? AND Yearcode = ?", {vchNo, year()});
+        db().exec(QStringLiteral("UPDATE %1 SET Vchno = 0 WHERE %2 = ?").arg(table, key), {number});
+    };
+    lab::Invoice inv = stayInvoice(true, true);
+    inv.Rcvdamount = rupees("100");
+    lab::saveNewInvoice(inv);
+    const lab::DueReceipt r = dueReceiptOn(inv.InvoiceNo, rupees("200"), rupees("50"), rupees("20"));
+    unpost("LABInvoice", "InvoiceNo", inv.InvoiceNo);
+    unpost("LABDUEENTY", "EntryNo", r.EntryNo);
+    {
+        SCOPED_TRACE("as upgraded");
+        books("0.00", "0.00");
+    }
+    dueReceiptOn(inv.InvoiceNo, rupees("130"), rupees("30"));
+    std::optional<lab::Invoice> changed = lab::loadInvoice(inv.InvoiceNo);
+    ASSERT_TRUE(changed);
+    changed->Phone = QStringLiteral("5550101");
+    lab::computeAmounts(*changed);
+    ASSERT_TRUE(lab::updateInvoice(*changed));
+    {
+        SCOPED_TRACE("a due receipt and a change after the upgrade");
+        books("0.00", "0.00");
+        EXPECT_EQ(db().scalar("SELECT COALESCE(Vchno, 0) FROM LABInvoice WHERE InvoiceNo = ?", {inv.InvoiceNo}).toInt(), 0);
+    }
+    // 300 less 100 at the counter, 50 and 30 received and 20 given off: 100 owed.
+    ip::FinalBill bill = gatheredBill(false);
+    ip::Save_NewFinalBill(bill);
+    {
+        SCOPED_TRACE("final bill");
+        books("100.00", "-100.00");
+    }
+    // A bill made before the upgrade has its journal posted again when it is changed.
+    std::optional<ip::FinalBill> again = ip::Load_FinalBill(bill.billNo, ipNo);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(ip::Update_FinalBill(*again));
+    {
+        SCOPED_TRACE("final bill changed");
+        books("100.00", "-100.00");
+    }
+    ip::FinalBillCollection collection;
+    collection.billNo = bill.billNo;
+    collection.ipNo = ipNo;
+    collection.amountReceived = rupees("100");
+    ip::Save_Collection(collection);
+    {
+        SCOPED_TRACE("collected");
+        books("0.00", "-100.00");
     }
 }
 

@@ -88,6 +88,21 @@ StayParties postableStay(const QString& ipNo) {
     return stay;
 }
 
+db::Money unpostedLabBalance(const QString& ipNo) {
+    // The invoices the gathering shows (a due when made), each owing its net less all it
+    // received, added up in paise.
+    QSqlQuery q = runtime::dbConn().exec(
+        QStringLiteral("SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
+                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND "
+                       "COALESCE(Vchno, 0) = 0"),
+        {ipNo});
+    db::Money owed;
+    while (q.next())
+        owed += db::Money::fromVariant(q.value(0)) - db::Money::fromVariant(q.value(1))
+                - db::Money::fromVariant(q.value(2));
+    return owed;
+}
+
 bool hasLiveFinalBill(const QString& ipNo) {
     return runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
                                   {ipNo.trimmed()});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Money.h"
 #include "platform/db/SaveOutcome.h"
 
 #include <QDateTime>
@@ -28,6 +29,10 @@ namespace tervian::accounts {
 //   collection         Dr cash 8 or the bank what was received, Dr 11 the discount, Cr
 //                      the stay both
 //   due entry          Dr cash 8 or the bank, Cr the stay: its amount
+// A laboratory invoice of a stay saved before the laboratory posted vouchers has none
+// (Vchno 0): it and its due receipts keep posting none, and the final bill's journal
+// carries what it leaves owed (its net less what the counter and its due receipts took)
+// to the stay and the in-patient charges, as the journal of a bill made then did.
 // The gathering's lines (programs/ip/billstatus/ChargeGathering.h) show the same: a
 // pharmacy line is due what the patient keeps of the bill and received all that was paid
 // on it. The stay's books check (programs/tests/StayBooks.h) holds the two together.
@@ -73,6 +78,9 @@ StayParties ledgerAndPatientOf(const QString& ipNo);
 // ledger and patient. The series is then not held while the save waits for the stay's
 // row (an admission holds IP_Admission whole while it saves).
 StayParties postableStay(const QString& ipNo);
+// What the stay's laboratory invoices without a voucher leave owed, which the final
+// bill's journal carries (see the table above); 0.00 for a stay whose invoices all post.
+db::Money unpostedLabBalance(const QString& ipNo);
 // True when the IP number has a final bill with Activeflag 1.
 bool hasLiveFinalBill(const QString& ipNo);
 // Throws db::SaveRefused when documents of the stay may not be posted or changed. Inside

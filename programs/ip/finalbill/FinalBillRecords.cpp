@@ -242,18 +242,20 @@ struct BillFigures {
     Money billAmount, receivedAmt, dueReceived;
     qint32 vchNo2 = 0;
     qint16 yearCode = 0;
+    qint64 serial = 0;
 };
 
 // The live bill as it stands inside the caller's transaction.
 std::optional<BillFigures> liveBillFigures(qint32 billNo, const QString& ipNo) {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT BillAmount, ReceivedAmt, DueReceived, Vchno2, Yearcode "
-                                                 "FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = ? AND IPno = ? "
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT BillAmount, ReceivedAmt, DueReceived, Vchno2, Yearcode, "
+                                                 "COALESCE(BillSerial, 0) FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = ? AND IPno = ? "
                                                  "AND Activeflag = 1 ORDER BY Yearcode DESC"),
                                   {billNo, loginContext().CompanyCode, ipNo.trimmed()});
     if (!row.next())
         return std::nullopt;
     return BillFigures{Money::fromVariant(row.value(0)), Money::fromVariant(row.value(1)),
-                       Money::fromVariant(row.value(2)), row.value(3).toInt(), qint16(row.value(4).toInt())};
+                       Money::fromVariant(row.value(2)), row.value(3).toInt(), qint16(row.value(4).toInt()),
+                       row.value(5).toLongLong()};
 }
 
 void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode) {
@@ -335,6 +337,10 @@ Money journalAmount(const std::vector<FinalBillLine>& lines) {
             amount -= line.amountReceived;
     }
     return amount;
+}
+
+Money stayJournalAmount(const std::vector<FinalBillLine>& lines, const QString& ipNo) {
+    return journalAmount(lines) + accounts::StayAccounts::unpostedLabBalance(ipNo);
 }
 
 QString finalBillNarration(qint32 billNo, Money balance, const QString& remarks) {
@@ -448,6 +454,9 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     bill.ledgerCode = requireLedger(unit, bill.ipNo);
     holdBillMasters(unit, bill, takeStayFacts(bill));
     const std::optional<std::vector<FinalBillLine>> gathered = gatheredLines(bill);
+    // What the invoices saved before the laboratory's vouchers leave owed, read with the
+    // gathering: the journal carries it.
+    const Money unpostedLab = StayAccounts::unpostedLabBalance(bill.ipNo);
     FinalBill made = bill;  // handed back once saved
     if (gathered)
         made.lines = *gathered;
@@ -474,7 +483,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     refuseOwed(owedOn(written.front()));
     if (!gathered)
         refuse(FinalBillRefusals::GatherAgain);
-    const Money journal = journalAmount(made.lines);
+    const Money journal = journalAmount(made.lines) + unpostedLab;
     const PostedVoucher voucher = Post_DocumentVoucher(
         {ctx.CompanyCode, made.yearCode, QStringLiteral("Journal"),
          finalBillNarration(made.billNo, made.billAmount - made.receivedAmt, made.remarks),
@@ -525,7 +534,7 @@ bool Update_FinalBill(FinalBill& bill) {
     insertLines(bill);
     if (bill.vchNo1 > 0) {
         bill.ledgerCode = requireLedger(unit, bill.ipNo);
-        const Money journal = journalAmount(bill.lines);
+        const Money journal = stayJournalAmount(bill.lines, bill.ipNo);
         lockVoucherTable();
         updateVoucherHeader(bill.vchNo1,
                             finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks),
@@ -568,7 +577,7 @@ std::optional<FinalBill> Load_FinalBill(qint32 billNo, const QString& ipNo) {
                            + registration::patientNameSql(QStringLiteral("p"))
                            + QStringLiteral(" AS Patientname, p.Age, p.Gender, d.Doctorname, a.Ledgercode, "
                                            "a.InsCmpCode, w.Wardname, "
-                       "b.Bednumber FROM IP_FinalBill f "
+                       "b.Bednumber, COALESCE(f.BillSerial, 0) FROM IP_FinalBill f "
                        "INNER JOIN Gen_Patient p ON p.Patientcode = f.Patientcode "
                        "INNER JOIN IP_Admission a ON a.IPNo = f.IPno "
                        "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode "
@@ -608,6 +617,7 @@ std::optional<FinalBill> Load_FinalBill(qint32 billNo, const QString& ipNo) {
     bill.insuranceCompany = row.value(26).toInt();
     bill.wardName = textOf(row.value(27));
     bill.bedNumber = textOf(row.value(28));
+    bill.billSerial = row.value(29).toLongLong();
     bill.lines = savedLines(bill.billNo, bill.yearCode, false);
     return bill;
 }
@@ -668,7 +678,8 @@ void Save_Collection(FinalBillCollection& c, const std::function<void()>& afterV
     unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
     const std::optional<BillFigures> bill = liveBillFigures(c.billNo, c.ipNo);
-    if (!bill)
+    // The bill shown, by its serial: one removed and made again under its number is gone.
+    if (!bill || (c.billSerial != 0 && bill->serial != c.billSerial))
         refuse(FinalBillRefusals::Gone);
     if (bill->vchNo2 > 0)
         refuse(FinalBillRefusals::AlreadyCollected);

@@ -42,6 +42,9 @@ struct FinalBill {
     std::optional<StayGathering> gathered;
     qint32 vchNo1 = 0;  // the journal
     qint32 vchNo2 = 0;  // the collection's receipt voucher; 0 while uncollected
+    // IP_FinalBill.BillSerial, which no other bill ever takes (a removed bill's number is
+    // given again to the stay's next bill).
+    qint64 billSerial = 0;
 
     // Worked out from the lines at save.
     db::Money billAmount, receivedAmt;
@@ -111,6 +114,10 @@ public:
 // and typed lines), less what the typed lines received: with it the stay's ledger holds
 // the bill's balance (every other document posted its own, shared/accounts/StayAccount.h).
 db::Money journalAmount(const std::vector<FinalBillLine>& lines);
+// The journal a final bill of the stay posts: journalAmount, and what the stay's
+// laboratory invoices saved without a voucher leave owed (accounts::StayAccounts::
+// unpostedLabBalance), which no voucher of theirs charged the stay.
+db::Money stayJournalAmount(const std::vector<FinalBillLine>& lines, const QString& ipNo);
 
 // The narration of a final bill's journal ("…-: 12-Balance amount1050,").
 QString finalBillNarration(qint32 billNo, db::Money balance, const QString& remarks);
@@ -192,6 +199,9 @@ inline constexpr db::AmountRange CollectionPercents{db::Money(), db::Money::from
 struct FinalBillCollection {
     qint32 billNo = 0;
     QString ipNo;
+    // The serial of the bill the window showed (FinalBill::billSerial): a bill of the number
+    // made after it was removed is refused as gone. 0 takes the live bill of the number.
+    qint64 billSerial = 0;
     QString payType = QStringLiteral("Cash");
     QString cardChequeNo, otherInfo, remarks;
     db::Money discountPercent, discount, amountReceived;

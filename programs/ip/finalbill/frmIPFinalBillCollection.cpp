@@ -198,6 +198,7 @@ bool frmIPFinalBillCollection::fnDisplayDetails(qint32 billNo, const QString& ip
             return;
         }
         billNo_ = bill->billNo;
+        billSerial_ = bill->billSerial;
         ipNo_ = bill->ipNo;
         shownPatient_ = bill->patientCode;
         txtcode->setText(QString::number(bill->patientCode));
@@ -347,6 +348,7 @@ void frmIPFinalBillCollection::payTypeLeft() {
 FinalBillCollection frmIPFinalBillCollection::collectionOnForm() const {
     FinalBillCollection c;
     c.billNo = billNo_;
+    c.billSerial = billSerial_;
     c.ipNo = ipNo_;
     c.payType = cboPaytype->currentText();
     c.cardChequeNo = txtCard_Chqno->text();

@@ -83,6 +83,7 @@ private:
     QLineEdit* txtRemarks = nullptr;
 
     qint32 billNo_ = 0;
+    qint64 billSerial_ = 0;  // the shown bill's IP_FinalBill.BillSerial
     QString ipNo_;
     qint32 shownPatient_ = 0;
     qint32 bankLedger_ = 8;

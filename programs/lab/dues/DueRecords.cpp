@@ -97,6 +97,7 @@ struct HeldInvoice {
     QString ipNo;
     QDate invoiceDate;
     Money owing;  // the lesser of its balance and its whole (owingCovers)
+    qint32 vchNo = 0;  // its voucher on the stay; 0 for one saved before the stays' vouchers
 };
 
 // The invoice's row, taken for the receipt's change of it; nothing when it is gone.
@@ -106,7 +107,7 @@ std::optional<HeldInvoice> takeInvoice(db::Transaction& unit, qint16 invoiceYear
     std::vector<QSqlQuery> taken = dbConn().execTogether(
         {unit.rowLock(QStringLiteral("LABInvoice"), key, values, db::Transaction::RowLock::Update),
          {QStringLiteral("SELECT Patienttype, Ipno, InvoiceDate, COALESCE(BillDue, 0), COALESCE(Netamount, 0) - "
-                         "COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0) FROM LABInvoice WHERE ") + key,
+                         "COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), COALESCE(Vchno, 0) FROM LABInvoice WHERE ") + key,
           values}});
     QSqlQuery& row = taken.back();
     if (!row.next())
@@ -114,7 +115,7 @@ std::optional<HeldInvoice> takeInvoice(db::Transaction& unit, qint16 invoiceYear
     const Money balance = Money::fromVariant(row.value(3));
     const Money whole = Money::fromVariant(row.value(4));
     return HeldInvoice{textOf(row.value(0)), textOf(row.value(1)), row.value(2).toDate(),
-                       balance < whole ? balance : whole};
+                       balance < whole ? balance : whole, row.value(5).toInt()};
 }
 
 // An in-patient's invoice whose stay is finally billed takes no receipt, nor loses one.
@@ -228,8 +229,10 @@ void saveDueReceipt(DueReceipt& receipt) {
     if (moveInvoice(work.RefLabInvoiceYearCode, work.InvoiceNo, work.Rcvdamount, work.totalConcession, -1) != 1)
         throw DueRefused(DueMessages::ReceivedAboveDue);
     Update_SerialKey(DueReceiptSeries, work.EntryNo);
-    // A receipt on a stay's invoice moves what it took off the stay, as the save's last work.
-    if (stayLedger > 0)
+    // A receipt on a stay's invoice moves what it took off the stay, as the save's last work;
+    // one on an invoice saved before the stays' vouchers posts none, as the invoice did not:
+    // the final bill's journal carries what the invoice then leaves owed.
+    if (stayLedger > 0 && held->vchNo > 0)
         runtime::Post_DocumentVoucher(
             {ctx.CompanyCode, work.Yearcode, QStringLiteral("Receipt"),
              dueReceiptNarration(work.EntryNo, work.InvoiceNo, held->ipNo), work.Rcvdamount + work.totalConcession,

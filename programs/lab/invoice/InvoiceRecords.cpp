@@ -850,18 +850,13 @@ bool updateInvoice(Invoice& inv) {
         }
     }
     insertLines(added, work.InvoiceNo);
-    // The stay's voucher on the invoice's own figures, as its new save posted it; one
-    // saved before the stays' vouchers gains its voucher now.
-    if (stayLedger > 0) {
-        Invoice posted = work;
-        posted.Ipno = held->ipNo;
-        if (held->vchNo > 0)
-            repostStayVoucher(ctx.CompanyCode, ctx.YearCode, held->vchNo, invoiceNarration(work.InvoiceNo, held->ipNo),
-                              beforeDues, invoiceVoucherLines(stayLedger, beforeDues, ownReceived));
-        else
-            runtime::Post_DocumentVoucher(invoiceVoucher(posted, stayLedger, beforeDues, ownReceived),
-                                 invoiceVoucherColumn(work.InvoiceNo));
-    }
+    // The stay's voucher on the invoice's own figures, as its new save posted it. One saved
+    // before the stays' vouchers gains none: its due receipts of then moved nothing off the
+    // stay, and the final bill's journal carries what it leaves owed
+    // (accounts::StayAccounts::unpostedLabBalance).
+    if (stayLedger > 0 && held->vchNo > 0)
+        repostStayVoucher(ctx.CompanyCode, ctx.YearCode, held->vchNo, invoiceNarration(work.InvoiceNo, held->ipNo),
+                          beforeDues, invoiceVoucherLines(stayLedger, beforeDues, ownReceived));
     save.commit();
     work.loadedOwnReceived = ownReceived;
     inv = work;

@@ -68,16 +68,9 @@ void repostInvoiceOfStay(qint16 invoiceYear, qint32 invoiceNo) {
         return;
     accounts::StayAccounts::refuseClosedStay(ipNo);
     const qint32 ledger = stayLedgerOf(patientType, ipNo);
-    if (vchNo > 0) {
+    if (vchNo > 0)
         repostStayVoucher(company, invoiceYear, vchNo, invoiceNarration(invoiceNo, ipNo), net,
                           invoiceVoucherLines(ledger, net, received));
-        return;
-    }
-    runtime::Post_DocumentVoucher({company, invoiceYear, QStringLiteral("Journal"), invoiceNarration(invoiceNo, ipNo),
-                                   net, invoiceVoucherLines(ledger, net, received)},
-                                  {QStringLiteral("LABInvoice"), QStringLiteral("Vchno"),
-                                   QStringLiteral("CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?"),
-                                   {company, invoiceYear, invoiceNo}});
 }
 
 void repostStayVoucher(qint16 companyCode, qint16 yearCode, qint32 vchNo, const QString& narration, Money amount,

@@ -31,9 +31,10 @@ qint32 stayLedgerOf(const QString& patientType, const QString& ipNo);
 
 // Inside a save that changed what a stored invoice received outside its own window (an
 // outside laboratory's payment, or its removal), as the save's last work: an invoice of a
-// stay posts its voucher again on its figures as they now stand (one without a voucher
-// gains one); a stay finally billed refuses the change (accounts::StayAccounts::
-// FinalBillMade). Nothing for an invoice of no stay.
+// stay posts its voucher again on its figures as they now stand (one saved before the
+// stays' vouchers has none and gains none: the final bill's journal carries what it leaves
+// owed); a stay finally billed refuses the change (accounts::StayAccounts::FinalBillMade).
+// Nothing for an invoice of no stay.
 void repostInvoiceOfStay(qint16 invoiceYear, qint32 invoiceNo);
 
 // A changed document's voucher of the company and year given, as its save's last work:

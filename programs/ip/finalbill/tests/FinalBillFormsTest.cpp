@@ -249,6 +249,25 @@ TEST_F(FinalBillFormsTest, ACollectionTakesItsDiscountAndAmountAndADueEntryWhatS
     EXPECT_EQ(voucherLines(due), QStringList());
 }
 
+// Used to save the collection on whichever live bill held the number shown: the bill
+// removed at another counter and made again under its number took what was typed on it.
+TEST_F(FinalBillFormsTest, ACollectionOnABillRemovedAndMadeAgainMeanwhileIsRefusedAsGone) {
+    TERVIAN_REQUIRE_ENGINE();
+    ASSERT_EQ(savedExample(), 1);
+    open("frmIPFinalBillCollection");
+    pickInWizard("1");
+    driver->click("cmdPatientcode");
+    driver->type("txtAmountRec", "700");
+    Delete_FinalBill(1, ipNo);
+    ASSERT_EQ(savedExample(), 1) << "the number is given again";
+    messages.clear();
+    messages.answer(Answer::Ok);
+    driver->press(Qt::Key_F10);
+    EXPECT_TRUE(messages.texts().join("|").contains(FinalBillRefusals::Gone)) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(db().scalar("SELECT COALESCE(Vchno2, 0) FROM IP_FinalBill").toInt(), 0);
+    EXPECT_EQ(money("SELECT COALESCE(AmountReceived, 0) FROM IP_FinalBill"), "0.00");
+}
+
 TEST_F(FinalBillFormsTest, PreviewAsksRightEightAndPrintRightSix) {
     TERVIAN_REQUIRE_ENGINE();
     const qint32 billNo = savedExample();

@@ -216,6 +216,34 @@ TEST_F(FinalBillRecordsTest, TheCollectionBalancesItsVoucherAndTheDueEntriesTake
               0);
 }
 
+// Used to find the bill by its number and stay alone: the bill shown, removed and made
+// again under its number (the largest plus one), took the collection typed on it.
+TEST_F(FinalBillRecordsTest, ACollectionTypedOnARemovedBillIsNotTakenByTheOneMadeInItsPlace) {
+    TERVIAN_REQUIRE_ENGINE();
+    FinalBill bill = exampleBill();
+    Save_NewFinalBill(bill);
+    const std::optional<FinalBill> shown = Load_FinalBill(bill.billNo, ipNo);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->billSerial, 0) << "every bill is given a serial";
+    Delete_FinalBill(bill.billNo, ipNo);
+    FinalBill remade = exampleBill();
+    Save_NewFinalBill(remade);
+    ASSERT_EQ(remade.billNo, bill.billNo) << "the number is given again";
+    const std::optional<FinalBill> now = Load_FinalBill(remade.billNo, ipNo);
+    EXPECT_NE(now->billSerial, shown->billSerial) << "a removed bill's serial is never given again";
+
+    FinalBillCollection typed;
+    typed.billNo = shown->billNo;
+    typed.billSerial = shown->billSerial;
+    typed.ipNo = ipNo;
+    typed.amountReceived = rupees("100");
+    EXPECT_EQ(refusal([&] { Save_Collection(typed); }), FinalBillRefusals::Gone);
+    EXPECT_EQ(db().scalar("SELECT COALESCE(Vchno2, 0) FROM IP_FinalBill WHERE Billno = ?", {remade.billNo}).toInt(), 0);
+    typed.billSerial = now->billSerial;
+    EXPECT_EQ(refusal([&] { Save_Collection(typed); }), "");
+    EXPECT_GT(typed.vchNo, 0);
+}
+
 TEST_F(FinalBillRecordsTest, ACollectionOfNetNothingStillMarksTheBillCollected) {
     TERVIAN_REQUIRE_ENGINE();
     FinalBill bill = exampleBill();

@@ -3,13 +3,18 @@
 // connection), the receipt voucher that balances, and deletion that gives it all back.
 #include "programs/op/billing/OPDueRecords.h"
 
+#include "platform/db/SchemaUpgrade.h"
 #include "platform/db/Transaction.h"
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Errors.h"
 #include "runtime/Numbering.h"
+#include "schema/Schema.h"
 #include "testing/OtherDesk.h"
+#include "testing/TestDatabase.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace tervian;
 using namespace tervian::op;
@@ -229,4 +234,52 @@ TEST_F(OPDueRecordsTest, AnEntryRemovedAtTwoCountersGivesItsAmountBackOnce) {
     EXPECT_EQ(dueRecvd(1, 7), Money());
     EXPECT_EQ(OPBill_Due(7, today, 11), rupees("400"));
     EXPECT_EQ(voucherLines(vchNo), (QStringList{"1:8 Dr. 75.00 0.00", "2:13 Cr. 0.00 75.00"}));
+}
+
+// Bills saved before their serials were given used to keep none (the out-patient bills on
+// SQLite, the pharmacy's on both engines), and their documents found them by number, date
+// and patient, which a bill made again in a removed one's place shares. The upgrade gives
+// them serials above every one given, and an earlier due entry its bill's.
+TEST(BillSerialUpgrade, BillsSavedBeforeTheirSerialsGetOnesNoOtherBillTakes) {
+    TERVIAN_REQUIRE_ENGINE();
+    tervian::testing::FreshDatabase fresh;
+    auto db = fresh.connect(false);
+    std::vector<tervian::db::SchemaStep> earlier;
+    for (const auto& step : tervian::schema::steps())
+        if (step.version < 799)
+            earlier.push_back(step);
+    tervian::db::SchemaUpgrade::apply(*db, earlier);
+    db->exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, NetAmount, Activeflag) "
+             "VALUES (1, 1, 5, '2026-01-02', 11, 300, 1), (1, 1, 6, '2026-01-02', 12, 200, 1), "
+             "(2, 1, 5, '2026-01-02', 11, 100, 1)");
+    db->exec("INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Billno, Billdate, PatientCode, RecvAmount, "
+             "ActiveFlag) VALUES (1, 1, 1, 6, '2026-01-02', 12, 50, 1)");
+    db->exec("INSERT INTO Phtr_Sales (Companycode, Yearcode, SalesCode) VALUES (1, 1, 1), (1, 1, 2), (1, 2, 1)");
+    tervian::schema::upgrade(*db);
+
+    const auto serials = [&](const char* select) {
+        std::set<qint64> given;
+        int rows = 0;
+        for (QSqlQuery q = db->exec(select); q.next(); ++rows) {
+            EXPECT_FALSE(q.value(0).isNull()) << select;
+            given.insert(q.value(0).toLongLong());
+        }
+        EXPECT_EQ(int(given.size()), rows) << "two bills share a serial: " << select;
+        return given;
+    };
+    std::set<qint64> op = serials("SELECT BillSerial FROM OP_Billing");
+    EXPECT_EQ(op.size(), 3u);
+    EXPECT_EQ(db->scalar("SELECT d.BillSerial FROM OP_BillDueColl d").toLongLong(),
+              db->scalar("SELECT BillSerial FROM OP_Billing WHERE CompanyCode = 1 AND Billno = 6").toLongLong())
+        << "the earlier due entry keeps its own bill's serial";
+    db->exec("INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Activeflag) "
+             "VALUES (1, 1, 7, '2026-01-03', 11, 1)");
+    EXPECT_GT(db->scalar("SELECT BillSerial FROM OP_Billing WHERE Billno = 7").toLongLong(), *op.rbegin())
+        << "a new bill takes a serial an earlier bill was given";
+
+    std::set<qint64> sales = serials("SELECT BillSerial FROM Phtr_Sales");
+    EXPECT_EQ(sales.size(), 3u);
+    db->exec("INSERT INTO Phtr_SalesSerial DEFAULT VALUES");
+    EXPECT_GT(db->scalar("SELECT MAX(BillSerial) FROM Phtr_SalesSerial").toLongLong(), *sales.rbegin())
+        << "a new pharmacy bill takes a serial an earlier bill was given";
 }
