@@ -68,24 +68,8 @@ QStringList judgeBack(const QStringList& told) {
 
 // The program's connection passes through a relay that can lose it: its connections
 // closed, new ones refused, as a server gone away.
-class RightsFaultTest : public tt::walk::RecipeWindowTest {
+class RightsFaultTest : public tt::walk::RelayedRecipeWindowTest {
 protected:
-    void SetUp() override {
-        tt::walk::RecipeWindowTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        if (tt::testEngine() != db::Engine::Postgres)
-            GTEST_SKIP() << "SQLite runs inside the program: there is no connection to lose";
-        relayed = std::make_unique<tt::RelayedDbConn>(database().settings());
-        relay = &relayed->relay();
-    }
-    void TearDown() override {
-        closeWindow();  // before its connection goes
-        if (relay)
-            relay->heal();
-        relayed.reset();
-        tt::walk::RecipeWindowTest::TearDown();
-    }
     void loseTheConnection() {
         relay->refuseNew(true);
         relay->closeAll();
@@ -98,9 +82,6 @@ protected:
             .scalar(QStringLiteral("SELECT COUNT(*) FROM ERRENTRY WHERE ModuleName = 'Get_UserRights'"))
             .toInt();
     }
-
-    std::unique_ptr<tt::RelayedDbConn> relayed;
-    tt::PgRelay* relay = nullptr;
 };
 
 // Runs `work` as what a key of the user starts, or apart from any input.
