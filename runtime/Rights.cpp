@@ -27,10 +27,6 @@ const char* rightColumn(int rightNumber) {
     return columns[rightNumber - 1];
 }
 
-}  // namespace
-
-namespace {
-
 // Reads the right; a failure comes out of it.
 bool readRight(const QString& formName, int rightNumber) {
     rightColumn(rightNumber);  // refuses a number without a column
@@ -80,7 +76,9 @@ struct PassOverRefusal {
             ui::Messages::setHandler(state->before);
     }
     ui::Messages::Answer operator()(const ui::Messages::Message& message) const {
-        const std::shared_ptr<State> held = state;  // this goes with the handler it ends
+        // Ending puts another handler in this one's place, which destroys this object: only
+        // what is copied here is used after it.
+        const std::shared_ptr<State> held = state;
         end(held);
         if (isRefusalOfARight(message.text))
             return ui::Messages::Answer::Ok;
