@@ -14,9 +14,11 @@
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTime>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 namespace tervian::runtime {
 
@@ -274,6 +276,15 @@ namespace {
 // The handlers running on this thread that tell their failures: a log-only handler
 // among them tells as they do.
 thread_local int tellingHandlers = 0;
+// Every handler running on this thread, telling or not, with the event loop it runs in: a
+// modal box inside one runs the timers' work, which is not the handler's.
+struct RunningHandler {
+    int loopLevel;
+    bool telling;
+};
+thread_local std::vector<RunningHandler> runningHandlers;
+
+int eventLoopLevel() { return QThread::currentThread()->loopLevel(); }
 
 // Tells a refusal that came out of a handler: under the message title, and the entry goes
 // back to the field it names on the form acting.
@@ -313,14 +324,24 @@ void logFault(const QString& formName, const QString& procedureName, OnFailure o
 
 }  // namespace
 
+bool insideHandler() { return !runningHandlers.empty() && runningHandlers.back().loopLevel == eventLoopLevel(); }
+// A handler run inside a telling one tells as it does (Handle), so the innermost one says.
+bool insideTellingHandler() { return insideHandler() && runningHandlers.back().telling; }
+
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work) {
     if (tellingHandlers > 0)
         onFailure = OnFailure::Tell;
     struct Telling {
         bool counted;
-        explicit Telling(bool tell) : counted(tell) { tellingHandlers += counted ? 1 : 0; }
-        ~Telling() { tellingHandlers -= counted ? 1 : 0; }
+        explicit Telling(bool tell) : counted(tell) {
+            tellingHandlers += counted ? 1 : 0;
+            runningHandlers.push_back({eventLoopLevel(), tell});
+        }
+        ~Telling() {
+            tellingHandlers -= counted ? 1 : 0;
+            runningHandlers.pop_back();
+        }
     } telling(onFailure == OnFailure::Tell);
     try {
         // A handler the user must hear of is the user's own try: it reconnects at once.

@@ -96,6 +96,12 @@ QString masterWords(const QString& table);
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work);
 
+// Whether the work of a handler (Handle) runs on this thread now, in the event loop it was
+// called from (not the timers' work a modal box inside it runs), and whether that handler
+// tells its failures: what a failure thrown there comes to.
+bool insideHandler();
+bool insideTellingHandler();
+
 // The text with every secret masked (the database and SMS passwords of the login, and
 // what db::secrets remembers, such as the backup and mail passwords): for anything
 // logged or shown.

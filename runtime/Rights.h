@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 
 namespace tervian::runtime {
 
@@ -24,8 +25,20 @@ enum FormRight : int {
 
 // True when the signed-in user holds the right on the window (user 1 holds every
 // right). Where rows of several modules name the window, the running program's module
-// decides, else the lowest form code. A failed look-up is logged and refuses, for user 1 too.
+// decides, else the lowest form code. A look-up that failed on the program's own fault is
+// logged and refuses, for user 1 too. One the database could not answer (the connection
+// lost, the server down: runtime::databaseFaultText) is told as that fault, once, and never
+// as a refused right: inside a handler the fault is thrown on (a telling handler tells it
+// in words; a log-only one is told it here while it runs for the user's action, and says
+// nothing otherwise), so the caller's refusal never runs; outside any handler, where
+// nothing may be thrown, the user's action (db::handlingUserAction) is told the fault and
+// the caller's "Access Deneid" that follows is not shown, and a read nobody asked for at
+// that moment (a menu enabled at start or on a timer) refuses and says nothing.
 bool Get_UserRights(const QString& formName, int rightNumber);
+// The right as Get_UserRights reads it, for a caller that does more on a refusal than refuse
+// (a window that clears its entry): none where the database could not answer outside any
+// handler, the fault told as above, so that the caller keeps what the user entered.
+std::optional<bool> readUserRight(const QString& formName, int rightNumber);
 
 // Records one action in USERACTIONS; a failure is logged and the caller goes on.
 void User_Action(qint32 userCode, const QString& formName, const QVariant& reference, qint32 branchCode,

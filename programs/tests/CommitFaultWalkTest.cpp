@@ -56,27 +56,10 @@ std::vector<Case> cases() {
 
 // The program's connection passes through the relay; the test looks at the tables through
 // the first one.
-class FaultWalkTest : public tt::walk::RecipeWindowTest, public ::testing::WithParamInterface<Case> {
+class FaultWalkTest : public tt::walk::RelayedRecipeWindowTest, public ::testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override {
-        tt::walk::RecipeWindowTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        if (tt::testEngine() != db::Engine::Postgres)
-            GTEST_SKIP() << "the relay stands between the program and a PostgreSQL server";
-        relayed = std::make_unique<tt::RelayedDbConn>(database().settings());
-        relay = &relayed->relay();
-    }
-    void TearDown() override {
-        closeWindow();  // before its connection goes
-        relayed.reset();
-        tt::walk::RecipeWindowTest::TearDown();
-    }
     int storedNow(const Recipe& recipe) { return stored(recipe, &relayed->direct()); }
     QString told() const { return messages.texts().join(QStringLiteral(" / ")); }
-
-    std::unique_ptr<tt::RelayedDbConn> relayed;
-    tt::PgRelay* relay = nullptr;
 };
 
 // Saves the entry as the user does: the window's key, or the mouse on its Save button. The

@@ -7,6 +7,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "testing/FormDriver.h"
+#include "testing/PgRelay.h"
+#include "testing/TestMain.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -70,6 +72,31 @@ protected:
     QMainWindow main;
     QPointer<QWidget> window;
     std::unique_ptr<FormDriver> driver;
+};
+
+// The same, with the program's connection passing through a relay (PostgreSQL alone) that
+// the test makes fail; the test looks at the tables through the first connection.
+class RelayedRecipeWindowTest : public RecipeWindowTest {
+protected:
+    void SetUp() override {
+        RecipeWindowTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (testEngine() != db::Engine::Postgres)
+            GTEST_SKIP() << "the relay stands between the program and a PostgreSQL server";
+        relayed = std::make_unique<RelayedDbConn>(database().settings());
+        relay = &relayed->relay();
+    }
+    void TearDown() override {
+        closeWindow();  // before its connection goes
+        if (relay)
+            relay->heal();
+        relayed.reset();
+        RecipeWindowTest::TearDown();
+    }
+
+    std::unique_ptr<RelayedDbConn> relayed;
+    PgRelay* relay = nullptr;
 };
 
 }  // namespace tervian::testing::walk

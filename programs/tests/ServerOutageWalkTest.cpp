@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -178,12 +179,6 @@ protected:
     }
 };
 
-// Windows whose Update asks the user's right before its save, outside the save's own try:
-// with the server stopped the failed look-up refuses the right ("Access Deneid"), and the
-// hold the failed reconnects set refuses it again for 3 s after the server's return. The
-// look-up's refusal lives in runtime::Get_UserRights; still to mend there.
-const QSet<QString> AskTheirRightBeforeTheSave{"frmconfigphy", "frmgeneralsetting", "frmlabadmin", "frmreportsetting"};
-
 }  // namespace
 
 // The pharmacy's cash sale: its recipe's entry, made again after each save told saved.
@@ -241,7 +236,13 @@ TEST_P(ServerOutageWalkTest, AMastersSavesTellWhatWasStoredAcrossTheServersOutag
 TEST_F(ServerOutageTest, EverySettingsWindowsSaveTellsWhatWasStoredAcrossTheServersOutage) {
     QStringList walked, found;
     tt::forEachSettingsWindow([&](const QString& name, QWidget& opened, QPointer<QAbstractButton>& save) {
-        const auto press = [&] { return tt::pressSave(*save, messages); };
+        // Pressed as the user presses it: what runs then is the user's own try.
+        const auto press = [&] {
+            messages.clear();
+            QTest::mouseClick(save.data(), Qt::LeftButton);
+            QApplication::processEvents();
+            return messages.texts();
+        };
         // One that stores what it shows, new values in its empty boxes, and stores it
         // again (a window that adds a row refusing a second one is passed over).
         tt::Filler filler(opened);
@@ -289,17 +290,7 @@ TEST_F(ServerOutageTest, EverySettingsWindowsSaveTellsWhatWasStoredAcrossTheServ
     });
     std::cout << walked.size() << " settings windows walked: " << walked.join(' ').toStdString() << "\n";
     EXPECT_GE(walked.size(), 8) << "the settings windows that save were reached";
-    QStringList unknown;
-    QSet<QString> failing;
-    for (const QString& f : found) {
-        failing << f.section(':', 0, 0);
-        if (!AskTheirRightBeforeTheSave.contains(f.section(':', 0, 0)))
-            unknown << f;
-    }
-    EXPECT_EQ(unknown, QStringList()) << unknown.join('\n').toStdString();
-    for (const QString& known : AskTheirRightBeforeTheSave)
-        EXPECT_TRUE(failing.contains(known) || !walked.contains(known))
-            << known.toStdString() << " is mended: take it off AskTheirRightBeforeTheSave";
+    EXPECT_EQ(found, QStringList()) << found.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStop, ServerOutageWalkTest, ::testing::Values(Stop::Immediate, Stop::Fast),

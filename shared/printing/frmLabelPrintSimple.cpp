@@ -245,8 +245,13 @@ frmLabelPrintSimple::frmLabelPrintSimple(QWidget* parent) : ui::Form(parent) {
 }
 
 void frmLabelPrintSimple::Form_Load() {
-    Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] {
-        if (!runtime::Get_UserRights(FormName, runtime::RightAccess)) {
+    // A right the database could not answer was told as that fault: the window goes as a
+    // refused one does, without the refusal.
+    bool rightRead = false;
+    Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this, &rightRead] {
+        const bool allowed = runtime::Get_UserRights(FormName, runtime::RightAccess);
+        rightRead = true;
+        if (!allowed) {
             Messages::show(runtime::AccessDeniedMenu, Caption, Messages::Icon::Critical);
             setEnabled(false);
             QTimer::singleShot(0, this, [this] { closeWithoutAsking(); });
@@ -292,6 +297,10 @@ void frmLabelPrintSimple::Form_Load() {
             }
         }
     });
+    if (!rightRead) {
+        setEnabled(false);
+        QTimer::singleShot(0, this, [this] { closeWithoutAsking(); });
+    }
 }
 
 bool frmLabelPrintSimple::previewKey(QKeyEvent* event) {

@@ -378,7 +378,14 @@ void frmImagingSetup::btnSave_Click() {
         }
     }
     const bool adding = mode_ == masters::DocumentMode::Add;
-    if (askRight(adding ? runtime::RightSave : runtime::RightUpdate)) {
+    // A right the database could not answer was told as that fault: the entry stays.
+    const std::optional<bool> granted =
+        runtime::readUserRight(formName_, adding ? runtime::RightSave : runtime::RightUpdate);
+    if (!granted)
+        return;
+    if (!*granted) {
+        Messages::show(runtime::AccessDenied, caption_, Messages::Icon::Critical);
+    } else {
         ImagingTemplate t{txtcode->text().toInt(), txtType->text(), {}};
         for (int row = 0; row < sprDetails->rowCount(); ++row)
             t.lines.append({cell(row, ColSno).toInt(), cell(row, ColHeader), cell(row, ColText),

@@ -399,7 +399,11 @@ Payment frmLabPayment::paymentOnForm() const {
 }
 
 bool frmLabPayment::refused(int right) {
-    if (runtime::Get_UserRights(FormName, right))
+    // A right the database could not answer was told as that fault: the entry stays.
+    const std::optional<bool> granted = runtime::readUserRight(FormName, right);
+    if (!granted)
+        return true;
+    if (*granted)
         return false;
     Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
     btnNew_Click();
