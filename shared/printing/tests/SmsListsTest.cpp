@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrlQuery>
@@ -329,10 +330,13 @@ TEST_F(SmsListsTest, AListIsSentBesideTheWindowWhichShowsItsCountsAndStopsOnCanc
     driver.type("txtSMSMessage", "Camp on Sunday");
 
     // While the list goes, the window's own events run: a timer of the form's thread reads
-    // the progress window and presses Cancel once two messages have gone.
+    // the progress window and presses Cancel once two messages have gone (or more, when a
+    // loaded machine runs the timer late).
     QStringList seen;
     int ticks = 0;
+    int cancelledAt = -1;
     bool modalOverTheForm = false;
+    static const QRegularExpression progressText(QStringLiteral("^Sent: (\\d+)  Failed: 0  Left: (\\d+)"));
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         ++ticks;
@@ -343,20 +347,32 @@ TEST_F(SmsListsTest, AListIsSentBesideTheWindowWhichShowsItsCountsAndStopsOnCanc
         const QString text = progress->findChild<QLabel*>("lblProgress")->text();
         if (seen.isEmpty() || seen.last() != text)
             seen << text;
-        if (text.startsWith("Sent: 2 "))
+        const QRegularExpressionMatch counts = progressText.match(text);
+        if (cancelledAt < 0 && counts.hasMatch() && counts.captured(1).toInt() >= 2) {
+            cancelledAt = counts.captured(1).toInt();
             progress->findChild<QPushButton*>("cmdCancel")->click();
+            seen << progress->findChild<QLabel*>("lblProgress")->text();
+        }
     });
     watcher.start(10);
     driver.click("cmdSendSMS");
     watcher.stop();
 
     const int asked = int(gateway.requests().size());
-    EXPECT_GE(asked, 3) << "the message in flight when Cancel came is finished";
-    EXPECT_LE(asked, 4);
+    ASSERT_GE(cancelledAt, 2) << seen.join(" | ").toStdString();
+    EXPECT_GE(asked, cancelledAt + 1) << "the message in flight when Cancel came is finished";
+    EXPECT_LE(asked, cancelledAt + 2);
     EXPECT_TRUE(modalOverTheForm);
     EXPECT_GT(ticks, asked) << "the window kept running while the gateway stalled";
-    EXPECT_TRUE(seen.contains("Sent: 1  Failed: 0  Left: 19")) << seen.join(" | ").toStdString();
-    EXPECT_TRUE(seen.contains("Sent: 2  Failed: 0  Left: 18\nStopping after the message being sent"))
+    // Every count shown adds up to the list, and Cancel is told on the counts it came at.
+    for (const QString& text : seen) {
+        const QRegularExpressionMatch counts = progressText.match(text);
+        EXPECT_TRUE(counts.hasMatch()) << text.toStdString();
+        EXPECT_EQ(counts.captured(1).toInt() + counts.captured(2).toInt(), 20) << text.toStdString();
+    }
+    EXPECT_TRUE(seen.contains(QStringLiteral("Sent: %1  Failed: 0  Left: %2\nStopping after the message being sent")
+                                  .arg(cancelledAt)
+                                  .arg(20 - cancelledAt)))
         << seen.join(" | ").toStdString();
     EXPECT_EQ(messages.last().text, QStringLiteral("The sending was stopped\nSent: %1\nFailed: 0\nLeft: %2")
                                         .arg(asked)
