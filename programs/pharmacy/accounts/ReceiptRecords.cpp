@@ -36,8 +36,8 @@ std::optional<ReceiptBill> readBill(qint32 salesCode, qint16 yearCode,
         *standing = b;
     if (!b)
         return std::nullopt;
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT PatientName, Billdate FROM Phtr_Sales WHERE SalesCode = ? AND "
-                                                 "Yearcode = ? AND Companycode = ?"),
+    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT PatientName, Billdate, BillSerial FROM Phtr_Sales WHERE "
+                                                 "SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
                                   {salesCode, yearCode, loginContext().CompanyCode});
     if (!row.next())
         return std::nullopt;
@@ -46,6 +46,7 @@ std::optional<ReceiptBill> readBill(qint32 salesCode, qint16 yearCode,
     bill.yearCode = yearCode;
     bill.patientName = textOf(row.value(0));
     bill.billDate = row.value(1).toDateTime();
+    bill.billSerial = row.value(2).toLongLong();
     bill.netAmt = b->net;
     bill.received = b->counter + b->dueReceived;
     // What the returns paid back is no longer owed to the bill's customer.
@@ -120,9 +121,14 @@ void receiveOnBills(const std::vector<ReceiptLine>& lines) {
     for (const auto& [bill, amount] : amountsByBill(lines)) {
         std::optional<BillStanding> standing;
         const std::optional<ReceiptBill> now = readBill(bill.first, bill.second, &standing);
-        // A bill gone (removed or cancelled at another counter meanwhile) is told as gone.
+        // A bill gone (removed or cancelled at another counter meanwhile) is told as gone;
+        // so is one removed and made again under its number since the window showed it.
         if (!now)
             throw db::SaveRefused(billGoneText(bill.first));
+        for (const ReceiptLine& line : lines)
+            if (line.salesCode == bill.first && line.salesYearCode == bill.second && line.shownBillSerial != 0
+                && line.shownBillSerial != now->billSerial)
+                throw db::SaveRefused(billGoneText(bill.first));
         refuseClosedStayOf(*standing);
         if (amount > now->balance)
             throw db::SaveRefused(OverBalance);

@@ -38,6 +38,7 @@ struct ReceiptBill {
     db::Money netAmt;
     db::Money received;  // AmountReceived + DueReceived
     db::Money balance;   // NetAmt - received - the returns' values
+    qint64 billSerial = 0;  // given to no other bill ever: the bill shown, not one renumbered
 };
 
 // One bill a receipt settles.
@@ -45,6 +46,10 @@ struct ReceiptLine {
     qint32 salesCode = 0;
     qint16 salesYearCode = 0;
     db::Money amountReceived;
+    // The serial of the bill the window showed (ReceiptBill::billSerial): a bill of that
+    // number removed and made again meanwhile is told as gone. 0: the live bill of the
+    // number, for callers that showed none.
+    qint64 shownBillSerial = 0;
 };
 
 // A receipt as it is saved, changed, deleted and read back.

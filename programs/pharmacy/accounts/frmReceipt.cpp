@@ -307,6 +307,7 @@ void frmReceipt::putBill(int row, const ReceiptBill& bill, Money payAmount) {
     spDetails->setMoney(row, PayAmount, payAmount);
     spDetails->setText(row, RefYearCode, QString::number(bill.yearCode));
     spDetails->setRowColour(row, Qt::white);
+    shownSerials_[{bill.salesCode, bill.yearCode}] = bill.billSerial;
 }
 
 void frmReceipt::fnLoadReceiptDetails() {
@@ -455,9 +456,12 @@ PharmaReceipt frmReceipt::receiptOnForm() const {
     r.remarks = txtRemarks->text();
     for (int row = 0; row < spDetails->rowCount(); ++row) {
         const qint32 bill = spDetails->text(row, BillNo).trimmed().toInt();
-        if (bill > 0)
-            r.lines.push_back({bill, static_cast<qint16>(spDetails->text(row, RefYearCode).trimmed().toInt()),
-                               spDetails->money(row, PayAmount)});
+        const auto year = static_cast<qint16>(spDetails->text(row, RefYearCode).trimmed().toInt());
+        if (bill > 0) {
+            const auto shown = shownSerials_.find({bill, year});
+            r.lines.push_back(
+                {bill, year, spDetails->money(row, PayAmount), shown == shownSerials_.end() ? 0 : shown->second});
+        }
     }
     return r;
 }

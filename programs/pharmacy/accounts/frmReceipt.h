@@ -3,6 +3,8 @@
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/documents/PharmaDocumentForm.h"
 
+#include <map>
+
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -97,6 +99,9 @@ private:
     QString EntryMode;
     qint16 receiptYear_ = 0;  // the shown receipt's year
     qint32 bankCode_ = 0;     // the bank travelling with its name
+    // The serial of each bill shown, by its number and year: the save takes the bill shown,
+    // not one removed and made again under its number meanwhile.
+    std::map<std::pair<qint32, qint16>, qint64> shownSerials_;
 };
 
 // Registers the receipt window.

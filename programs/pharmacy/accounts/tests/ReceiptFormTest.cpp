@@ -124,6 +124,20 @@ TEST_F(ReceiptFormTest, TheBillComesFromTheSearchAndACashReceiptIsSaved) {
     EXPECT_TRUE(grid().text(0, Column::BillNo).isEmpty());
 }
 
+// The bill shown removed and another made under its number before the save: the window's
+// receipt is refused as gone and stores nothing on the other bill.
+TEST_F(ReceiptFormTest, ABillRemovedAndMadeAgainBeforeTheSaveIsToldGone) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("UPDATE Phtr_Sales SET BillSerial = 21 WHERE SalesCode = 2");
+    pickBill(2);
+    db().exec("UPDATE Phtr_Sales SET BillSerial = 22, PatientName = 'OTHER' WHERE SalesCode = 2");
+    payAmount("10");
+    save({Answer::Yes});
+    EXPECT_TRUE(messages.saw(billGoneText(2))) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_EQ(dueReceived(2), "0.00");
+}
+
 TEST_F(ReceiptFormTest, ASearchClosedOnAnEmptyListLeavesNoBillToCredit) {
     TERVIAN_REQUIRE_ENGINE();
     pickBill(1);

@@ -135,6 +135,34 @@ TEST_F(ReceiptRecordsTest, ARefusedReceiptWritesNothing) {
     EXPECT_EQ(dueReceived(2), "0.00");
 }
 
+// A bill removed and another made under its number since the window showed it: the
+// receipt typed against the one shown is refused as gone, not taken by the other.
+TEST_F(ReceiptRecordsTest, AReceiptTypedOnABillRemovedAndMadeAgainIsRefusedAsGone) {
+    TERVIAN_REQUIRE_ENGINE();
+    db().exec("UPDATE Phtr_Sales SET BillSerial = 11 WHERE SalesCode = 2");
+    const std::optional<ReceiptBill> shown = Load_ReceiptBill(2, 24);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->billSerial, 11);
+    // The bill removed and bill 2 made again: a serial no bill had.
+    db().exec("UPDATE Phtr_Sales SET BillSerial = 12, PatientName = 'OTHER' WHERE SalesCode = 2");
+    PharmaReceipt typed = cashReceipt({{2, "10.00"}});
+    typed.lines[0].shownBillSerial = shown->billSerial;
+    try {
+        Save_NewReceipt(typed);
+        ADD_FAILURE() << "saved on the bill made in its place";
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), billGoneText(2));
+    }
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_EQ(dueReceived(2), "0.00");
+
+    // The bill now shown takes it.
+    PharmaReceipt again = cashReceipt({{2, "10.00"}});
+    again.lines[0].shownBillSerial = Load_ReceiptBill(2, 24)->billSerial;
+    Save_NewReceipt(again);
+    EXPECT_EQ(dueReceived(2), "10.00");
+}
+
 TEST_F(ReceiptRecordsTest, TheVoucherDebitsCashOrTheChequesBankAndABillWithReceiptsStays) {
     TERVIAN_REQUIRE_ENGINE();
     EXPECT_EQ(receiptDebitLedger(CashMode, 1), runtime::Ledger::Cash);
