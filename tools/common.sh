@@ -53,7 +53,7 @@ build_suite() {
   local type=${1:-RelWithDebInfo}
   shift || true
   cmake -S "$TERVIAN_ROOT" -B "$TERVIAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$TERVIAN_BUILD" -j "$(nproc)" "${target[@]}"
+  cmake --build "$TERVIAN_BUILD" -j "${TERVIAN_BUILD_JOBS:-$(nproc)}" "${target[@]}"
 }
 
 # Prepares the database of the program folder $1 (tables, the first start's defaults and,
