@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SaveOutcome.h"
+#include "platform/db/UserAction.h"
 #include "platform/files/PrivateFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
@@ -13,9 +14,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QMetaEnum>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -231,6 +234,19 @@ std::optional<QString> constraintRefusalText(const db::DbError& error) {
 
 namespace {
 
+// A failure told in this user's action already (by a telling handler, the rights read,
+// or a log-only handler): the log-only handlers that follow in the same action (a list
+// refilled after another) say nothing more of it. Forgotten when the action ends, as the
+// program turns to its timers again.
+bool failureToldInAction = false;
+
+void markFailureTold() {
+    if (failureToldInAction || !db::handlingUserAction())
+        return;
+    failureToldInAction = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { failureToldInAction = false; });
+}
+
 // A statement on a connection the program never opened or has closed is the program's
 // fault, logged as one (in the local log, as the database cannot take the row); the
 // surroundings' faults are not: nothing of the program failed, and a full disk or a lost
@@ -252,8 +268,10 @@ bool answerDatabaseFault(const db::DbError& error, FaultAt at, bool tell, const 
     if (!text)
         return false;
     logIfTheProgramsFault(error, formName, procedureName);
-    if (tell)
+    if (tell) {
         Messages::show(*text, loginContext().MsgTitle, Messages::Icon::Critical);
+        markFailureTold();
+    }
     return true;
 }
 
@@ -316,10 +334,12 @@ void tellUnstorable(const db::DbError& refused) {
 }
 
 // A fault of the program: logged, and told where the user must know.
-void logFault(const QString& formName, const QString& procedureName, OnFailure onFailure, const ErrorInfo& error) {
+void logFault(const QString& formName, const QString& procedureName, bool tell, const ErrorInfo& error) {
     Log_Error(formName, procedureName, error);
-    if (onFailure == OnFailure::Tell)
+    if (tell) {
         Messages::show(unhandledErrorText(error.description), {}, Messages::Icon::Critical);
+        markFailureTold();
+    }
 }
 
 }  // namespace
@@ -327,6 +347,48 @@ void logFault(const QString& formName, const QString& procedureName, OnFailure o
 bool insideHandler() { return !runningHandlers.empty() && runningHandlers.back().loopLevel == eventLoopLevel(); }
 // A handler run inside a telling one tells as it does (Handle), so the innermost one says.
 bool insideTellingHandler() { return insideHandler() && runningHandlers.back().telling; }
+
+namespace {
+
+// What a failure being handled (inside a catch) comes to: a refusal told as the entry's,
+// a fault of the database in its words, any other failure logged as the program's and,
+// where told, as "UnHandled Error Occured".
+void answerCurrentFailure(const QString& formName, const QString& procedureName, OnFailure onFailure) {
+    // A handler that fills a list or a counter says nothing of a failure while it runs on
+    // a timer (a background refresh): the user's next action is told. Run for the user's
+    // own action (a click, a key), it tells, once in that action: a list that could not be
+    // read is never left looking empty, and no action ends with nothing told.
+    const bool tell = onFailure == OnFailure::Tell || (db::handlingUserAction() && !failureToldInAction);
+    try {
+        throw;
+    } catch (const db::SaveRefused& refused) {
+        // A refusal is the entry's, whatever the handler is: told, never logged, never
+        // left unsaid.
+        tellRefusal(refused.text(), refused.field());
+    } catch (const db::DbError& error) {
+        if (error.kind() == db::DbError::Kind::OutcomeUnknown) {
+            // What became of a save whose commit's answer was lost: no fault of the program,
+            // told in words with how to find out.
+            Messages::show(withoutSecrets(error.description()), loginContext().MsgTitle, Messages::Icon::Warning);
+            return;
+        }
+        if (error.kind() == db::DbError::Kind::Unstorable) {
+            tellUnstorable(error);
+            return;
+        }
+        if (const std::optional<QString> refusal = constraintRefusalText(error)) {
+            tellRefusal(*refusal, {});
+            return;
+        }
+        if (answerDatabaseFault(error, FaultAt::Action, tell, formName, procedureName))
+            return;
+        logFault(formName, procedureName, tell, ErrorInfo::from(error));
+    } catch (...) {
+        logFault(formName, procedureName, tell, ErrorInfo::current());
+    }
+}
+
+}  // namespace
 
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work) {
@@ -350,36 +412,55 @@ bool Handle(const QString& formName, const QString& procedureName, OnFailure onF
             own.emplace(*loginContext().DbConn);
         work();
         return true;
-    } catch (const db::SaveRefused& refused) {
-        // A refusal is the entry's, whatever the handler is: told, never logged, never
-        // left unsaid.
-        tellRefusal(refused.text(), refused.field());
-        return false;
-    } catch (const db::DbError& error) {
-        if (error.kind() == db::DbError::Kind::OutcomeUnknown) {
-            // What became of a save whose commit's answer was lost: no fault of the program,
-            // told in words with how to find out.
-            Messages::show(withoutSecrets(error.description()), loginContext().MsgTitle, Messages::Icon::Warning);
-            return false;
-        }
-        if (error.kind() == db::DbError::Kind::Unstorable) {
-            tellUnstorable(error);
-            return false;
-        }
-        if (const std::optional<QString> refusal = constraintRefusalText(error)) {
-            tellRefusal(*refusal, {});
-            return false;
-        }
-        // A handler that fills a list or a counter (on a timer, too) says nothing of a
-        // fault of the database: the user's next action is told.
-        if (answerDatabaseFault(error, FaultAt::Action, onFailure == OnFailure::Tell, formName, procedureName))
-            return false;
-        logFault(formName, procedureName, onFailure, ErrorInfo::from(error));
-        return false;
     } catch (...) {
-        logFault(formName, procedureName, onFailure, ErrorInfo::current());
+        answerCurrentFailure(formName, procedureName, onFailure);
         return false;
     }
 }
+
+namespace {
+
+// The deliveries of events running on this thread, by the event loop that delivers them.
+thread_local std::vector<int> deliveries;
+thread_local quint64 escapedCount = 0;
+
+// The window an event went to, for the log: the form that holds the object, else its
+// window, else the program.
+QString windowNameOf(QObject* receiver) {
+    if (const ui::Form* form = ui::Form::formOf(receiver))
+        if (!form->objectName().isEmpty())
+            return form->objectName();
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        if (const QWidget* window = widget->window(); window && !window->objectName().isEmpty())
+            return window->objectName();
+    return QCoreApplication::applicationName();
+}
+
+QString eventName(QEvent::Type type) {
+    const char* key = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+    return key ? QString::fromLatin1(key) : QStringLiteral("Event %1").arg(int(type));
+}
+
+}  // namespace
+
+EventDelivery::EventDelivery() : guards_(false) {
+    const int level = eventLoopLevel();
+    // The first delivery of an event loop guards it, unless a handler's work runs in that
+    // loop: a failure inside an event sent within an action ends that action, as its
+    // handler or the delivery that began it tells, rather than letting it go on.
+    guards_ = (deliveries.empty() || deliveries.back() != level) && !insideHandler();
+    deliveries.push_back(level);
+}
+
+EventDelivery::~EventDelivery() { deliveries.pop_back(); }
+
+void EventDelivery::answerEscaped(QObject* receiver, QEvent* event) {
+    ++escapedCount;
+    const QString procedure = eventName(event ? event->type() : QEvent::None);
+    const QString window = receiver ? windowNameOf(receiver) : QCoreApplication::applicationName();
+    answerCurrentFailure(window, procedure, OnFailure::Tell);
+}
+
+quint64 EventDelivery::escapedFailures() { return escapedCount; }
 
 }  // namespace tervian::runtime

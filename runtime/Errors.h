@@ -3,6 +3,9 @@
 #include "platform/db/FaultWords.h"
 
 #include <QString>
+
+class QEvent;
+class QObject;
 #include <exception>
 #include <functional>
 #include <optional>
@@ -55,7 +58,7 @@ QString localErrorLogPath();
 
 // What a failed handler tells the user beyond the log.
 enum class OnFailure {
-    LogOnly,  // handlers that fill lists or move the focus
+    LogOnly,  // handlers that fill lists or move the focus: silent on a timer only
     Tell,     // handlers that save, delete, post, print or send: the user must know
 };
 
@@ -89,12 +92,39 @@ QString masterWords(const QString& table);
 // is never logged as the program's; with OnFailure::Tell it is told in those words, as is a
 // connection the program does not hold open, which is logged as its fault. Any
 // other failure is logged under the two labels and, with OnFailure::Tell, shown as
-// "UnHandled Error Occured" and its description. A log-only handler run inside a telling
+// "UnHandled Error Occured" and its description. A log-only handler tells as a telling one
+// while it runs for the user's action (a key, a click: db::handlingUserAction), once in
+// that action, and says nothing on a timer (a background refresh). A log-only handler run inside a telling
 // one (the checks a save makes) tells as that one does: the user's action never ends with
 // nothing told.
 // Returns true when the work finished.
 bool Handle(const QString& formName, const QString& procedureName, OnFailure onFailure,
             const std::function<void()>& work);
+
+// One event's delivery by the application (runtime::Application::notify): the guard at
+// the event loop. The first delivery of each event loop (the program's, a modal box's)
+// catches what escapes the slots, lambdas, event filters, key previews and timers it
+// runs, unless a handler's work (Handle) runs in that loop, whose own catch then tells.
+class EventDelivery {
+public:
+    EventDelivery();
+    ~EventDelivery();
+    EventDelivery(const EventDelivery&) = delete;
+    EventDelivery& operator=(const EventDelivery&) = delete;
+    // Whether this delivery is the one that catches.
+    bool guards() const { return guards_; }
+    // Inside its catch: tells the failure as a telling handler does (a refusal in its
+    // words, a fault of the database in the window's words, any other failure logged and
+    // shown), under the name of the window the event went to. The program goes on, and
+    // the window keeps what was typed.
+    static void answerEscaped(QObject* receiver, QEvent* event);
+    // How many failures the guard caught on this thread: each a path whose own handler
+    // is missing (tests).
+    static quint64 escapedFailures();
+
+private:
+    bool guards_;
+};
 
 // Whether the work of a handler (Handle) runs on this thread now, in the event loop it was
 // called from (not the timers' work a modal box inside it runs), and whether that handler

@@ -3,6 +3,7 @@
 #include "platform/backup/Backup.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
+#include "runtime/Application.h"
 #include "runtime/CommandLine.h"
 #include "runtime/Errors.h"
 #include "runtime/FocusColour.h"
@@ -107,7 +108,7 @@ void setUpApplication(const ProgramInfo& info) {
 }
 
 int runProgram(int argc, char** argv, const ProgramInfo& info) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     useInterfaceFont();
     StartUpWork startUpWork;
     // The connection must close while the application still exists.

@@ -2,6 +2,7 @@
 // Tests that build widgets need an application object; gtest_main gives none, so each
 // such test file creates one through this environment.
 
+#include "runtime/Application.h"
 #include "runtime/InterfaceFont.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@ public:
             static int argc = 1;
             static char name[] = "tervian-tests";
             static char* argv[] = {name, nullptr};
-            app_ = new QApplication(argc, argv);
+            // The programs' own application: its guard at the event loop catches what a
+            // window under test lets escape, as it would in a program.
+            app_ = new runtime::Application(argc, argv);
             // The windows under test are drawn as the programs draw them.
             runtime::useInterfaceFont();
         }

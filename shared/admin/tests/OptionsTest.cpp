@@ -8,6 +8,7 @@
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -251,6 +252,8 @@ TEST_F(OptionsTest, ADialogWhoseLoadFailedCannotSave) {
         tt::FormDriver drive(*form);
         EXPECT_FALSE(drive.find("cmdUpdate").isEnabled()) << form->objectName().toStdString();
         drive.press(Qt::Key_F10);
+        // The key's action ends before the next window opens.
+        QApplication::processEvents();
     }
     db().exec("ALTER TABLE Phma_property RENAME COLUMN Hidden TO Propertyvalue");
     EXPECT_EQ(properties(), QStringList{"Discount=Yes"});
