@@ -2,15 +2,18 @@
 // boxes are found by walking the windows' fields, not from a list. An amount box takes
 // only digits and the point, and a text in it that is no amount, a negative one or one
 // beyond the range is refused by the window's check before a save, with its words; a
-// box whose label or tip names an amount and that is no amount box is a fault.
+// box whose label or tip names an amount and that is no amount box is a fault. A figure
+// beyond the range typed into the laboratory invoice's amounts used to end the program.
 #include "programs/tests/ProgramWindows.h"
 
 #include "platform/db/TypedAmount.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/Form.h"
+#include "runtime/Errors.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -104,6 +107,18 @@ TEST_F(AmountBoxesTest, EveryAmountBoxOfEveryWindowReadsWhatIsTypedOrRefusesIt) 
             }
             if (box->text() != QLatin1String("15"))
                 faults << where + QStringLiteral(": took \"%1\" from 1e5-a").arg(box->text());
+            // A figure beyond the range, typed key by key and pasted, with the window's own
+            // reactions to it live: the box holds it until the save refuses it, and nothing
+            // escapes the window's reactions (the guard at the event loop counts each).
+            const quint64 caught = runtime::EventDelivery::escapedFailures();
+            box->clear();
+            QTest::keyClicks(box, QStringLiteral("10000000000000"));
+            QApplication::clipboard()->setText(QStringLiteral("99999999999999.5"));
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QApplication::processEvents();
+            if (runtime::EventDelivery::escapedFailures() != caught)
+                faults << where + QStringLiteral(": a figure beyond the range escaped the window's reactions");
             for (const Input& input : form ? std::span<const Input>(inputs) : std::span<const Input>()) {
                 box->setText(QString::fromLatin1(input.text));
                 // A box too short for the text cannot hold it: its length keeps it in range.

@@ -466,10 +466,13 @@ Invoice frmInvoice::entered() const {
     else
         inv.Ipno.clear();
     inv.SavePatient = chkSavePatient->isChecked();
-    inv.Concession = amountOf(txtconcessionPercent);
-    inv.totalConcession = amountOf(txtconcession);
-    inv.OtherCharge = amountOf(txtOtherCharge);
-    inv.Rcvdamount = amountOf(txtRecdAmt);
+    // The amounts typed, 0 while a box holds no amount it can store (a figure beyond the
+    // range typed or pasted): the figures follow each key without ever failing, and the
+    // save refuses such a box at its field before it reads the entry.
+    inv.Concession = ui::amountIn(*txtconcessionPercent);
+    inv.totalConcession = ui::amountIn(*txtconcession);
+    inv.OtherCharge = ui::amountIn(*txtOtherCharge);
+    inv.Rcvdamount = ui::amountIn(*txtRecdAmt);
     inv.payMode = cboBillType->currentText();
     inv.ChequeNo = txtChequeno->text();
     inv.ChequeDate = dtpChequedt->date();
@@ -668,6 +671,8 @@ void frmInvoice::btnSave_Click() {
             // Neither adding nor changing (a search open), the form shows an invoice without
             // holding it.
             if (InvoiceMode != masters::DocumentMode::Add && InvoiceMode != masters::DocumentMode::Change)
+                return;
+            if (refuseControlCharacters())
                 return;
             calculateTotalValue();
             if (!fnValidation())
