@@ -25,11 +25,16 @@ namespace tervian::ui {
 namespace {
 
 
-// Runs a button's action as an event handler of the form that holds the field.
-void runClick(const QWidget& field, const QPushButton& button, const std::function<void()>& action) {
+// Runs an action of the field (its buttons' clicks, its keys) as an event handler of the
+// form that holds it: a look-up the database cannot answer is told, never left silent.
+void runHandled(const QWidget& field, const QString& procedureName, const std::function<void()>& action) {
     const Form* form = Form::formOf(const_cast<QWidget*>(&field));
-    runtime::Handle(form ? form->objectName() : field.objectName(), button.objectName() + QStringLiteral("_Click"),
-                    runtime::OnFailure::LogOnly, action);
+    runtime::Handle(form ? form->objectName() : field.objectName(), procedureName, runtime::OnFailure::LogOnly,
+                    action);
+}
+
+void runClick(const QWidget& field, const QPushButton& button, const std::function<void()>& action) {
+    runHandled(field, button.objectName() + QStringLiteral("_Click"), action);
 }
 
 QPushButton* smallButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
@@ -197,14 +202,18 @@ bool LookupField::claimKey(QKeyEvent& event) {
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_F2:
+    case Qt::Key_F2: {
         if (!spec_.search || !name_->hasFocus())
             return false;
-        if (runSearch() == Outcome::Picked && event.key() != Qt::Key_F2)
+        // The key searches as the button does, under the same handler.
+        Outcome outcome = Outcome::Cancelled;
+        runHandled(*this, name_->objectName() + QStringLiteral("_KeyDown"), [&] { outcome = runSearch(); });
+        if (outcome == Outcome::Picked && event.key() != Qt::Key_F2)
             moveToNextField();
         return true;
+    }
     case Qt::Key_F6:
-        quickAdd();
+        runHandled(*this, name_->objectName() + QStringLiteral("_KeyDown"), [this] { quickAdd(); });
         return true;
     default:
         return false;

@@ -64,7 +64,10 @@ frmQuery::frmQuery(QWidget* parent) : ui::Form(parent) {
     layout->addWidget(btnClose, 2, 2);
     layout->setColumnStretch(0, 1);
 
-    connect(btnExecute, &QPushButton::clicked, this, &frmQuery::btnExecute_Click);
+    // Under a telling handler: the program's connection out of reach is told as such.
+    connect(btnExecute, &QPushButton::clicked, this, [this] {
+        Handle(FormName, QStringLiteral(" btnExecute_Click"), OnFailure::Tell, [this] { btnExecute_Click(); });
+    });
     connect(btnClose, &QPushButton::clicked, this, &frmQuery::btnClose_Click);
 }
 

@@ -282,7 +282,6 @@ void MasterForm::Form_Load() {
 // The search list: every row (but the code-0 row) whose name begins with the text.
 void MasterForm::fnLoad(const QString& text) {
     handle(QStringLiteral("fnLoad"), false, [&] {
-        lvwSearch->clear();
         db::Database& db = dbConn();
         const db::Condition match = db.dialect().startsWith(config_.nameColumn, text);
         QString sql = QStringLiteral("SELECT %1, %2").arg(config_.codeColumn, config_.nameColumn);
@@ -297,6 +296,9 @@ void MasterForm::fnLoad(const QString& text) {
         if (!config_.searchExtraColumn.isEmpty())
             sql += QStringLiteral(", ") + config_.searchExtraColumn;
         QSqlQuery query = db.exec(sql, match.values);
+        // Cleared once read: a list that could not be read keeps what it showed (the
+        // failure is told), never looking as if the master were empty.
+        lvwSearch->clear();
         // The list follows every keystroke: its rows are made apart and handed over at once.
         QList<QTreeWidgetItem*> items;
         while (query.next()) {
@@ -741,7 +743,6 @@ void MasterForm::btnView_Click() {
             txtPageno->clear();
             txtView->clear();
         }
-        layOutGrid(config_.viewCaptions, config_.viewWidths);
         cmdShow_Click();
     });
 }
@@ -767,7 +768,10 @@ void MasterForm::cmdShow_Click() {
                 row << query.value(column);
             rows << row;
         }
+        // Laid out once read: a grid that could not be read keeps what it showed (the
+        // failure is told), never showing the master as empty.
         viewRows_ = std::move(rows);
+        layOutGrid(config_.viewCaptions, config_.viewWidths);
         flgView->clearSpans();
         flgView->setRowCount(0);
         if (viewRows_.isEmpty()) {

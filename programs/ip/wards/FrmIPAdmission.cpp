@@ -400,9 +400,16 @@ bool FrmIPAdmission::previewKey(QKeyEvent* event) {
     }
     if (focusWidget() == TxtPatientID && enter) {
         const qint32 code = TxtPatientID->text().trimmed().toInt();
-        if (code < 1)
+        if (code < 1) {
             cmdPatient_Click();
-        else if (fnDisplayPatient(code))
+            return true;
+        }
+        // The patient is read as the box's leaving reads it, under a handler: a database out
+        // of reach is told and the code typed stays.
+        bool shown = false;
+        runtime::Handle(objectName(), QStringLiteral("TxtPatientID_KeyDown"), runtime::OnFailure::LogOnly,
+                        [&] { shown = fnDisplayPatient(code); });
+        if (shown)
             ward_->nameBox()->setFocus();
         return true;
     }

@@ -68,7 +68,6 @@ masters::DocumentConfig frmIPBedTransfer::documentConfig() {
     c.actionCarriesNumber = false;
     c.msgPrintQuestion.clear();
     c.msgDeleteQuestion = QStringLiteral("Are You Sure To Delete The Last Transfer");
-    c.tellPrintFailures = true;
     return c;
 }
 
@@ -309,7 +308,18 @@ bool frmIPBedTransfer::previewKey(QKeyEvent* event) {
             return true;
         }
         if (enter) {
-            if (fnDisplay(code))
+            // Under a handler: a database out of reach is told and the code typed stays.
+            // The form is cleared before the stay is read: a read that failed puts the code
+            // back.
+            const QString typed = txtcode->text();
+            bool shown = false;
+            if (!runtime::Handle(objectName(), QStringLiteral("txtcode_KeyDown"), runtime::OnFailure::LogOnly,
+                                 [&] { shown = fnDisplay(code); })) {
+                txtcode->setEnabled(true);
+                txtcode->setText(typed);
+                txtcode->setFocus();
+            }
+            if (shown)
                 ward_->nameBox()->setFocus();
             return true;
         }

@@ -10,6 +10,7 @@
 #include "programs/pharmacy/purchases/POPurchaseRecords.h"
 #include "programs/pharmacy/purchases/PurchaseHeader.h"
 #include "runtime/Conversions.h"
+#include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/LoginContext.h"
 #include "shared/masters/AmountText.h"
@@ -37,6 +38,13 @@ using ui::Messages;
 namespace Col = PurchaseColumn;
 
 namespace {
+
+// Runs a reaction of the lines (a key, a click, a letter typed) as an event handler of
+// the window that holds them: a database out of reach is told, never left silent.
+bool handled(const QWidget* form, const QString& procedureName, runtime::OnFailure onFailure,
+             const std::function<void()>& work) {
+    return runtime::Handle(form ? form->objectName() : QString(), procedureName, onFailure, work);
+}
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 const QString AddCaption = QStringLiteral("&Add");
@@ -317,70 +325,79 @@ void PurchaseLines::setOrderSource(OrderLinesSource lines, BoundSource bound) {
 }
 
 void PurchaseLines::listOrderLines(bool tellNone) {
-    lvwDrug->clear();
-    const std::vector<OpenOrderLine> open = orderLines_ ? orderLines_() : std::vector<OpenOrderLine>{};
-    if (open.empty()) {
-        lvwDrug->hide();
-        if (tellNone)
-            Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
-        return;
-    }
-    for (const OpenOrderLine& l : open) {
-        auto* entry = new QTreeWidgetItem(lvwDrug, {l.itemName, QString::number(l.itemCode), QString::number(l.taxCode),
-                                                    QString(), QString::number(l.balance()),
-                                                    QString::number(l.lineNo)});
-        entry->setData(2, Qt::UserRole, l.taxRate);
-    }
-    lvwDrug->setCurrentItem(lvwDrug->topLevelItem(0));
-    lvwDrug->setEnabled(true);
-    lvwDrug->show();
+    handled(form_, QStringLiteral("listOrderLines"), runtime::OnFailure::LogOnly, [&] {
+        // Read first: a list that could not be read keeps what it showed.
+        const std::vector<OpenOrderLine> open = orderLines_ ? orderLines_() : std::vector<OpenOrderLine>{};
+        lvwDrug->clear();
+        if (open.empty()) {
+            lvwDrug->hide();
+            if (tellNone)
+                Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        for (const OpenOrderLine& l : open) {
+            auto* entry =
+                new QTreeWidgetItem(lvwDrug, {l.itemName, QString::number(l.itemCode), QString::number(l.taxCode),
+                                              QString(), QString::number(l.balance()), QString::number(l.lineNo)});
+            entry->setData(2, Qt::UserRole, l.taxRate);
+        }
+        lvwDrug->setCurrentItem(lvwDrug->topLevelItem(0));
+        lvwDrug->setEnabled(true);
+        lvwDrug->show();
+    });
 }
 
 void PurchaseLines::pickOrderLine(QTreeWidgetItem* entry) {
-    if (!entry)
-        return;
-    drug->setValue(entry->text(1).toInt(), entry->text(0));
-    orderLine_ = entry->text(5).toInt();
-    // The bound as it stands now: the grid's other lines of this order line count against it.
-    pendingQty_ = bound_ ? bound_(orderLine_, editRow_) : entry->text(4).toLongLong();
-    txtRQty->setText(QString::number(std::max<qint64>(pendingQty_, 0)));
-    const QVariant rate = entry->data(2, Qt::UserRole);
-    if (rate.isValid() && !rate.isNull())
-        txtIVAT->setText(masters::plainAmountText(Money::fromVariant(rate)));
-    lvwDrug->hide();
-    txtBatch->setEnabled(true);
-    txtBatch->setFocus(Qt::OtherFocusReason);
+    handled(form_, QStringLiteral("pickOrderLine"), runtime::OnFailure::LogOnly, [&] {
+        if (!entry)
+            return;
+        drug->setValue(entry->text(1).toInt(), entry->text(0));
+        orderLine_ = entry->text(5).toInt();
+        // The bound as it stands now: the grid's other lines of this order line count against it.
+        pendingQty_ = bound_ ? bound_(orderLine_, editRow_) : entry->text(4).toLongLong();
+        txtRQty->setText(QString::number(std::max<qint64>(pendingQty_, 0)));
+        const QVariant rate = entry->data(2, Qt::UserRole);
+        if (rate.isValid() && !rate.isNull())
+            txtIVAT->setText(masters::plainAmountText(Money::fromVariant(rate)));
+        lvwDrug->hide();
+        txtBatch->setEnabled(true);
+        txtBatch->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void PurchaseLines::listDrugs(bool fromKey) {
-    lvwDrug->clear();
-    const QString typed = txtDrug->text();
-    if (!fromKey && typed.trimmed().isEmpty()) {
-        lvwDrug->hide();
-        return;
-    }
-    // The name as typed, blanks and all, begins the item's name in capitals.
-    QSqlQuery rows = dbConn().read(
-        QStringLiteral("SELECT i.Itemcode, i.Itemname, i.Taxcode, x.TaxPercentage FROM Phma_Item i LEFT JOIN Phma_Tax "
-                       "x ON x.Taxcode = i.Taxcode WHERE ? = 1 OR unicode_upper(SUBSTR(i.Itemname, 1, ?)) = "
-                       "unicode_upper(?) ORDER BY i.Itemcode"),
-        {typed.trimmed().isEmpty() ? 1 : 0, qint32(typed.size()), typed});
-    while (rows.next()) {
-        auto* entry = new QTreeWidgetItem(lvwDrug, {textOf(rows.value(1)), rows.value(0).toString(),
-                                                    rows.value(2).isNull() ? QString() : rows.value(2).toString()});
-        entry->setData(2, Qt::UserRole, rows.value(3));
-    }
-    if (lvwDrug->topLevelItemCount() == 0) {
-        lvwDrug->hide();
+    handled(form_, QStringLiteral("listDrugs"), runtime::OnFailure::LogOnly, [&] {
+        const QString typed = txtDrug->text();
+        if (!fromKey && typed.trimmed().isEmpty()) {
+            lvwDrug->clear();
+            lvwDrug->hide();
+            return;
+        }
+        // The name as typed, blanks and all, begins the item's name in capitals.
+        QSqlQuery rows = dbConn().read(
+            QStringLiteral("SELECT i.Itemcode, i.Itemname, i.Taxcode, x.TaxPercentage FROM Phma_Item i LEFT JOIN Phma_Tax "
+                           "x ON x.Taxcode = i.Taxcode WHERE ? = 1 OR unicode_upper(SUBSTR(i.Itemname, 1, ?)) = "
+                           "unicode_upper(?) ORDER BY i.Itemcode"),
+            {typed.trimmed().isEmpty() ? 1 : 0, qint32(typed.size()), typed});
+        // Read first: a list that could not be read keeps what it showed.
+        lvwDrug->clear();
+        while (rows.next()) {
+            auto* entry = new QTreeWidgetItem(lvwDrug, {textOf(rows.value(1)), rows.value(0).toString(),
+                                                        rows.value(2).isNull() ? QString() : rows.value(2).toString()});
+            entry->setData(2, Qt::UserRole, rows.value(3));
+        }
+        if (lvwDrug->topLevelItemCount() == 0) {
+            lvwDrug->hide();
+            if (fromKey)
+                Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
+            return;
+        }
+        lvwDrug->setCurrentItem(lvwDrug->topLevelItem(0));
+        lvwDrug->setEnabled(true);
+        lvwDrug->show();
         if (fromKey)
-            Messages::show(QStringLiteral("Drug not found"), loginContext().MsgTitle, Messages::Icon::Information);
-        return;
-    }
-    lvwDrug->setCurrentItem(lvwDrug->topLevelItem(0));
-    lvwDrug->setEnabled(true);
-    lvwDrug->show();
-    if (fromKey)
-        lvwDrug->setFocus(Qt::OtherFocusReason);
+            lvwDrug->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void PurchaseLines::pickListedDrug(QTreeWidgetItem* entry) {
@@ -533,45 +550,49 @@ void PurchaseLines::putLine(int row, const PurchaseLine& l, const LineFigures& f
 }
 
 void PurchaseLines::cmdAdd_Click() {
-    if (fnValidateDetails())
-        return;
-    fnVatCalc();
-    const PurchaseLine l = lineOnFields();
-    int row = editRow_;
-    if (row < 0 || row >= spDetails->rowCount()) {
-        row = spDetails->rowCount();
-        spDetails->insertEmptyRow(row);
-    }
-    putLine(row, l, l.figures());
-    if (againstOrder_)
-        spDetails->setNumber(row, Col::OrderBal, double(pendingQty_));
-    fnCalcTotalamt();
-    clearDetail();
-    txtNoofItems->setText(QString::number(lineCount()));
-    focusDrug();
+    handled(form_, QStringLiteral("cmdAdd_Click"), runtime::OnFailure::Tell, [&] {
+        if (fnValidateDetails())
+            return;
+        fnVatCalc();
+        const PurchaseLine l = lineOnFields();
+        int row = editRow_;
+        if (row < 0 || row >= spDetails->rowCount()) {
+            row = spDetails->rowCount();
+            spDetails->insertEmptyRow(row);
+        }
+        putLine(row, l, l.figures());
+        if (againstOrder_)
+            spDetails->setNumber(row, Col::OrderBal, double(pendingQty_));
+        fnCalcTotalamt();
+        clearDetail();
+        txtNoofItems->setText(QString::number(lineCount()));
+        focusDrug();
+    });
 }
 
 void PurchaseLines::editRow(int row) {
-    if (row < 0 || row >= spDetails->rowCount())
-        return;
-    editRow_ = row;
-    cmdAdd->setText(UpdateCaption);
-    const PurchaseLine l = lineOfRow(row);
-    drug->setValue(l.itemCode, l.itemName);
-    txtBatch->setText(l.batch);
-    dtpExpiry->setDate(l.expiryDate);
-    txtPack->setText(QString::number(l.packing));
-    txtRQty->setText(QString::number(l.receivedQty));
-    txtFreeQty->setText(QString::number(l.freeQty));
-    txtPRate->setText(l.purchaseRate.toString());
-    txtIVAT->setText(l.inputVat.toString());
-    txtMRP->setText(l.mrp.toString());
-    txtOVAT->setText(l.outputVat.toString());
-    if (againstOrder_) {
-        orderLine_ = l.orderLineNo;
-        pendingQty_ = bound_ ? bound_(orderLine_, row) : 0;
-    }
-    focusDrug();
+    handled(form_, QStringLiteral("editRow"), runtime::OnFailure::LogOnly, [&] {
+        if (row < 0 || row >= spDetails->rowCount())
+            return;
+        editRow_ = row;
+        cmdAdd->setText(UpdateCaption);
+        const PurchaseLine l = lineOfRow(row);
+        drug->setValue(l.itemCode, l.itemName);
+        txtBatch->setText(l.batch);
+        dtpExpiry->setDate(l.expiryDate);
+        txtPack->setText(QString::number(l.packing));
+        txtRQty->setText(QString::number(l.receivedQty));
+        txtFreeQty->setText(QString::number(l.freeQty));
+        txtPRate->setText(l.purchaseRate.toString());
+        txtIVAT->setText(l.inputVat.toString());
+        txtMRP->setText(l.mrp.toString());
+        txtOVAT->setText(l.outputVat.toString());
+        if (againstOrder_) {
+            orderLine_ = l.orderLineNo;
+            pendingQty_ = bound_ ? bound_(orderLine_, row) : 0;
+        }
+        focusDrug();
+    });
 }
 
 void PurchaseLines::rowRemoved(int row) {
