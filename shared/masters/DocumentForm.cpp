@@ -26,9 +26,11 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent) : ui::Form(pa
 }
 
 bool DocumentForm::handle(const QString& label, const std::function<void()>& work) {
-    const bool printing = label == QLatin1String("btnPreview_Click") || label == QLatin1String("btnPrint_Click");
-    const bool tell = printing ? config_.tellPrintFailures
-                               : label == QLatin1String("btnSave_Click") || label == QLatin1String("btnDelete_Click");
+    // What the user must know of: a save, a delete, and a Preview or Print that failed
+    // (told besides logged, whatever the document).
+    static const QStringList telling{QStringLiteral("btnSave_Click"), QStringLiteral("btnDelete_Click"),
+                                     QStringLiteral("btnPreview_Click"), QStringLiteral("btnPrint_Click")};
+    const bool tell = telling.contains(label);
     return Handle(config_.windowName, label, tell ? OnFailure::Tell : OnFailure::LogOnly, work);
 }
 

@@ -44,7 +44,6 @@ struct DocumentConfig {
     bool newAfterRefusedSave = true;  // a refused right 2 or 3 starts a new document
     bool actionCarriesNumber = true;  // the user actions name the document number (else 0)
     bool textPrintFormat = true;      // print type 1 prints the text print format (else nothing)
-    bool tellPrintFailures = false;   // a failed Preview or Print is shown besides logged
 };
 
 // The document form: modes Add and Change (a shown document), the command buttons

@@ -160,7 +160,6 @@ masters::DocumentConfig registrationConfig() {
     c.msgDeleted = QStringLiteral("Information Deleted Successfully");
     c.actionCarriesNumber = false;
     c.textPrintFormat = false;
-    c.tellPrintFailures = true;
     return c;
 }
 

@@ -71,7 +71,6 @@ masters::DocumentConfig frmIPDischargeSmry::documentConfig() {
     c.documentTable = QStringLiteral("IP_DShdr");
     c.printCode = SummaryPrintCode;
     c.textPrintFormat = false;
-    c.tellPrintFailures = true;
     c.actionCarriesNumber = false;
     c.msgDeleteQuestion = QStringLiteral("Are You Sure To Delete This IP Discharge Summary");
     return c;

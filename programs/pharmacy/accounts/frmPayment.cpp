@@ -117,8 +117,7 @@ frmPayment::frmPayment(QWidget* parent)
                     .caption = Caption,
                     .printCode = PaymentPrintCode,
                     .documentKind = PaymentDocumentKind,
-                    .msgPrintQuestion = QStringLiteral("Do You Want To Print"),
-                    .tellPrintFailures = true}),
+                    .msgPrintQuestion = QStringLiteral("Do You Want To Print")}),
                    parent) {
     setWindowTitle(Caption);
     setCloseQuestion(QStringLiteral("Do you want to exit"));
