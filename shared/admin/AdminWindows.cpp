@@ -1,6 +1,7 @@
 #include "shared/admin/AdminWindows.h"
 
 #include "platform/sheet/GridTable.h"
+#include "platform/sheet/Sheet.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
@@ -68,20 +69,17 @@ namespace tervian::admin {
 
 bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, const QTableWidget& grid,
                    bool asHtml, QString* reason) {
-    bool saved = false;
+    // Read and written beside the window, with its progress and Cancel, whatever the kind.
+    // A file that could not be written (a missing folder, a full disk) is no fault of the
+    // program, and a Cancel is the user's own wish: the caller tells the reason, once.
     QString error;
-    runtime::Handle(QStringLiteral("modGenRoutines"), QStringLiteral("ExportToExcel"), runtime::OnFailure::LogOnly, [&] {
-        // Read and written beside the window, with its progress and Cancel, whatever the kind.
-        const bool written =
-            sheet::exportGridBeside(grid.window(), grid, fileName, heading, title,
-                                    asHtml ? sheet::GridFile::Html : sheet::GridFile::Workbook, &error);
-        if (!written)
-            throw runtime::AppError(1004, error);
-        saved = true;
-    });
+    const bool saved = sheet::exportGridBeside(grid.window(), grid, fileName, heading, title,
+                                               asHtml ? sheet::GridFile::Html : sheet::GridFile::Workbook, &error);
     if (reason)
         *reason = saved ? QString() : error;
     return saved;
 }
+
+bool exportCancelled(const QString& reason) { return reason == sheet::Cancelled; }
 
 }  // namespace tervian::admin

@@ -54,9 +54,12 @@ namespace tervian::admin {
 
 // The administration program's export of a list grid: a workbook (or, asked for, an HTML
 // table file) with an empty first title row, the two titles and the grid's shown columns.
-// A failure is logged ("modGenRoutines", "ExportToExcel") and returns false, its reason
-// in `reason` when one is given (for the user: the folder missing, the disk full ...).
+// A file not written returns false, its reason in `reason` when one is given (for the
+// user: the folder missing, the disk full ..., or the user's Cancel: exportCancelled);
+// nothing is shown or logged here, so the caller tells it once.
 bool ExportToExcel(const QString& fileName, const QString& heading, const QString& title, const QTableWidget& grid,
                    bool asHtml = false, QString* reason = nullptr);
+// Whether the reason ExportToExcel gave is the user's Cancel.
+bool exportCancelled(const QString& reason);
 
 }  // namespace tervian::admin

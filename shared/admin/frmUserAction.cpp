@@ -270,8 +270,12 @@ void frmUserAction::cmdExport_Click() {
             QString reason;
             // The workbook is written beside the window, with its progress and Cancel.
             if (!ExportToExcel(path, QString(), title, *grdUserAction, asHtml, &reason)) {
+                // An export that failed or was cancelled is not recorded as done. A Cancel is
+                // what the user asked for: nothing more is said of it.
+                if (exportCancelled(reason))
+                    return;
                 // The reason under the message: the user can mend a missing folder or a full
-                // disk. An export that failed or was cancelled is not recorded as done.
+                // disk.
                 Messages::show(QStringLiteral("Unable To Export The Data's !!")
                                    + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
                                Caption, Messages::Icon::Warning);

@@ -215,6 +215,7 @@ TEST_F(UserActionTest, TheExportWritesTheListedRowsAsWorkbookOrHtml) {
 
     // The user used to be told only the first line; the reason went to the log alone.
     exportAs(dir.filePath("no/such/folder/x.xlsx"), "Excel File (*.xlsx)");
+    EXPECT_EQ(messages.shown().size(), 1u) << "told once: " << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(messages.last().text, "Unable To Export The Data's !!\nThe workbook \"" + dir.filePath("no/such/folder/x.xlsx")
                                         + "\" cannot be created: its folder does not exist.");
     exportAs(dir.filePath("no/such/folder/x.htm"), "HTML File (*.htm)");
@@ -279,10 +280,14 @@ TEST_F(UserActionTest, ALongListExportsWithItsProgressAndCancelAndTheWindowNever
         exportAs(file, filter, false);
         EXPECT_TRUE(messages.saw("Data's Are Exported Successfully")) << messages.texts().join(" | ").toStdString();
         EXPECT_GT(QFileInfo(file).size(), 100000);
-        // Cancelled: told, and the earlier file stays whole.
+        // Cancelled: what the user asked for, so nothing is told (it used to be told twice,
+        // first as "UnHandled Error Occured", and logged as a fault), nothing is logged, and
+        // the earlier file stays whole.
         const qint64 earlier = QFileInfo(file).size();
+        const int errorRows = db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt();
         exportAs(file, filter, true);
-        EXPECT_EQ(messages.last().text, "Unable To Export The Data's !!\nThe export was cancelled.");
+        EXPECT_EQ(messages.texts(), QStringList()) << filter;
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), errorRows);
         EXPECT_EQ(QFileInfo(file).size(), earlier);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")), QStringList());
     }
