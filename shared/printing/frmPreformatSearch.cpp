@@ -104,8 +104,9 @@ bool frmPreformatSearch::Make_SearchQry(const QString& column, const QString& pa
     }
     if (!column.isEmpty()) {
         // The pattern is a value: "%" and "_" typed by the user act as wildcards, an
-        // apostrophe is an ordinary character.
-        where << QStringLiteral("UPPER(%1) LIKE UPPER(?)").arg(column);
+        // apostrophe is an ordinary character. The column is matched as text: a
+        // document's reference may be a number, which PostgreSQL does not put in capitals.
+        where << QStringLiteral("UPPER(CAST(%1 AS VARCHAR)) LIKE UPPER(?)").arg(column);
         values << pattern;
     }
     if (!where.isEmpty())

@@ -336,6 +336,24 @@ TEST_F(PrintFormatsTest, TheSearchBindsItsValuesAndWrapsItsList) {
     EXPECT_EQ(search.result().SearchNameText, "Name 1");
 }
 
+// A document's reference may be a number (a bill number, an admission's serial): the
+// search matches it as text on both engines. On PostgreSQL it used to fail for every
+// design ("function upper(integer) does not exist"), its list left empty.
+TEST_F(PrintFormatsTest, TheSearchMatchesANumericReferenceAsText) {
+    ScriptedMessages messages;
+    for (int i = 1; i <= 12; ++i)
+        db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatID, FormatName, FormatCode) VALUES (?, ?, ?, 1)",
+                  {i, QString("F%1").arg(i), QString("Name %1").arg(i)});
+    frmPreformatSearch search({"FormatNo", "FormatNo", "FormatName", "PRINTINGPREFORMAT", "", {}, "FormatNo"});
+    FormDriver d(search);
+    search.show();
+    auto& grid = d.find<QTableWidget>("grdSearch");
+    d.find<QLineEdit>("txtRef").setText("1");  // 1, 10, 11 and 12 begin with it
+    ASSERT_EQ(grid.rowCount(), 4) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(grid.item(3, 1)->text(), "12");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), 0);
+}
+
 TEST_F(PrintFormatsTest, SettingsAreSavedByChangedRowAndDocumentsFollowThem) {
     ScriptedMessages messages;
     db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatID, FormatName, PHeaderText, PBodyText, PFooterText, "
