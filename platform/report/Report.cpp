@@ -158,8 +158,9 @@ void writePrivately(const QString& path, const QByteArray& bytes) {
 bool tellNotPrinted(const PrintAnswer& answer, const QString& title) {
     if (answer.accepted)
         return true;
-    // Whatever asked for the print has saved its document already: the user hears that
-    // the paper will not come, and why, and the error log keeps it.
+    // The user hears that the paper will not come, why, and what to do, and the error log
+    // keeps it. Nothing is said of the entry: a print may come before any save, or with
+    // nothing to save at all.
     const QString printerName = answer.queue.isEmpty() ? QStringLiteral("the default printer")
                                                        : QStringLiteral("\"%1\"").arg(answer.queue);
     const QString document = title.isEmpty() ? QStringLiteral("Report") : title;
@@ -167,7 +168,6 @@ bool tellNotPrinted(const PrintAnswer& answer, const QString& title) {
     // print server, no default, no such queue) is set up; a job that stopped with its
     // printer prints once the printer goes again (printing it again would give two); a
     // queue that refuses the document's format (a raw text queue) will never take a PDF.
-    const QString saved = QStringLiteral("The document itself is saved; ");
     QString why, whatToDo;
     if (answer.serverDown) {
         why = QStringLiteral("the print server is not running, so %1 cannot be reached (%2)").arg(printerName, answer.reason);
@@ -192,7 +192,7 @@ bool tellNotPrinted(const PrintAnswer& answer, const QString& title) {
         whatToDo = QStringLiteral("print it again when the printer is ready.");
     }
     const QString text =
-        QStringLiteral("The document \"%1\" was not printed: %2.\r\n%3%4").arg(document, why, saved, whatToDo);
+        QStringLiteral("The document \"%1\" was not printed: %2.\r\nWhat to do: %3").arg(document, why, whatToDo);
     logError(QStringLiteral("Report"), QStringLiteral("PrintOut"), ReportError(text));
     ui::Messages::warning(text);
     return false;

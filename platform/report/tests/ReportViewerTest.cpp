@@ -281,7 +281,7 @@ TEST_F(ReportViewerTest, APrintTheServiceRefusesIsToldAndLoggedOnEveryPath) {
     EXPECT_FALSE(report->printOut(false, 2, true));
     const QString told = QStringLiteral(
         "The document \"Fixture\" was not printed: \"slips\" refused it: client-error-document-format-not-supported.\r\n"
-        "The document itself is saved; this printer does not take PDF documents (a raw text queue never does): print "
+        "What to do: this printer does not take PDF documents (a raw text queue never does): print "
         "it to a printer that takes PDF, or make one the default printer.");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.last().text, told);
