@@ -86,16 +86,30 @@ struct PassOverRefusal {
     }
 };
 
+// The passing over still waiting for its refusal: a right read after it (another
+// window's, later in the same action) ends it, so that read's own refusal is told.
+std::weak_ptr<PassOverRefusal::State> waitingPassOver;
+
 void passOverTheRefusalThatFollows() {
     auto state = std::make_shared<PassOverRefusal::State>();
     state->before = ui::Messages::handler();
     ui::Messages::setHandler(PassOverRefusal{state});
+    waitingPassOver = state;
     QTimer::singleShot(0, [state] { PassOverRefusal::end(state); });
+}
+
+void endWaitingPassOver() {
+    if (const std::shared_ptr<PassOverRefusal::State> state = waitingPassOver.lock())
+        PassOverRefusal::end(state);
+    waitingPassOver.reset();
 }
 
 }  // namespace
 
 std::optional<bool> readUserRight(const QString& formName, int rightNumber) {
+    // The refusal that follows now is this read's, never the one a failed read before it
+    // passed over.
+    endWaitingPassOver();
     try {
         return readRight(formName, rightNumber);
     } catch (const db::DbError& error) {

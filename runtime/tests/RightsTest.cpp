@@ -1,3 +1,4 @@
+#include "platform/db/UserAction.h"
 #include "platform/ui/Form.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
@@ -5,7 +6,10 @@
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -171,4 +175,36 @@ TEST_F(RightsTest, TerminateAsksOnlyWhenTold) {
     Terminate(false, window);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// A right that could not be read is told as the database's fault, and the caller's
+// refusal that follows is passed over (the user may well hold the right). A refusal of
+// another window's right read later in the same action used to be passed over too, so a
+// right really refused was told nothing.
+TEST_F(RightsTest, AFailedReadPassesOverOnlyItsOwnRefusalNotALaterReadsRefusal) {
+    signIn(5);
+    grant(5, "frmCity", "DataSave", 0);
+    // The user's action: a key, as the program sees it.
+    QWidget target;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&target, &key);
+    ASSERT_TRUE(db::handlingUserAction());
+    messages.clear();
+    loginContext().DbConn->close();
+    EXPECT_FALSE(Get_UserRights("frmState", RightSave));
+    const QStringList fault = messages.texts();
+    ASSERT_EQ(fault.size(), 1) << "the fault told";
+    Messages::show("Access Denied", "Tervian", Messages::Icon::Critical);  // the caller's refusal: passed over
+    EXPECT_EQ(messages.texts(), fault);
+
+    EXPECT_FALSE(Get_UserRights("frmState", RightSave));  // a read that fails again passes over its own
+    loginContext().DbConn = database().connect();
+    EXPECT_FALSE(Get_UserRights("frmCity", RightSave));
+    Messages::show("Access Denied", "Tervian", Messages::Icon::Critical);  // this read's own refusal
+    EXPECT_EQ(messages.texts().size(), fault.size() + 1 + 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.texts().last(), "Access Denied");
+    // The action ends as the program turns to its timers again.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(db::handlingUserAction());
 }
