@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PasteBound.h"
 #include "runtime/LoginContext.h"
 
 #include <QComboBox>
@@ -19,7 +20,7 @@ namespace tervian::ui {
 namespace {
 
 constexpr const char* ColumnProperty = StoredColumnProperty;
-constexpr char LimitProperty[] = "tervianColumnLimit";
+constexpr const char* LimitProperty = LineBoxLimitProperty;
 constexpr char NotStoredProperty[] = "tervianNotStored";
 
 using Lengths = QHash<QString, int>;  // "table.column" in small letters
@@ -88,6 +89,8 @@ void limitLines(Box& box, int limit) {
     box.setProperty(LimitProperty, limit);
     if (!first)
         return;
+    // A paste is cut to the room left before the box lays it out.
+    boundPastes(box);
     QObject::connect(&box, &Box::textChanged, &box, [&box] {
         const int most = box.property(LimitProperty).toInt();
         const QString text = box.toPlainText();

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlCharacters.h"
 #include "platform/ui/KeyScheme.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PasteBound.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/TypedLookup.h"
 
@@ -124,6 +125,10 @@ bool Form::isEntryField(const QWidget* widget) {
 void Form::showEvent(QShowEvent* event) {
     for (QLineEdit* field : findChildren<QLineEdit*>())
         dropControlCharacters(*field);
+    for (QPlainTextEdit* box : findChildren<QPlainTextEdit*>())
+        boundPastes(*box);
+    for (QTextEdit* box : findChildren<QTextEdit*>())
+        boundPastes(*box);
     watchButtons();
     QDialog::showEvent(event);
     if (event->spontaneous())

@@ -7,6 +7,7 @@
 
 #include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
+#include "platform/ui/PasteBound.h"
 #include "testing/TestMain.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QTextEdit>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
@@ -257,6 +260,61 @@ TEST_F(ColumnLimitTest, ATextTheDatabaseRefusedAsTooLongIsToldAtTheBoxOfItsColum
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ERRENTRY").toInt(), logged);
     });
     EXPECT_TRUE(reached);
+}
+
+}  // namespace
+
+namespace {
+
+// A megabyte of one word pasted (Ctrl+V) into every box of several lines of every window:
+// the box takes what it has room for (its column's length, else one paste's most) before
+// it lays the text out, tells what was left out, and the window never waits long. Qt laid
+// the whole word out first, freezing the window for over 30 s (the case sheet's
+// complaints, the X-ray details, the query tool, the medical certificate, the report
+// setting).
+TEST_F(ColumnLimitTest, AMegabytePastedIntoABoxOfSeveralLinesIsCutBeforeItIsLaidOutAndTold) {
+    const QString word(1 << 20, QChar('W'));
+    QStringList faults;
+    int boxes = 0;
+    qint64 longest = 0;
+    tt::forEachProgramWindow(
+        [&](const char*, const QString& name, QWidget& window) {
+            window.show();
+            QApplication::processEvents();
+            for (QWidget* box : window.findChildren<QWidget*>()) {
+                auto* plain = qobject_cast<QPlainTextEdit*>(box);
+                auto* rich = qobject_cast<QTextEdit*>(box);
+                if (!plain && !rich)
+                    continue;
+                const int limit = ui::boxLimit(*box) > 0 ? ui::boxLimit(*box) : ui::MaxPastedCharacters;
+                ++boxes;
+                const QString where = name + "/" + box->objectName();
+                box->setEnabled(true);
+                plain ? plain->setReadOnly(false) : rich->setReadOnly(false);
+                plain ? plain->clear() : rich->clear();
+                box->setFocus();
+                QApplication::clipboard()->setText(word);
+                messages.clear();
+                QElapsedTimer clock;
+                clock.start();
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                QApplication::processEvents();
+                longest = std::max(longest, clock.elapsed());
+                const qsizetype held = plain ? plain->toPlainText().size() : rich->toPlainText().size();
+                if (held != limit)
+                    faults << where + QString(": holds %1 of its %2").arg(held).arg(limit);
+                if (messages.texts().size() != 1 || !messages.texts().value(0).contains(QString::number(limit)))
+                    faults << where + ": told " + messages.texts().join(" | ");
+                plain ? plain->clear() : rich->clear();
+            }
+        },
+        true);
+    std::cout << boxes << " boxes of several lines; the longest paste took " << longest << " ms\n";
+    EXPECT_GT(boxes, 3);
+    // Judged far from the freeze it mends (the machine may be loaded): the paste lays out
+    // only what the box takes.
+    EXPECT_LT(longest, 500);
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
 }  // namespace
