@@ -14,6 +14,7 @@
 #include "bench/BenchSupport.h"
 #include "platform/db/Transaction.h"
 #include "programs/ip/wards/frmIPBedStatus.h"
+#include "runtime/Application.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "testing/ScriptedMessages.h"
@@ -140,7 +141,7 @@ bool runEngine(const char* engine, int repeat) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tervian::runtime::Application app(argc, argv);
     const int repeat = std::max(1, bench::option(app.arguments(), "--repeat", 21));
     return bench::onBothEngines([&](const char* engine) { return runEngine(engine, repeat); });
 }

@@ -12,6 +12,7 @@
 
 #include "bench/BenchSupport.h"
 #include "platform/db/Transaction.h"
+#include "runtime/Application.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
 #include "testing/ScriptedMessages.h"
@@ -145,7 +146,7 @@ int run(const tervian::testing::FreshDatabase& fresh, int doctors, int repeat) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tervian::runtime::Application app(argc, argv);
     int doctors = 3000;
     int repeat = 25;
     const QStringList args = app.arguments();

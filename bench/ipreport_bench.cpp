@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "programs/ip/reports/IpReportQueries.h"
 #include "programs/ip/reports/IpReports.h"
+#include "runtime/Application.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
@@ -74,7 +75,7 @@ bool runEngine(const char* engine, int billsADay, int repeat) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // fonts and painting need the application
+    tervian::runtime::Application app(argc, argv);  // fonts and painting need the application
     const int billsADay = std::max(1, bench::option(app.arguments(), "--bills-a-day", 300));
     const int repeat = std::max(1, bench::option(app.arguments(), "--repeat", 5));
     ip::registerIPReportQueries();

@@ -14,6 +14,7 @@
 #include "platform/report/NamedQueries.h"
 #include "programs/lab/reports/LabReportViews.h"
 #include "programs/lab/reports/LabReports.h"
+#include "runtime/Application.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
@@ -148,7 +149,7 @@ bool runEngine(const char* name, int perDay, int runs) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // fonts and pages need the application
+    tervian::runtime::Application app(argc, argv);  // fonts and pages need the application
     const int perDay = bench::option(app.arguments(), "--per-day", 200);
     const int runs = bench::option(app.arguments(), "--runs", 20);
     return bench::onBothEngines([&](const char* name) { return runEngine(name, perDay, runs); });

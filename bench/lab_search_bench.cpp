@@ -13,6 +13,7 @@
 #include "programs/lab/search/frmTestList.h"
 
 #include "bench/BenchSupport.h"
+#include "runtime/Application.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
@@ -215,7 +216,7 @@ bool runEngine(const char* engine, int invoices, int repeat) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tervian::runtime::Application app(argc, argv);
     int invoices = 60000;
     int repeat = 9;
     const QStringList args = app.arguments();

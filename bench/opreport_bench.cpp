@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "programs/op/reports/OpReports.h"
 #include "programs/op/reports/ReportQueries.h"
+#include "runtime/Application.h"
 #include "runtime/LoginContext.h"
 #include "shared/reports/ReportCatalogue.h"
 #include "testing/TestDatabase.h"
@@ -69,7 +70,7 @@ bool runEngine(const char* engine, int visitsADay, int repeat) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // fonts and painting need the application
+    tervian::runtime::Application app(argc, argv);  // fonts and painting need the application
     const int visitsADay = std::max(1, bench::option(app.arguments(), "--visits-a-day", 400));
     const int repeat = std::max(1, bench::option(app.arguments(), "--repeat", 5));
     op::registerOPReportQueries();

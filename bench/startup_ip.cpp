@@ -16,6 +16,7 @@
 #include "programs/ip/IpShell.h"
 #include "programs/ip/frmLoginIP.h"
 #include "programs/ip/frmMainIP.h"
+#include "runtime/Application.h"
 #include "runtime/CommandLine.h"
 #include "runtime/DayCounts.h"
 #include "runtime/LoginContext.h"
@@ -273,7 +274,7 @@ bool measure(const Program& program) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tervian::runtime::Application app(argc, argv);
     prepare();
     const bool inPatient = measure(InPatient);
     const bool insurance = measure(Insurance);

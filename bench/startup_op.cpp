@@ -14,6 +14,7 @@
 
 #include "platform/ui/Messages.h"
 #include "programs/op/frmMainOP.h"
+#include "runtime/Application.h"
 #include "runtime/CommandLine.h"
 #include "runtime/DayCounts.h"
 #include "runtime/LoginContext.h"
@@ -261,7 +262,7 @@ const char* const Programs[] = {"TervianGateway", "TervianOP", "TervianIP", "Ter
 int main(int argc, char** argv) {
     if (argc > 1 && qstrcmp(argv[1], "--bare-dialog") == 0) {
         // The bare side of the start: a Qt dialog shown, from this benchmark's own process.
-        QApplication app(argc, argv);
+        tervian::runtime::Application app(argc, argv);
         QDialog dialog;
         dialog.setObjectName(QStringLiteral("BareDialog"));
         dialog.show();
@@ -273,7 +274,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bool ok = true;
     {
-        QApplication app(argc, argv);
+        tervian::runtime::Application app(argc, argv);
         prepare();
         const double ours = startUpToMainWindow();
         const double bare = bareEngineSameReads();

@@ -13,6 +13,7 @@
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "programs/pharmacy/shell/frmLoginPHARMA.h"
 #include "programs/pharmacy/shell/frmMainPHARMA.h"
+#include "runtime/Application.h"
 #include "runtime/CommandLine.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Password.h"
@@ -232,7 +233,7 @@ bool countsUseTheirIndexes() {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tervian::runtime::Application app(argc, argv);
     prepare();
     pharma::registerPharmacyForms();
     startUpToMainWindow(true);  // once to warm the caches of both

@@ -13,6 +13,7 @@
 #include "platform/report/NamedQueries.h"
 #include "kit/textprint/PrintJob.h"
 #include "kit/textprint/PrintJobState.h"
+#include "runtime/Application.h"
 #include "runtime/LoginContext.h"
 #include "testing/TestDatabase.h"
 
@@ -106,7 +107,7 @@ bool runEngine(const char* engine, int repeat) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tervian::runtime::Application app(argc, argv);
     const int repeat = std::max(1, bench::option(app.arguments(), "--repeat", 9));
     return bench::onBothEngines([&](const char* engine) { return runEngine(engine, repeat); });
 }

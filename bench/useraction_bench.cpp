@@ -10,6 +10,7 @@
 //   tervian-bench-useraction [--rows N] [--repeat R]
 
 #include "bench/BenchSupport.h"
+#include "runtime/Application.h"
 #include "runtime/LoginContext.h"
 #include "shared/admin/UserActionRecords.h"
 #include "testing/TestDatabase.h"
@@ -140,7 +141,7 @@ bool runOn(db::Engine engine, int rows, int repeat) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    tervian::runtime::Application app(argc, argv);
     int rows = 2000000;
     int repeat = 5;
     const QStringList args = app.arguments();
