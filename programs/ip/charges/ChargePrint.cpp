@@ -1,5 +1,6 @@
 #include "programs/ip/charges/ChargePrint.h"
 
+#include "platform/db/Money.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Templates.h"
 #include "shared/registration/RegistrationPrint.h"
@@ -65,7 +66,7 @@ const QString BillStatusSql = QStringLiteral(
     "WHERE s.Patienttype = 'IP' AND s.Active = 1 "
     "UNION ALL SELECT 4, i.Ipno, i.InvoiceDate, 'Lab : Details refer Invoice no.: ' || CAST(i.InvoiceNo AS VARCHAR(20)), "
     "i.Netamount, COALESCE(i.Rcvdamount, 0) + COALESCE(i.duepayment, 0), i.InvoiceNo FROM LABInvoice i "
-    "WHERE i.Patienttype = 'IP' AND i.Activeflag = 1 AND i.DueAmount > 0) x "
+    "WHERE i.Patienttype = 'IP' AND i.Activeflag = 1 AND ") + db::MoneySql::paise(QStringLiteral("i.DueAmount")) + QStringLiteral(" > 0) x "
     "INNER JOIN IP_Admission a ON a.IPNo = x.IPno ") + StayJoins + QStringLiteral(
     "WHERE x.IPno = ? ORDER BY x.Section, x.Transdate, x.DocNo");
 
