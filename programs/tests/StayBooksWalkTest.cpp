@@ -10,6 +10,7 @@
 #include "programs/ip/charges/tests/AccountsFixture.h"
 #include "programs/tests/StayBooks.h"
 
+#include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/discharge/DischargeRecords.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
@@ -657,6 +658,16 @@ TEST_F(StayBooksWalkTest, AReturnsShareOfItsBillIsWorkedOutAgainWhenADocumentUnd
                                                  "Expirydate) VALUES (1, 1, 'P105', 1000, 10.50, ?)",
                                                  {QDate::currentDate().addYears(2)}, "StockCode")
                              .toInt();
+    ip::registerIPPrintQueries();
+    // The stay's running bill as printed: the balance of its lines, added up in paise.
+    const auto printed = [&] {
+        QSqlQuery rows = report::NamedQueries::run(db(), QStringLiteral("SP_RptIP_BillStatus"),
+                                                   {{QStringLiteral("@Companycode"), 1}, {QStringLiteral("@IPNo"), ipNo}});
+        Money balance;
+        while (rows.next())
+            balance += Money::fromVariant(rows.value("LineBalance"));
+        return balance.toString();
+    };
     const auto books = [&](const char* stay) {
         EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
         EXPECT_EQ(testing::stay::ledgerBalance(db(), ledger).toString(), QString::fromLatin1(stay));
@@ -718,6 +729,7 @@ TEST_F(StayBooksWalkTest, AReturnsShareOfItsBillIsWorkedOutAgainWhenADocumentUnd
         books("0.00");
         c.then(s.salesCode, first);
         books(c.stay);
+        EXPECT_EQ(printed(), QString::fromLatin1(c.stay)) << "the bill status print shows what the final bill will";
 
         ip::FinalBill bill = gatheredBill(false);
         ip::Save_NewFinalBill(bill);
@@ -1100,7 +1112,7 @@ TEST_P(StayBooksWalk, KeepsTheStaysLedgerEqualToItsFinalBill) {
     EXPECT_GT(stays_, 0) << "no stay was settled and discharged";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, StayBooksWalk, ::testing::Values(7u, 111u, 2026u));
+INSTANTIATE_TEST_SUITE_P(Seeds, StayBooksWalk, ::testing::Values(7u, 111u, 2026u, 4242u, 90210u));
 
 }  // namespace
 }  // namespace tervian
