@@ -296,7 +296,7 @@ void Grid_KeyHelper(int keyCode, QTableWidget& grid) {
 QString owedInvoiceSql(const QString& alias) {
     return QStringLiteral("%1 > 0 AND NOT (COALESCE(%2.Patienttype, '') = 'IP' AND EXISTS (SELECT 1 FROM IP_FinalBill "
                           "f WHERE f.IPno = %2.Ipno AND f.Activeflag = 1))")
-        .arg(db::MoneySql::paise(QStringLiteral("COALESCE(%1.BillDue, %1.DueAmount, 0)").arg(alias)), alias);
+        .arg(db::MoneySql::paise(QStringLiteral("COALESCE(%1.BillDue, 0)").arg(alias)), alias);
 }
 
 }  // namespace tervian::lab

@@ -120,8 +120,9 @@ void Show_DayCounts();
 QDate countingDate();
 
 // The one rule of what a laboratory invoice still owes, as a condition over its row
-// (`alias`, the table's name or alias, written in code): a due of at least a paisa,
-// compared in whole paise (db::MoneySql), on an invoice that is not an in-patient's whose
+// (`alias`, the table's name or alias, written in code): a balance (BillDue, which every
+// save of an invoice writes and a due receipt takes from) of at least a paisa, compared
+// in whole paise (db::MoneySql), on an invoice that is not an in-patient's whose
 // stay's final bill is made, which took over its due. Every list that offers an invoice
 // as owed (the due search, the dues report, an outside laboratory's payment grid) keeps to
 // it, as the saves that take money on an invoice refuse a finally billed stay's.
