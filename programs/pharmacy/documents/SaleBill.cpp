@@ -118,6 +118,10 @@ std::vector<PostedReturn> postedReturnsOf(qint32 salesCode, qint16 yearCode) {
 
 std::vector<ReturnShare> postReturnsOf(qint32 salesCode, qint16 yearCode, bool payerChanged,
                                        const std::function<void(const BillStanding&)>& check) {
+    // A bill without returns has no share to work out, and nothing to check unless asked.
+    std::vector<PostedReturn> returns = postedReturnsOf(salesCode, yearCode);
+    if (returns.empty() && !check)
+        return {};
     const std::optional<BillStanding> bill = billStanding(salesCode, yearCode);
     if (!bill)
         return {};
@@ -125,7 +129,6 @@ std::vector<ReturnShare> postReturnsOf(qint32 salesCode, qint16 yearCode, bool p
     const qint32 payer = bill->isInPatient() ? accounts::StayAccounts::ledgerOf(bill->ipNo) : Ledger::Cash;
     // The bill as each return found it when made in turn: none of its returns yet. Every
     // share is worked out, and the bill checked, before anything is written.
-    std::vector<PostedReturn> returns = postedReturnsOf(salesCode, yearCode);
     std::vector<std::pair<Money, Money>> shares;  // each return's refund and posting
     BillStanding after = *bill;
     after.returned = after.refunded = Money();

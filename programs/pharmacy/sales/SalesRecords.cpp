@@ -663,10 +663,10 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
                                saleVoucherAmount(sale), saleVoucherLines(sale));
     // What each return took off the bill is worked out again on the bill as it now stands
     // (its net, what was paid on it, its payer).
-    postReturnsOf(sale.salesCode, sale.yearCode, newPayer, [&](const BillStanding& standing) {
-        if (sale.isInPatient())
-            checkPaidAgainstReturns(standing);
-    });
+    if (sale.isInPatient())
+        postReturnsOf(sale.salesCode, sale.yearCode, newPayer, checkPaidAgainstReturns);
+    else
+        postReturnsOf(sale.salesCode, sale.yearCode, newPayer);
     if (newPayer)
         repostReceiptsOf(sale.salesCode, sale.yearCode);
     unit.commit();
