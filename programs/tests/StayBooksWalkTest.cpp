@@ -27,6 +27,7 @@
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/frmSalesReturn.h"
+#include "programs/pharmacy/returns/frmSearchSR.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/frmSales.h"
 #include "shared/masters/SaveResult.h"
@@ -887,11 +888,24 @@ TEST_F(StayBooksWalkTest, AnInvoiceOwingNothingIsOfferedAsOwedByNoList) {
     EXPECT_EQ(offered(settled.InvoiceNo), QStringList());
     EXPECT_EQ(accounts::StayAccounts::unpostedLabBalance(ipNo).toString(), "0.00");
 
-    // 300.00 less 50.00 at the counter, its due collected with the stay's final bill.
+    // 300.00 less 50.00 at the counter, its due collected with the stay's final bill; and a
+    // pharmacy credit bill of the stay, which the customer receipt's bill list offers.
     lab::Invoice billed = stayInvoice(true, true);
     billed.Rcvdamount = rupees("50");
     lab::saveNewInvoice(billed);
     EXPECT_EQ(offered(billed.InvoiceNo), everyList) << "a due of 250.00";
+    pharma::PharmaSale sale = staySale(1, 2);
+    sale.totalAmt = sale.netAmt = sale.dueAmt = rupees("21");
+    pharma::Save_NewSale(sale, 0);
+    const auto receiptOffers = [&] {
+        pharma::frmSearchSR bills(pharma::frmSearchSR::ReceiptCaller);
+        const auto* list = bills.findChild<QTreeWidget*>("lvwDetails");
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0).toInt() == sale.salesCode)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(receiptOffers()) << "a due of 21.00";
     ip::FinalBill bill = gatheredBill(false);
     ip::Save_NewFinalBill(bill);
     ip::FinalBillCollection collection;
@@ -903,6 +917,7 @@ TEST_F(StayBooksWalkTest, AnInvoiceOwingNothingIsOfferedAsOwedByNoList) {
     EXPECT_EQ(testing::stay::ledgerBalance(db(), ledger).toString(), "0.00");
     // The gathering is the final bill's own, which shows the invoice as the bill collected it.
     EXPECT_EQ(offered(billed.InvoiceNo), QStringList{"the stay's gathering"});
+    EXPECT_FALSE(receiptOffers()) << "the stay's pharmacy bill, collected with its final bill";
     EXPECT_EQ(offered(settled.InvoiceNo), QStringList());
 }
 
