@@ -202,4 +202,10 @@ QString Money::toString() const {
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString MoneySql::paise(const QString& expression) {
+    return QStringLiteral("CAST(ROUND((%1) * 100) AS BIGINT)").arg(expression);
+}
+
+QString MoneySql::toPaisa(const QString& expression) { return QStringLiteral("ROUND(%1, 2)").arg(expression); }
+
 }  // namespace tervian::db

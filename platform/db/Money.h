@@ -94,4 +94,17 @@ private:
 // invoice.
 inline constexpr Money::Rounding RupeeHalfToEven{Money::Half::ToEven, 100};
 
+// Money in a statement's own arithmetic. SQLite keeps a NUMERIC with a fraction as a
+// double, so a stored amount moved by another (a due lowered by a receipt) or a sum of
+// amounts may lie a hair off the paisa there (a due settled to the paisa reads 2.8e-14):
+// a statement compares money in whole paise, on both engines alike, and an update that
+// moves a stored amount stores it to the paisa. `expression` is SQL written in code.
+namespace MoneySql {
+// The amount of `expression` in whole paise, an integer on both engines: what a condition
+// compares with 0 or with a bound amount's paise (Money::paise()).
+QString paise(const QString& expression);
+// `expression` rounded to the paisa, the value a bound amount of it would store.
+QString toPaisa(const QString& expression);
+}  // namespace MoneySql
+
 }  // namespace tervian::db

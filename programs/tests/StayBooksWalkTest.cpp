@@ -1,7 +1,7 @@
 // Random walks over stays' lives through the records entry points their windows call:
 // admission, charge bills and advance receipts with their changes and removals, pharmacy
 // bills on the stay (cash and credit) with their customer receipts and returns before and
-// after them, laboratory invoices on the stay with their changes, removals and due
+// after them, returns changed and removed and bills' discounts changed after later returns, laboratory invoices on the stay with their changes, removals and due
 // receipts (saved and removed), the final bill
 // (gathered Auto or Manual, with a typed row now and then) and its removal, its collection
 // and due entries, and the discharge, after which the next patient is admitted. After
@@ -10,6 +10,7 @@
 #include "programs/ip/charges/tests/AccountsFixture.h"
 #include "programs/tests/StayBooks.h"
 
+#include "programs/ip/charges/ChargePrint.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/discharge/DischargeRecords.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
@@ -20,9 +21,13 @@
 #include "programs/lab/dues/DueRecords.h"
 #include "programs/lab/invoice/InvoiceRecords.h"
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
+#include "programs/lab/reports/LabReportViews.h"
+#include "programs/lab/search/LabPickDialogs.h"
+#include "platform/report/NamedQueries.h"
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 #include "programs/pharmacy/returns/ReturnRecords.h"
 #include "programs/pharmacy/returns/frmSalesReturn.h"
+#include "programs/pharmacy/returns/frmSearchSR.h"
 #include "programs/pharmacy/sales/SalesRecords.h"
 #include "programs/pharmacy/sales/frmSales.h"
 #include "shared/masters/SaveResult.h"
@@ -32,6 +37,7 @@
 #include "testing/TestMain.h"
 
 #include <QSqlQuery>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <random>
@@ -164,6 +170,26 @@ protected:
         l.stockCode = stockCode;
         return l;
     }
+    // An "IP" credit bill of the stay of the batch's units, its amounts left to the case.
+    pharma::PharmaSale staySale(qint32 stockCode, qint64 units) {
+        pharma::PharmaSale s;
+        s.patientType = QStringLiteral("IP");
+        s.patientTypeCode = 1;
+        s.patientName = QStringLiteral("PATIENT");
+        s.patientCode = patient_;
+        s.ipNo = ipNo;
+        s.lines = {saleLine(stockCode, units)};
+        s.salesType = QStringLiteral("Credit");
+        return s;
+    }
+    // The stay's pharmacy documents, its final bill and every voucher removed, for a
+    // table's next case on the same stay.
+    void clearPharmacyAndFinalBill() {
+        for (const char* table : {"IP_FinalBill", "IP_FinalBilldtl", "Phtr_SalesReturnDetail", "Phtr_SalesReturnMaster",
+                                  "Phtr_ReceiptDetail", "Phtr_ReceiptMaster", "Phtr_SalesDtl", "Phtr_Sales",
+                                  "Acc_Voucherdtl", "Acc_Voucher"})
+            db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
     // Amounts as the window works them out: a discount now and then, paid at the counter
     // (in part or whole) or on credit.
     void workOut(pharma::PharmaSale& s, bool cash) {
@@ -182,13 +208,7 @@ protected:
         s.dueAmt = a.due;
     }
     QString newSale() {
-        pharma::PharmaSale s;
-        s.patientType = QStringLiteral("IP");
-        s.patientTypeCode = 1;
-        s.patientName = QStringLiteral("PATIENT");
-        s.patientCode = patient_;
-        s.ipNo = ipNo;
-        s.lines = {saleLine(1, between(1, 8))};
+        pharma::PharmaSale s = staySale(1, between(1, 8));
         if (chance(50))
             s.lines.push_back(saleLine(2, between(1, 3)));
         const bool cash = chance(40);
@@ -259,11 +279,66 @@ protected:
             .arg(no)
             .arg(what.join(' '), r.returnValue.toString(), r.refundValue.toString());
     }
+    // A return on one of the stay's bills; 0 for none.
+    qint32 anyReturn() {
+        return anyOf("SELECT r.Returnno FROM Phtr_SalesReturnMaster r JOIN Phtr_Sales s ON s.SalesCode = r.Salescode "
+                     "AND s.Yearcode = r.SalesRefYearCode AND s.Companycode = r.Companycode WHERE s.Patienttype = 'IP' "
+                     "AND s.IPno = ? AND r.Activeflag = 1",
+                     {ipNo});
+    }
     QString removeReturn() {
-        const qint32 no = anyOf("SELECT Returnno FROM Phtr_SalesReturnMaster WHERE Activeflag = 1");
+        const qint32 no = anyReturn();
         if (no == 0)
             return "no return";
         return QStringLiteral("return %1 removed: %2").arg(no).arg(pharma::Delete_Return(no, year()));
+    }
+    // A return changed after the bill's later returns and receipts: each line to any
+    // quantity up to what the bill's other returns left of it.
+    QString changeReturn() {
+        const qint32 no = anyReturn();
+        if (no == 0)
+            return "no return to change";
+        std::optional<pharma::SalesReturn> r = pharma::Load_Return(no, year());
+        r->lines.clear();
+        QStringList what;
+        for (const pharma::ReturnableLine& b : pharma::returnableLines(r->salesCode, r->salesYearCode, no, year())) {
+            pharma::ReturnLine l = b.line;
+            l.returnQty = between(0, int(b.balance()));
+            what << QString::number(l.returnQty);
+            r->lines.push_back(l);
+        }
+        const bool done = pharma::Update_Return(*r);
+        return QStringLiteral("return %1 on bill %2 changed to %3 (%4, paid back %5): %6")
+            .arg(no)
+            .arg(r->salesCode)
+            .arg(what.join(' '), r->returnValue.toString(), r->refundValue.toString())
+            .arg(done);
+    }
+    // A bill's discount changed after its returns and receipts, its lines as they are.
+    QString changeSaleDiscount() {
+        const qint32 no = anyOf("SELECT s.SalesCode FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? AND "
+                                "s.Active = 1 AND EXISTS (SELECT 1 FROM Phtr_SalesReturnMaster r WHERE r.Salescode = "
+                                "s.SalesCode AND r.SalesRefYearCode = s.Yearcode AND r.Activeflag = 1)",
+                                {ipNo});
+        if (no == 0)
+            return "no pharmacy bill with returns";
+        std::optional<pharma::PharmaSale> s = pharma::Load_Sale(no, year());
+        const bool cash = s->salesType.trimmed() == QLatin1String("Cash");
+        const Money discount = chance(40) ? Money() : Money::fromPaise(between(1, 40) * 25);
+        const std::optional<pharma::SaleAmounts> a =
+            pharma::workOutAmounts(s->totalAmt, "Rs.", discount, cash,
+                                   cash ? std::optional<Money>(s->amountReceived) : std::nullopt);
+        if (!a)
+            return QStringLiteral("pharmacy bill %1: no discount of %2").arg(no).arg(discount.toString());
+        s->disType = a->discount.isZero() ? QString() : QStringLiteral("Rs.");
+        s->disPrcnt = s->discountAmount = a->discount;
+        s->netAmt = a->net;
+        s->amountReceived = a->received;
+        s->dueAmt = a->due;
+        return QStringLiteral("pharmacy bill %1's discount changed to %2 (net %3, counter %4): %5")
+            .arg(no)
+            .arg(a->discount.toString(), a->net.toString(), a->received.toString())
+            .arg(pharma::Update_Sale(*s, 0));
     }
 
     // Laboratory invoices on the stay and their due receipts.
@@ -467,6 +542,8 @@ bool StayBooksWalkTest::run(unsigned seed, int steps) {
                           &StayBooksWalkTest::newPharmacyReceipt, &StayBooksWalkTest::removePharmacyReceipt,
                           &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::newReturn,
                           &StayBooksWalkTest::newReturn,          &StayBooksWalkTest::removeReturn,
+                          &StayBooksWalkTest::changeReturn,       &StayBooksWalkTest::changeReturn,
+                          &StayBooksWalkTest::changeSaleDiscount, &StayBooksWalkTest::changeSaleDiscount,
                           &StayBooksWalkTest::newInvoice,         &StayBooksWalkTest::newInvoice,
                           &StayBooksWalkTest::newLabDueReceipt,   &StayBooksWalkTest::newLabDueReceipt,
                           &StayBooksWalkTest::changeOrRemoveInvoice, &StayBooksWalkTest::changeOrRemoveInvoice,
@@ -526,14 +603,7 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pharma::PharmaSale s;
-        s.patientType = QStringLiteral("IP");
-        s.patientTypeCode = 1;
-        s.patientName = QStringLiteral("PATIENT");
-        s.patientCode = patient_;
-        s.ipNo = ipNo;
-        s.lines = {saleLine(batch, 10)};
-        s.salesType = QStringLiteral("Credit");
+        pharma::PharmaSale s = staySale(batch, 10);
         s.totalAmt = s.netAmt = s.dueAmt = rs(100);
         pharma::Save_NewSale(s, 0);
         if (rs(0) != Money::fromString(QString::fromLatin1(c.paidLater))) {
@@ -573,10 +643,107 @@ TEST_F(StayBooksWalkTest, APharmacyBillsMoneyClosesTheStaysLedgerAtItsFinalBill)
         EXPECT_EQ(ledgerAt(pharma::SalesLedger), c.sales);
         EXPECT_EQ(ledgerAt(runtime::Ledger::Cash), c.cash);
 
-        for (const char* table : {"IP_FinalBill", "IP_FinalBilldtl", "Phtr_SalesReturnDetail", "Phtr_SalesReturnMaster",
-                                  "Phtr_ReceiptDetail", "Phtr_ReceiptMaster", "Phtr_SalesDtl", "Phtr_Sales",
-                                  "Acc_Voucherdtl", "Acc_Voucher"})
-            db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        clearPharmacyAndFinalBill();
+    }
+}
+
+// Used to fix a return's share of its bill at its save: a credit bill of 5 x 10.50 less
+// 2.50 (net 50.00), return 1 of 2 units taking 21.00 off the stay and return 2 of 3 units
+// only the 29.00 the bill still stood for; then return 1 removed or changed, or the
+// bill's discount changed, left the later return's 29.00 standing and the stay's ledger
+// 2.50, 2.00 or -5.00 away from its final bill once collected. Every share is worked out
+// again in the change's own save, so each order closes the stay at 0.00.
+TEST_F(StayBooksWalkTest, AReturnsShareOfItsBillIsWorkedOutAgainWhenADocumentUnderItChanges) {
+    TERVIAN_REQUIRE_ENGINE();
+    const qint32 batch = db().insertReturningKey("INSERT INTO Phtr_Stock (Itemcode, SupplierCode, Batch, Qty, MRP, "
+                                                 "Expirydate) VALUES (1, 1, 'P105', 1000, 10.50, ?)",
+                                                 {QDate::currentDate().addYears(2)}, "StockCode")
+                             .toInt();
+    ip::registerIPPrintQueries();
+    // The stay's running bill as printed: the balance of its lines, added up in paise.
+    const auto printed = [&] {
+        QSqlQuery rows = report::NamedQueries::run(db(), QStringLiteral("SP_RptIP_BillStatus"),
+                                                   {{QStringLiteral("@Companycode"), 1}, {QStringLiteral("@IPNo"), ipNo}});
+        Money balance;
+        while (rows.next())
+            balance += Money::fromVariant(rows.value("LineBalance"));
+        return balance.toString();
+    };
+    const auto books = [&](const char* stay) {
+        EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
+        EXPECT_EQ(testing::stay::ledgerBalance(db(), ledger).toString(), QString::fromLatin1(stay));
+    };
+    const auto withDiscount = [&](pharma::PharmaSale& s, const char* discount) {
+        const pharma::SaleAmounts a =
+            *pharma::workOutAmounts(s.totalAmt, "Rs.", Money::fromString(QString::fromLatin1(discount)), false);
+        s.disType = QStringLiteral("Rs.");
+        s.disPrcnt = s.discountAmount = a.discount;
+        s.netAmt = a.net;
+        s.amountReceived = a.received;
+        s.dueAmt = a.due;
+    };
+    const auto returnOf = [&](qint32 salesCode, qint64 units) {
+        pharma::SalesReturn r;
+        r.remarks = QStringLiteral("RETURNED");
+        r.salesCode = salesCode;
+        r.salesYearCode = year();
+        pharma::ReturnLine l = pharma::returnableLines(salesCode, year()).front().line;
+        l.returnQty = units;
+        r.lines = {l};
+        pharma::Save_NewReturn(r);
+        return r;
+    };
+    const auto discountTo = [&](const char* discount, const char* net) {
+        return [&, discount, net](qint32 salesCode, const pharma::SalesReturn&) {
+            std::optional<pharma::PharmaSale> s = pharma::Load_Sale(salesCode, year());
+            withDiscount(*s, discount);
+            ASSERT_EQ(s->netAmt.toString(), net);
+            ASSERT_TRUE(pharma::Update_Sale(*s, 0));
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(qint32 salesCode, const pharma::SalesReturn& first)> then;
+        const char *stay, *billShows;
+    } cases[] = {
+        {"return 1 removed", [&](qint32, const pharma::SalesReturn& first) {
+             ASSERT_TRUE(pharma::Delete_Return(first.returnNo, first.yearCode));
+         }, "18.50", "18.50"},
+        {"return 1 changed to 1 unit", [&](qint32, const pharma::SalesReturn& first) {
+             std::optional<pharma::SalesReturn> r = pharma::Load_Return(first.returnNo, first.yearCode);
+             r->lines.front().returnQty = 1;
+             ASSERT_TRUE(pharma::Update_Return(*r));
+         }, "8.00", "8.00"},
+        {"the bill's discount taken off, net 52.00", discountTo("0", "52.00"), "0.00", "0.00"},
+        {"the bill's discount raised to 7.50, net 45.00", discountTo("7.50", "45.00"), "0.00", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pharma::PharmaSale s = staySale(batch, 5);
+        s.totalAmt = rupees("52.50");
+        withDiscount(s, "2.50");
+        ASSERT_EQ(s.netAmt.toString(), "50.00");
+        pharma::Save_NewSale(s, 0);
+        const pharma::SalesReturn first = returnOf(s.salesCode, 2);
+        books("29.00");
+        returnOf(s.salesCode, 3);
+        books("0.00");
+        c.then(s.salesCode, first);
+        books(c.stay);
+        EXPECT_EQ(printed(), QString::fromLatin1(c.stay)) << "the bill status print shows what the final bill will";
+
+        ip::FinalBill bill = gatheredBill(false);
+        ip::Save_NewFinalBill(bill);
+        EXPECT_EQ((bill.billAmount - bill.receivedAmt).toString(), c.billShows);
+        books(c.stay);
+        ip::FinalBillCollection collection;
+        collection.billNo = bill.billNo;
+        collection.ipNo = ipNo;
+        collection.amountReceived = bill.billAmount - bill.receivedAmt;
+        ip::Save_Collection(collection);
+        books("0.00");
+
+        clearPharmacyAndFinalBill();
     }
 }
 
@@ -652,6 +819,106 @@ TEST_F(StayBooksWalkTest, ALaboratoryInvoiceOnTheStayPostsItsDuesAsItIsMadeChang
         books("0.00", "-300.00", "300.00");
         EXPECT_EQ(at(testing::stay::ChargesLedger), "0.00") << "the laboratory's dues are its own income";
     }
+}
+
+// Used to offer as owed an invoice that owed nothing: a stay's invoice whose due its final
+// bill collected stayed in the dues report and the outside laboratory's payment grid (whose
+// payment was then refused), and on SQLite an invoice settled to the paisa by due receipts
+// kept a due of 2.8e-14, which the lists, the due search and the stay's gathering took
+// for a due. Each list that offers an invoice as owed is asked, in-house (the due search,
+// the dues report) and sent out (the payment grid, the dues report), and the gathering.
+TEST_F(StayBooksWalkTest, AnInvoiceOwingNothingIsOfferedAsOwedByNoList) {
+    TERVIAN_REQUIRE_ENGINE();
+    lab::registerLabReportViews();
+    db().exec("INSERT INTO LAB_OtherLab (OLabcode, OLabname) VALUES (5, 'CITY LABS')");
+    const auto offered = [&](qint32 invoiceNo) {
+        QStringList by;
+        const auto inHouse = [&](bool in) {
+            db().exec("UPDATE LABInvoice SET LabCode = ? WHERE InvoiceNo = ?", {in ? 0 : 5, invoiceNo});
+        };
+        const auto inReport = [&] {
+            QSqlQuery rows = report::NamedQueries::run(db(), QStringLiteral("rpt_labdueneedrecover"),
+                                                       {{lab::ViewParameter::Companycode, 1},
+                                                        {lab::ViewParameter::Fromdate, now().date().addDays(-30)},
+                                                        {lab::ViewParameter::Todate, now().date().addDays(30)}});
+            while (rows.next())
+                if (rows.value("InvoiceNo").toInt() == invoiceNo)
+                    return true;
+            return false;
+        };
+        inHouse(true);
+        const std::unique_ptr<lab::LabPickDialog> search = lab::frmInvoicedueSearch();
+        const auto* list = search->findChild<QTreeWidget*>("lvwInvoiceList");
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0).toInt() == invoiceNo)
+                by << "the due search";
+        if (inReport())
+            by << "the dues report";
+        inHouse(false);
+        for (const lab::PaymentLine& line : lab::loadLabDues(5))
+            if (line.invoiceNo == invoiceNo)
+                by << "the payment grid";
+        if (inReport())
+            by << "the dues report of an invoice sent out";
+        inHouse(true);
+        for (const ip::FinalBillLine& line : ip::transactionLines(ipNo, ip::GatheringHost::FinalBill))
+            if (line.description == ip::LabLineText + QString::number(invoiceNo))
+                by << "the stay's gathering";
+        return by;
+    };
+    const QStringList everyList{"the due search", "the dues report", "the payment grid",
+                                "the dues report of an invoice sent out", "the stay's gathering"};
+
+    // 300.00 less 7.90 at the counter, settled by due receipts of 171.10 and 121.00.
+    lab::Invoice settled = stayInvoice(true, true);
+    settled.Rcvdamount = rupees("7.90");
+    lab::saveNewInvoice(settled);
+    EXPECT_EQ(offered(settled.InvoiceNo), everyList) << "a due of 292.10";
+    dueReceiptOn(settled.InvoiceNo, rupees("292.10"), rupees("171.10"));
+    dueReceiptOn(settled.InvoiceNo, rupees("121.00"), rupees("121.00"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LABInvoice WHERE InvoiceNo = ? AND BillDue = 0 AND DueAmount = 0",
+                          {settled.InvoiceNo})
+                  .toInt(),
+              1)
+        << "stored to the paisa";
+    EXPECT_EQ(offered(settled.InvoiceNo), QStringList());
+    // A due a hair above 0, as SQLite kept one before (PostgreSQL stores 0.00).
+    db().exec("UPDATE LABInvoice SET BillDue = ?, DueAmount = ? WHERE InvoiceNo = ?",
+              {2.8421709430404e-14, 2.8421709430404e-14, settled.InvoiceNo});
+    EXPECT_EQ(offered(settled.InvoiceNo), QStringList());
+    EXPECT_EQ(accounts::StayAccounts::unpostedLabBalance(ipNo).toString(), "0.00");
+
+    // 300.00 less 50.00 at the counter, its due collected with the stay's final bill; and a
+    // pharmacy credit bill of the stay, which the customer receipt's bill list offers.
+    lab::Invoice billed = stayInvoice(true, true);
+    billed.Rcvdamount = rupees("50");
+    lab::saveNewInvoice(billed);
+    EXPECT_EQ(offered(billed.InvoiceNo), everyList) << "a due of 250.00";
+    pharma::PharmaSale sale = staySale(1, 2);
+    sale.totalAmt = sale.netAmt = sale.dueAmt = rupees("21");
+    pharma::Save_NewSale(sale, 0);
+    const auto receiptOffers = [&] {
+        pharma::frmSearchSR bills(pharma::frmSearchSR::ReceiptCaller);
+        const auto* list = bills.findChild<QTreeWidget*>("lvwDetails");
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0).toInt() == sale.salesCode)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(receiptOffers()) << "a due of 21.00";
+    ip::FinalBill bill = gatheredBill(false);
+    ip::Save_NewFinalBill(bill);
+    ip::FinalBillCollection collection;
+    collection.billNo = bill.billNo;
+    collection.ipNo = ipNo;
+    collection.amountReceived = bill.billAmount - bill.receivedAmt;
+    ip::Save_Collection(collection);
+    EXPECT_EQ(testing::stay::problems(db(), ipNo, ledger, year()), QStringList());
+    EXPECT_EQ(testing::stay::ledgerBalance(db(), ledger).toString(), "0.00");
+    // The gathering is the final bill's own, which shows the invoice as the bill collected it.
+    EXPECT_EQ(offered(billed.InvoiceNo), QStringList{"the stay's gathering"});
+    EXPECT_FALSE(receiptOffers()) << "the stay's pharmacy bill, collected with its final bill";
+    EXPECT_EQ(offered(settled.InvoiceNo), QStringList());
 }
 
 // An invoice on the stay and its due receipt as a database upgraded from before the
@@ -736,14 +1003,8 @@ TEST_F(StayBooksWalkTest, ARefusedAmountOrLineIsToldAtItsFieldInTheWindow) {
         }
         return {QStringLiteral("saved"), QString()};
     };
-    pharma::PharmaSale sale;
-    sale.patientType = QStringLiteral("IP");
-    sale.patientTypeCode = 1;
-    sale.patientName = QStringLiteral("PATIENT");
-    sale.patientCode = patient_;
-    sale.ipNo = ipNo;
-    sale.lines = {saleLine(1, 2), saleLine(2, 1)};
-    sale.salesType = QStringLiteral("Credit");
+    pharma::PharmaSale sale = staySale(1, 2);
+    sale.lines.push_back(saleLine(2, 1));
     sale.totalAmt = sale.netAmt = sale.dueAmt = rupees("66");
     pharma::Save_NewSale(sale, 0);
 
@@ -866,7 +1127,7 @@ TEST_P(StayBooksWalk, KeepsTheStaysLedgerEqualToItsFinalBill) {
     EXPECT_GT(stays_, 0) << "no stay was settled and discharged";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, StayBooksWalk, ::testing::Values(7u, 111u, 2026u));
+INSTANTIATE_TEST_SUITE_P(Seeds, StayBooksWalk, ::testing::Values(7u, 111u, 2026u, 4242u, 90210u));
 
 }  // namespace
 }  // namespace tervian

@@ -93,8 +93,9 @@ db::Money unpostedLabBalance(const QString& ipNo) {
     // received, added up in paise.
     QSqlQuery q = runtime::dbConn().exec(
         QStringLiteral("SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
-                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND "
-                       "COALESCE(Vchno, 0) = 0"),
+                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND %1 > 0 AND "
+                       "COALESCE(Vchno, 0) = 0")
+            .arg(db::MoneySql::paise(QStringLiteral("DueAmount"))),
         {ipNo});
     db::Money owed;
     while (q.next())

@@ -18,7 +18,9 @@ namespace tervian::accounts {
 //                      the counter took, Dr discount 11, Cr sales 37 the net and discount
 //   pharmacy receipt   Dr cash 8 or the bank, Cr the stay: its amount on the stay's bills
 //   pharmacy return    Dr sales 37, Cr the stay: what it took off the bill (its value
-//                      within what the bill still stood for; what it paid back among it)
+//                      within what the bill still stood for; what it paid back among it),
+//                      worked out again, with the bill's other returns, in the save of
+//                      anything under the bill (pharma::postReturnsOf)
 //   laboratory invoice Dr the stay its net less what the counter took, Dr cash 8 what the
 //                      counter took, Cr laboratory income 15 the net (its own figures:
 //                      what due receipts took stays theirs; an outside laboratory's

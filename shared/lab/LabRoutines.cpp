@@ -1,6 +1,7 @@
 #include "shared/lab/LabRoutines.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/db/Money.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Modal.h"
@@ -290,6 +291,12 @@ void Grid_KeyHelper(int keyCode, QTableWidget& grid) {
     if (grid.rowCount() > 0)
         grid.setCurrentCell(0, std::max(0, grid.currentColumn()));
     grid.setFocus(Qt::TabFocusReason);
+}
+
+QString owedInvoiceSql(const QString& alias) {
+    return QStringLiteral("%1 > 0 AND NOT (COALESCE(%2.Patienttype, '') = 'IP' AND EXISTS (SELECT 1 FROM IP_FinalBill "
+                          "f WHERE f.IPno = %2.Ipno AND f.Activeflag = 1))")
+        .arg(db::MoneySql::paise(QStringLiteral("COALESCE(%1.BillDue, 0)").arg(alias)), alias);
 }
 
 }  // namespace tervian::lab

@@ -119,6 +119,15 @@ void Show_DayCounts();
 // The working date the day counters count for.
 QDate countingDate();
 
+// The one rule of what a laboratory invoice still owes, as a condition over its row
+// (`alias`, the table's name or alias, written in code): a balance (BillDue, which every
+// save of an invoice writes and a due receipt takes from) of at least a paisa, compared
+// in whole paise (db::MoneySql), on an invoice that is not an in-patient's whose
+// stay's final bill is made, which took over its due. Every list that offers an invoice
+// as owed (the due search, the dues report, an outside laboratory's payment grid) keeps to
+// it, as the saves that take money on an invoice refuse a finally billed stay's.
+QString owedInvoiceSql(const QString& alias);
+
 // Up or Down in a search box: the grid's first row becomes current and the focus moves
 // on to the next control (the grid). Other keys do nothing.
 void Grid_KeyHelper(int keyCode, QTableWidget& grid);

@@ -1,5 +1,6 @@
 #include "shared/printing/frmPreFormat.h"
 
+#include "platform/db/Money.h"
 #include "kit/forms/ColumnLimit.h"
 #include "kit/textprint/DataSources.h"
 #include "kit/textprint/PrintJob.h"
@@ -95,8 +96,9 @@ PreformatSearchSettings sampleSettings(int kind) {
         break;
     case 4:
         s = {"IP_FinalBill.IPno", "IP_FinalBill.Billno", "Gen_Patient.Patientname", "IP_FinalBill, Gen_Patient",
-             "IP_FinalBill.PatientCode = Gen_Patient.PatientCode AND IP_FinalBill.Activeflag = 1 "
-             "AND IP_FinalBill.AdmissionStatus = 1 AND IP_FinalBill.NetAmount > 0",
+             QStringLiteral("IP_FinalBill.PatientCode = Gen_Patient.PatientCode AND IP_FinalBill.Activeflag = 1 "
+                            "AND IP_FinalBill.AdmissionStatus = 1 AND %1 > 0")
+                 .arg(db::MoneySql::paise(QStringLiteral("IP_FinalBill.NetAmount"))),
              {}, "IP_FinalBill.Billno DESC"};
         break;
     case 5:
@@ -112,7 +114,9 @@ PreformatSearchSettings sampleSettings(int kind) {
         break;
     case 7:
         s = {"LABDUEENTY.EntryNo", "LABDUEENTY.EntryNo", "labInvoice.PatientName", "LABDUEENTY, labInvoice",
-             "LABDUEENTY.InvoiceNo = labInvoice.InvoiceNo AND LABDUEENTY.RcvdAmount > 0", {},
+             QStringLiteral("LABDUEENTY.InvoiceNo = labInvoice.InvoiceNo AND %1 > 0")
+                 .arg(db::MoneySql::paise(QStringLiteral("LABDUEENTY.RcvdAmount"))),
+             {},
              "labInvoice.SortInvoiceNo DESC"};
         break;
     case 8:

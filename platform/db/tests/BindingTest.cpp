@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "testing/TestDatabase.h"
 
@@ -218,4 +219,34 @@ TEST(Secrets, MaskedWhateverTheirLength) {
     EXPECT_EQ(secrets::mask("key s9 here", {"s9"}), "key **** here");
     secrets::forgetAll();
     EXPECT_EQ(secrets::mask("k 580"), "k 580");
+}
+
+// Used to leave a due settled to the paisa at 2.8e-14 on SQLite, which keeps a NUMERIC
+// with a fraction as a double: 292.10 less 171.10 and 121.00 moved in the statement, and
+// a condition "> 0" on it then took it for a due. Amounts moved in a statement are stored
+// to the paisa, and compared in whole paise, on both engines alike.
+TEST_F(BindingTest, MoneyMovedInAStatementIsStoredToThePaisaAndComparedInPaise) {
+    db->exec("CREATE TABLE tst_Due (Id INTEGER PRIMARY KEY, Due NUMERIC(18,2))");
+    db->exec("INSERT INTO tst_Due (Id, Due) VALUES (1, ?), (2, ?)",
+             {Money::fromPaise(29210).toVariant(), Money::fromPaise(29210).toVariant()});
+    const QString moved = QStringLiteral("UPDATE tst_Due SET Due = %1 WHERE Id = ?");
+    for (const qint64 paise : {17110, 12100}) {
+        db->exec(moved.arg(MoneySql::toPaisa(QStringLiteral("Due - CAST(? AS NUMERIC(18,2))"))),
+                 {Money::fromPaise(paise).toVariant(), 1});
+        db->exec(moved.arg(QStringLiteral("Due - CAST(? AS NUMERIC(18,2))")), {Money::fromPaise(paise).toVariant(), 2});
+    }
+    const auto count = [&](const QString& condition) {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM tst_Due WHERE ") + condition).toInt();
+    };
+    EXPECT_EQ(count("Id = 1 AND Due = 0"), 1) << "stored to the paisa";
+    EXPECT_EQ(count("Id = 2 AND Due > 0"), postgres() ? 0 : 1) << "moved without it, as SQLite keeps it";
+    EXPECT_EQ(count(MoneySql::paise("Due") + " > 0"), 0) << "compared in paise, neither is owed";
+    EXPECT_EQ(count(MoneySql::paise("Due") + " = 0"), 2);
+    // Whole paise either way of 0, and against a bound amount's paise.
+    db->exec("UPDATE tst_Due SET Due = ? WHERE Id = 2", {Money::fromPaise(-17110).toVariant()});
+    EXPECT_EQ(db->scalar("SELECT " + MoneySql::paise("Due") + " FROM tst_Due WHERE Id = 2").toLongLong(), -17110);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tst_Due WHERE " + MoneySql::paise("Due - 0.1 - 0.2") + " = ?",
+                         {qint64(-17140)})
+                  .toInt(),
+              1);
 }

@@ -1,5 +1,6 @@
 #include "programs/ip/billstatus/ChargeGathering.h"
 
+#include "platform/db/Money.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "programs/ip/wards/StayRecords.h"
 #include "platform/db/SaveOutcome.h"
@@ -182,8 +183,9 @@ std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost h
     // what was collected on it later.
     QSqlQuery invoices = db.exec(
         QStringLiteral("SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
-                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
-                       "ORDER BY InvoiceDate, Yearcode, InvoiceNo"),
+                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND %1 > 0 "
+                       "ORDER BY InvoiceDate, Yearcode, InvoiceNo")
+            .arg(db::MoneySql::paise(QStringLiteral("DueAmount"))),
         {ip});
     while (invoices.next()) {
         FinalBillLine line = dated(invoices.value(0), false);

@@ -1,5 +1,6 @@
 #include "programs/ip/charges/ChargePrint.h"
 
+#include "platform/db/Money.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Templates.h"
 #include "shared/registration/RegistrationPrint.h"
@@ -46,7 +47,9 @@ const QString ReceiptSql = QStringLiteral(
     "WHERE r.CompanyCode = CAST(? AS INTEGER) AND r.IPno = ? AND r.Activeflag = 1");
 
 // The running bill of an admission as its documents stand: receipts, service bills,
-// pharmacy sales less their returns and laboratory invoices that carried a due.
+// pharmacy sales as the final bill gathers them (due what the patient keeps of the bill,
+// received all that was paid on it: ip::pharmacyLine) and laboratory invoices that
+// carried a due.
 const QString BillStatusSql = QStringLiteral(
     "SELECT ") + CompanyColumns + StayColumns + QStringLiteral(
     "x.Section AS Section, x.Transdate AS Transdate, x.Description AS Description, "
@@ -58,14 +61,19 @@ const QString BillStatusSql = QStringLiteral(
     "UNION ALL SELECT 2, h.IPno, h.Billdate, 'Bill amount, Refer Charges Bill no. : ' || CAST(h.Billno AS VARCHAR(20)), "
     "(SELECT SUM(l.LineAmount) FROM IP_Chargesdtl l WHERE l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode "
     "AND l.Billno = h.Billno), 0, h.Billno FROM IP_Charges h WHERE h.Activeflag = 1 "
-    "UNION ALL SELECT 3, s.IPno, s.Billdate, 'Pharmacy : Details refer Bill no.: ' || CAST(s.SalesCode AS VARCHAR(20)), "
-    "COALESCE(s.NetAmt, 0) - COALESCE((SELECT SUM(rr.Returnvalue) FROM Phtr_SalesReturnMaster rr "
-    "WHERE rr.Salescode = s.SalesCode AND rr.SalesRefYearCode = s.Yearcode AND rr.Companycode = s.Companycode), 0), "
-    "COALESCE(s.AmountReceived, 0) + COALESCE(s.DueReceived, 0), s.SalesCode FROM Phtr_Sales s "
-    "WHERE s.Patienttype = 'IP' AND s.Active = 1 "
+    "UNION ALL SELECT 3, p.IPno, p.Billdate, 'Pharmacy : Details refer Bill no.: ' || CAST(p.SalesCode AS VARCHAR(20)), "
+    "CASE WHEN ") + db::MoneySql::paise(QStringLiteral("p.Paid - p.Refunded")) + QStringLiteral(" > ")
+    + db::MoneySql::paise(QStringLiteral("p.NetAmt - p.Returned")) + QStringLiteral(
+    " THEN p.Paid - p.Refunded ELSE p.NetAmt - p.Returned END, p.Paid, p.SalesCode FROM (SELECT s.IPno, s.Billdate, "
+    "s.SalesCode, COALESCE(s.NetAmt, 0) AS NetAmt, COALESCE(s.AmountReceived, 0) + COALESCE(s.DueReceived, 0) AS Paid, "
+    "COALESCE((SELECT SUM(rr.Returnvalue) FROM Phtr_SalesReturnMaster rr WHERE rr.Salescode = s.SalesCode AND "
+    "rr.SalesRefYearCode = s.Yearcode AND rr.Companycode = s.Companycode), 0) AS Returned, "
+    "COALESCE((SELECT SUM(rr.Refundvalue) FROM Phtr_SalesReturnMaster rr WHERE rr.Salescode = s.SalesCode AND "
+    "rr.SalesRefYearCode = s.Yearcode AND rr.Companycode = s.Companycode), 0) AS Refunded FROM Phtr_Sales s "
+    "WHERE s.Patienttype = 'IP' AND s.Active = 1) p "
     "UNION ALL SELECT 4, i.Ipno, i.InvoiceDate, 'Lab : Details refer Invoice no.: ' || CAST(i.InvoiceNo AS VARCHAR(20)), "
     "i.Netamount, COALESCE(i.Rcvdamount, 0) + COALESCE(i.duepayment, 0), i.InvoiceNo FROM LABInvoice i "
-    "WHERE i.Patienttype = 'IP' AND i.Activeflag = 1 AND i.DueAmount > 0) x "
+    "WHERE i.Patienttype = 'IP' AND i.Activeflag = 1 AND ") + db::MoneySql::paise(QStringLiteral("i.DueAmount")) + QStringLiteral(" > 0) x "
     "INNER JOIN IP_Admission a ON a.IPNo = x.IPno ") + StayJoins + QStringLiteral(
     "WHERE x.IPno = ? ORDER BY x.Section, x.Transdate, x.DocNo");
 

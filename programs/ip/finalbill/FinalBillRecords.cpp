@@ -1,5 +1,6 @@
 #include "programs/ip/finalbill/FinalBillRecords.h"
 
+#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "programs/ip/charges/ChargeRecords.h"
 #include "shared/accounts/StayAccount.h"
@@ -802,8 +803,8 @@ qint32 Save_DueEntry(DueEntry& e, const std::function<void()>& afterVoucher) {
              stored(e.bankName.trimmed()), ctx.ShiftCode, shiftDate(), stored(e.remarks), e.vchNo, ctx.UserCode,
              QDate::currentDate()});
     // Added in the statement, so entries saved at once all count.
-    db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND "
-                           "IPno = ? AND Activeflag = 1"),
+    db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = %1 WHERE Billno = ? AND IPno = ? AND Activeflag = 1")
+                .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueReceived, 0) + CAST(? AS NUMERIC(18,2))"))),
             {e.amount.toVariant(), e.billNo, e.ipNo});
     const PostedVoucher voucher =
         Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"), narration, e.amount,
@@ -829,8 +830,8 @@ void Delete_DueEntry(qint32 entryNo) {
         return;
     // Taken as an entry's save takes it, after the entries' own table.
     unit.lockTable(QStringLiteral("IP_FinalBill"));
-    db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) - ? WHERE Billno = ? AND "
-                           "IPno = ? AND Activeflag = 1"),
+    db.exec(QStringLiteral("UPDATE IP_FinalBill SET DueReceived = %1 WHERE Billno = ? AND IPno = ? AND Activeflag = 1")
+                .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueReceived, 0) - CAST(? AS NUMERIC(18,2))"))),
             {Money::fromVariant(row.value(2)).toVariant(), row.value(0).toInt(), textOf(row.value(1)).trimmed()});
     db.exec(QStringLiteral("DELETE FROM IP_FinalBillDueColl WHERE Entryno = ?"), {entryNo});
     deleteVoucher(row.value(3).toInt(), qint16(row.value(4).toInt()));

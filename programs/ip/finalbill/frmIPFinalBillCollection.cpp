@@ -1,5 +1,6 @@
 #include "programs/ip/finalbill/frmIPFinalBillCollection.h"
 
+#include "platform/db/Money.h"
 #include "kit/forms/ColumnLimit.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "kit/forms/EntryGrid.h"
@@ -244,8 +245,8 @@ void frmIPFinalBillCollection::pickBill(bool collected) {
     QVariantList values;
     if (collected) {
         // A bill closed with its net below 0 (advances above it) is not offered for change.
-        sql += QStringLiteral("COALESCE(Final.Vchno2, 0) > 0 AND COALESCE(Final.NetAmount, 0) >= 0 AND "
-                              "Final.Yearcode = ?");
+        sql += QStringLiteral("COALESCE(Final.Vchno2, 0) > 0 AND %1 >= 0 AND Final.Yearcode = ?")
+                   .arg(db::MoneySql::paise(QStringLiteral("COALESCE(Final.NetAmount, 0)")));
         values << loginContext().YearCode;
     } else {
         sql += QStringLiteral("COALESCE(Final.Vchno2, 0) = 0");

@@ -1,5 +1,6 @@
 #include "programs/ip/finalbill/frmIPFinalBillDue.h"
 
+#include "platform/db/Money.h"
 #include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -169,7 +170,8 @@ void frmIPFinalBillDue::cmdPatientcode_Click() {
             "COALESCE(Final.DueAmount, 0) - COALESCE(Final.DueReceived, 0) AS DueAmount, Pat.MobileNo "
             "FROM IP_FinalBill Final INNER JOIN Gen_Patient Pat ON Pat.Patientcode = Final.Patientcode "
             "INNER JOIN IP_Admission Adm ON Adm.IPNo = Final.IPno WHERE Final.Activeflag = 1 AND "
-            "COALESCE(Final.DueAmount, 0) - COALESCE(Final.DueReceived, 0) > 0 AND COALESCE(Adm.IsCompany, 0) = 0"));
+            "%1 > 0 AND COALESCE(Adm.IsCompany, 0) = 0")
+            .arg(db::MoneySql::paise(QStringLiteral("COALESCE(Final.DueAmount, 0) - COALESCE(Final.DueReceived, 0)"))));
         search.MaxRows(1000);
         search.Order(simplesearch::Asc);
         search.InstantSearch(true);

@@ -53,40 +53,46 @@ InvoiceDue invoiceOf(const QSqlQuery& q) {
 // at the invoice (with what its outside laboratory paid) and by due receipts. Every
 // save that collects on an invoice checks this on the row it holds, not only its own
 // column, so a due receipt sees an outside laboratory's payment and the other way round.
-// Compared to the paisa: SQLite keeps the sums of earlier changes as doubles, which may
-// lie a hair below the due and refuse taking all of it.
+// Compared in whole paise with the amount's paise bound twice: SQLite keeps the sums of
+// earlier changes as doubles, which may lie a hair below the due and refuse taking all
+// of it.
 QString owingCovers() {
-    return QStringLiteral("ROUND(COALESCE(BillDue, 0), 2) >= CAST(? AS NUMERIC(18,2)) AND "
-                          "ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
-                          ">= CAST(? AS NUMERIC(18,2))");
+    return QStringLiteral("%1 >= ? AND %2 >= ?")
+        .arg(db::MoneySql::paise(QStringLiteral("COALESCE(BillDue, 0)")),
+             db::MoneySql::paise(QStringLiteral("COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - "
+                                                "COALESCE(duepayment, 0)")));
 }
 
 // Moves the invoice's due columns by a receipt's amounts: sign -1 for a new receipt,
 // +1 for one taken back. A new receipt applies only while what the invoice owes covers
 // it, one taken back only while the invoice's dues still hold its amounts. The invoice's
-// due amount moves with its balance, so both tell what is owed.
+// due amount moves with its balance, so both tell what is owed; each column is stored
+// to the paisa, so a due settled to the paisa is 0 on SQLite too, never 2.8e-14.
 int moveInvoice(qint16 invoiceYear, qint32 invoiceNo, Money received, Money concession, int sign) {
+    using db::MoneySql::paise;
     const Money taken = received + concession;
     const Money billdue = sign < 0 ? -taken : taken;
     const Money payments = sign < 0 ? received : -received;
     const Money concessions = sign < 0 ? concession : -concession;
     const Money net = sign < 0 ? -concession : concession;
-    QString sql = QStringLiteral(
-        "UPDATE LABInvoice SET BillDue = COALESCE(BillDue, 0) + CAST(? AS NUMERIC(18,2)), "
-        "DueAmount = COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2)), "
-        "duepayment = COALESCE(duepayment, 0) + CAST(? AS NUMERIC(18,2)), "
-        "dueconcession = COALESCE(dueconcession, 0) + CAST(? AS NUMERIC(18,2)), "
-        "Netamount = COALESCE(Netamount, 0) + CAST(? AS NUMERIC(18,2)) "
-        "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
+    QStringList moved;
+    for (const char* column : {"BillDue", "DueAmount", "duepayment", "dueconcession", "Netamount"})
+        moved << QStringLiteral("%1 = %2").arg(QLatin1String(column),
+                                               db::MoneySql::toPaisa(QStringLiteral("COALESCE(%1, 0) + CAST(? AS "
+                                                                                    "NUMERIC(18,2))")
+                                                                         .arg(QLatin1String(column))));
+    QString sql = QStringLiteral("UPDATE LABInvoice SET %1 WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?")
+                      .arg(moved.join(QStringLiteral(", ")));
     QVariantList values{billdue.toVariant(), billdue.toVariant(), payments.toVariant(), concessions.toVariant(),
                         net.toVariant(),     loginContext().CompanyCode, invoiceYear, invoiceNo};
     if (sign < 0) {
         sql += QStringLiteral(" AND ") + owingCovers();
-        values << taken.toVariant() << taken.toVariant();
+        values << qint64(taken.paise()) << qint64(taken.paise());
     } else {
-        sql += QStringLiteral(" AND ROUND(COALESCE(duepayment, 0), 2) >= CAST(? AS NUMERIC(18,2)) "
-                              "AND ROUND(COALESCE(dueconcession, 0), 2) >= CAST(? AS NUMERIC(18,2))");
-        values << received.toVariant() << concession.toVariant();
+        sql += QStringLiteral(" AND %1 >= ? AND %2 >= ?")
+                   .arg(paise(QStringLiteral("COALESCE(duepayment, 0)")),
+                        paise(QStringLiteral("COALESCE(dueconcession, 0)")));
+        values << qint64(received.paise()) << qint64(concession.paise());
     }
     return dbConn().execute(sql, values);
 }

@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/OutsideLab.h"
 
+#include "platform/db/Money.h"
 #include "platform/ui/FormRegistry.h"
 #include "programs/lab/outsidelab/Result_status.h"
 #include "programs/lab/outsidelab/frmDeliveryEntry.h"
@@ -46,7 +47,8 @@ PickDialogConfig dueSearchConfig() {
             "SELECT i.InvoiceNo, i.PatientName, i.InvoiceDate, i.DoctorName, "
             "CAST(d.RcvdAmount AS DOUBLE PRECISION), d.EntryNo, d.YearCode FROM LABDUEENTY d "
             "INNER JOIN LABInvoice i ON i.CompanyCode = d.CompanyCode AND i.Yearcode = d.RefLabInvoiceYearCode "
-            "AND i.InvoiceNo = d.InvoiceNo WHERE d.RcvdAmount > 0 AND d.YearCode = ? AND d.CompanyCode = ?");
+            "AND i.InvoiceNo = d.InvoiceNo WHERE %1 > 0 AND d.YearCode = ? AND d.CompanyCode = ?")
+            .arg(db::MoneySql::paise(QStringLiteral("d.RcvdAmount")));
         const runtime::LoginContext& ctx = runtime::loginContext();
         QVariantList values{ctx.YearCode, ctx.CompanyCode};
         QString order = QStringLiteral("d.EntryNo, d.YearCode");

@@ -1,5 +1,6 @@
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
 
+#include "platform/db/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "programs/lab/invoice/StayVouchers.h"
@@ -106,10 +107,10 @@ int markResultsReceived(const std::vector<std::pair<PendingResult, QDate>>& rece
 
 std::vector<PaymentLine> loadLabDues(qint32 labCode) {
     QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, Yearcode "
-                       "FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND (BillDue IS NULL OR BillDue > 0) "
-                       "AND Activeflag = 1 "
-                       "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode"),
+        QStringLiteral("SELECT i.InvoiceNo, i.InvoiceDate, i.Netamount, COALESCE(i.Rcvdamount, 0), i.DueAmount, "
+                       "i.Yearcode FROM LABInvoice i WHERE i.LabCode = ? AND %1 > 0 AND %2 AND i.Activeflag = 1 "
+                       "ORDER BY i.InvoiceDate DESC, i.Yearcode DESC, i.InvoiceNo DESC, i.CompanyCode")
+            .arg(db::MoneySql::paise(QStringLiteral("i.DueAmount")), owedInvoiceSql(QStringLiteral("i"))),
         {labCode});
     std::vector<PaymentLine> lines;
     while (q.next()) {
@@ -156,16 +157,19 @@ bool noteStay(QSqlQuery& changed, qint16 year, qint32 invoiceNo, Touched& touche
 }
 
 bool payInvoice(db::Database& db, qint32 labCode, const PaymentLine& line, Touched& touched) {
+    using db::MoneySql::paise;
+    using db::MoneySql::toPaisa;
+    // Stored to the paisa and compared in whole paise (SQLite keeps these as doubles).
     QSqlQuery changed = db.exec(
-               QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2)), "
-                              "DueAmount = COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2)), "
-                              "BillDue = BillDue - CAST(? AS NUMERIC(18,2)) "
-                              "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
-                              "AND (BillDue IS NULL OR ROUND(BillDue, 2) >= CAST(? AS NUMERIC(18,2))) "
-                              "AND ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
-                              ">= CAST(? AS NUMERIC(18,2)) RETURNING Patienttype, Ipno"),
-               {line.payAmount.toVariant(), line.payAmount.toVariant(), line.payAmount.toVariant(), company(),
-                line.invoiceYear, line.invoiceNo, labCode, line.payAmount.toVariant(), line.payAmount.toVariant()});
+        QStringLiteral("UPDATE LABInvoice SET Rcvdamount = %1, DueAmount = %2, BillDue = %3 "
+                       "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
+                       "AND (BillDue IS NULL OR %4 >= ?) AND %5 >= ? RETURNING Patienttype, Ipno")
+            .arg(toPaisa(QStringLiteral("COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2))")),
+                 toPaisa(QStringLiteral("COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2))")),
+                 toPaisa(QStringLiteral("BillDue - CAST(? AS NUMERIC(18,2))")), paise(QStringLiteral("BillDue")),
+                 paise(QStringLiteral("COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0)"))),
+        {line.payAmount.toVariant(), line.payAmount.toVariant(), line.payAmount.toVariant(), company(),
+         line.invoiceYear, line.invoiceNo, labCode, qint64(line.payAmount.paise()), qint64(line.payAmount.paise())});
     return noteStay(changed, line.invoiceYear, line.invoiceNo, touched);
 }
 
@@ -179,14 +183,16 @@ void takeBack(db::Database& db, qint32 paymentNo, qint32 paymentId, Touched& tou
     while (q.next())
         lines.emplace_back(q.value(0).toInt(), qint16(q.value(1).toInt()), money(q.value(2)));
     for (const auto& [invoice, year, amount] : lines) {
-        QSqlQuery changed = db.exec(QStringLiteral("UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2)), "
-                                      "DueAmount = COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2)), "
-                                      "BillDue = BillDue + CAST(? AS NUMERIC(18,2)) "
-                                      "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? "
-                                      "AND ROUND(COALESCE(Rcvdamount, 0), 2) >= CAST(? AS NUMERIC(18,2)) "
-                                      "RETURNING Patienttype, Ipno"),
-                       {amount.toVariant(), amount.toVariant(), amount.toVariant(), company(), year, invoice,
-                        amount.toVariant()});
+        QSqlQuery changed = db.exec(
+            QStringLiteral("UPDATE LABInvoice SET Rcvdamount = %1, DueAmount = %2, BillDue = %3 "
+                           "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND %4 >= ? "
+                           "RETURNING Patienttype, Ipno")
+                .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(Rcvdamount, 0) - CAST(? AS NUMERIC(18,2))")),
+                     db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueAmount, 0) + CAST(? AS NUMERIC(18,2))")),
+                     db::MoneySql::toPaisa(QStringLiteral("BillDue + CAST(? AS NUMERIC(18,2))")),
+                     db::MoneySql::paise(QStringLiteral("COALESCE(Rcvdamount, 0)"))),
+            {amount.toVariant(), amount.toVariant(), amount.toVariant(), company(), year, invoice,
+             qint64(amount.paise())});
         if (!noteStay(changed, year, invoice, touched))
             throw db::SaveRefused(invoiceChanged(invoice));
     }

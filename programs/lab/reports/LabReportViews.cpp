@@ -1,5 +1,7 @@
 #include "programs/lab/reports/LabReportViews.h"
 
+#include "shared/lab/LabRoutines.h"
+#include "platform/db/Money.h"
 #include "platform/report/NamedQueries.h"
 #include "programs/lab/search/LabPickDialogs.h"
 
@@ -94,9 +96,10 @@ void registerLabReportViews() {
                 .arg(invoiceColumns, companyAndDates("i.CompanyCode", "i.InvoiceDate"))
             + invoiceOrder);
 
+    // The invoices still owed, by the one rule every list of dues keeps.
     add("rpt_labdueneedrecover", CompanyAndDates,
-        QStringLiteral("SELECT %1 FROM LABInvoice i WHERE i.Activeflag = 1 AND i.BillDue > 0 AND %2")
-                .arg(invoiceColumns, companyAndDates("i.CompanyCode", "i.InvoiceDate"))
+        QStringLiteral("SELECT %1 FROM LABInvoice i WHERE i.Activeflag = 1 AND %3 AND %2")
+                .arg(invoiceColumns, companyAndDates("i.CompanyCode", "i.InvoiceDate"), owedInvoiceSql(QStringLiteral("i")))
             + invoiceOrder);
 
     const QString lineColumns = QStringLiteral(
@@ -166,8 +169,9 @@ void registerLabReportViews() {
             "AND TRIM(pd.Invoiceno) = CAST(i.InvoiceNo AS VARCHAR(20))), 0) AS PaidAmount "
             "FROM LABInvoice i LEFT JOIN LAB_OtherLab o ON o.OLabcode = i.LabCode "
             "WHERE i.Activeflag = 1 AND i.LabCode <> 0 AND i.CompanyCode = CAST(? AS INTEGER)) v "
-            "WHERE v.BillAmount - v.PaidAmount > 0 "
-            "ORDER BY v.OLabname, v.OLabcode, v.invoicedate, v.Yearcode, v.InvoiceNo"));
+            "WHERE %1 > 0 "
+            "ORDER BY v.OLabname, v.OLabcode, v.invoicedate, v.Yearcode, v.InvoiceNo")
+            .arg(db::MoneySql::paise(QStringLiteral("v.BillAmount - v.PaidAmount"))));
 }
 
 }  // namespace tervian::lab

@@ -1,5 +1,6 @@
 #include "programs/lab/search/LabPickDialogs.h"
 
+#include "shared/lab/LabRoutines.h"
 #include "platform/db/Dialect.h"
 #include "platform/report/NamedQueries.h"
 #include "programs/lab/search/LabPicks.h"
@@ -180,10 +181,9 @@ PickDialogConfig invoiceDueSearchConfig() {
         Statement s;
         s.head = QStringLiteral("SELECT i.InvoiceNo, i.PatientName, i.InvoiceDate, i.DoctorName, i.BillDue, i.Yearcode "
                                 "FROM LABInvoice i");
-        s.add(QStringLiteral("i.LabCode = 0 AND i.BillDue > 0 AND i.Activeflag = 1"));
-        // An in-patient's invoice leaves the list once the stay has its final bill.
-        s.add(QStringLiteral("NOT (COALESCE(i.Patienttype, '') = 'IP' "
-                             "AND EXISTS (SELECT 1 FROM IP_FinalBill f WHERE f.IPno = i.Ipno))"));
+        // The invoices still owed, by the one rule every list of dues keeps (an
+        // in-patient's leaves the list once the stay has its final bill).
+        s.add(QStringLiteral("i.LabCode = 0 AND i.Activeflag = 1 AND ") + owedInvoiceSql(QStringLiteral("i")));
         const QVariant company = runtime::loginContext().CompanyCode;
         switch (input.event) {
         case PickFilter::Number: {

@@ -106,8 +106,8 @@ db::Condition testListStatement(const TestListInput& input) {
         rates = QStringLiteral("it.Testrate, it.Testrate");
     }
     if (outside) {
-        joins += QStringLiteral(" INNER JOIN Lab_OLTest ol ON ol.Testcode = t.TestCode AND ol.OLabcode = ? "
-                                "AND ol.TestRate > 0");
+        joins += QStringLiteral(" INNER JOIN Lab_OLTest ol ON ol.Testcode = t.TestCode AND ol.OLabcode = ? AND %1 > 0")
+                     .arg(db::MoneySql::paise(QStringLiteral("ol.TestRate")));
         values << input.outsideLabCode;
         if (!insured)
             rates = QStringLiteral("ol.TestRate, ol.TestRate");

@@ -1,5 +1,6 @@
 #include "programs/op/billing/OPDueRecords.h"
 
+#include "platform/db/Money.h"
 #include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Conversions.h"
@@ -88,10 +89,13 @@ qint32 Save_NewOPDue(OPDueEntry& entry) {
     // The due is read where it is changed: one statement adds the amount only while the
     // bill still owes it, so two counters cannot together collect more than the due.
     const int added = db.execute(
-        QStringLiteral("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) + CAST(? AS NUMERIC(18,2)) WHERE ")
+        QStringLiteral("UPDATE OP_Billing SET DueRecvd = %1 WHERE ")
+                .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueRecvd, 0) + CAST(? AS NUMERIC(18,2))")))
             + BillOfEntry
-            + QStringLiteral(" AND COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) "
-                             ">= CAST(? AS NUMERIC(18,2))"),
+            + QStringLiteral(" AND %1 >= %2")
+                  .arg(db::MoneySql::paise(
+                           QStringLiteral("COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0)")),
+                       db::MoneySql::paise(QStringLiteral("CAST(? AS NUMERIC(18,2))"))),
         QVariantList{entry.recvAmount.toVariant()} + billOfEntry(entry, ctx.CompanyCode)
             + QVariantList{entry.recvAmount.toVariant()});
     if (added != 1) {
@@ -149,9 +153,9 @@ bool Delete_OPDue(qint32 entryNo) {
     const qint32 vchNo = removed.value(6).toInt();
     // Given back to the entry's own bill: by its serial when it has one.
     const qint64 serial = removed.value(7).toLongLong();
-    db.exec(QStringLiteral("UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) - CAST(? AS NUMERIC(18,2)) WHERE "
-                           "Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND "
-                           "(CAST(? AS BIGINT) = 0 OR BillSerial = ?)"),
+    db.exec(QStringLiteral("UPDATE OP_Billing SET DueRecvd = %1 WHERE Billno = ? AND Billdate = ? AND Patientcode = ? "
+                           "AND CompanyCode = ? AND (CAST(? AS BIGINT) = 0 OR BillSerial = ?)")
+                .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueRecvd, 0) - CAST(? AS NUMERIC(18,2))"))),
             {Money::fromVariant(removed.value(5)).toVariant(), removed.value(2), removed.value(3).toDate(),
              removed.value(4), company, serial, serial});
     if (vchNo > 0) {

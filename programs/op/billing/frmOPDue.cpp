@@ -1,5 +1,6 @@
 #include "programs/op/billing/frmOPDue.h"
 
+#include "platform/db/Money.h"
 #include "kit/forms/ColumnLimit.h"
 #include "platform/ui/AmountBox.h"
 #include "libraries/simplesearch/SimpleSearch.h"
@@ -198,7 +199,8 @@ void frmOPDue::cmdPatientcode_Click() {
             "COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0) AS DueAmount, "
             "Pat.MobileNo, OP.Yearcode, Pat.Lastname FROM Gen_Patient Pat "
             "INNER JOIN OP_Billing OP ON OP.Patientcode = Pat.Patientcode WHERE OP.Activeflag = 1 "
-            "AND COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0) > 0"));
+            "AND %1 > 0").arg(db::MoneySql::paise(QStringLiteral("COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - "
+                                                                  "COALESCE(OP.DueRecvd, 0)"))));
         search.Order(simplesearch::Asc);
         search.InstantSearch(true);
         search.DefaultSearchColNo(3);
@@ -214,7 +216,9 @@ void frmOPDue::cmdPatientcode_Click() {
                            "COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0), "
                            "COALESCE(OP.BillSerial, 0) FROM OP_Billing OP INNER JOIN Gen_Patient Pat ON Pat.Patientcode = OP.Patientcode "
                            "WHERE OP.Billno = ? AND OP.Yearcode = ? AND OP.CompanyCode = ? AND OP.Activeflag = 1 AND "
-                           "COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0) > 0"),
+                           "%1 > 0")
+                .arg(db::MoneySql::paise(QStringLiteral("COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - "
+                                                        "COALESCE(OP.DueRecvd, 0)"))),
             {billNo, year, loginContext().CompanyCode});
         if (!bill.next())
             return;

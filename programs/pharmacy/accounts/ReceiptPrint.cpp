@@ -1,5 +1,6 @@
 #include "programs/pharmacy/accounts/ReceiptPrint.h"
 
+#include "platform/db/Money.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
@@ -61,7 +62,7 @@ SectionDefinition section(SectionKind kind, const char* name, int height, QList<
 // An amount column as the receipt's text prints it, "45.50": integer paise written out, the
 // same on both engines (a NUMERIC reaches the text engine as "45.5" or "45.50" by engine).
 QString amountText(const QString& column) {
-    const QString paise = QStringLiteral("CAST(ROUND(%1 * 100) AS INTEGER)").arg(column);
+    const QString paise = db::MoneySql::paise(column);
     return QStringLiteral("CAST(%1 / 100 AS VARCHAR(20)) || '.' || CASE WHEN %1 % 100 < 10 THEN '0' ELSE '' END || "
                           "CAST(%1 % 100 AS VARCHAR(2))")
         .arg(paise);

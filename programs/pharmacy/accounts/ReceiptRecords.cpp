@@ -1,5 +1,6 @@
 #include "programs/pharmacy/accounts/ReceiptRecords.h"
 
+#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "shared/accounts/StayAccount.h"
 #include "programs/pharmacy/documents/DocumentRecords.h"
@@ -132,8 +133,9 @@ void receiveOnBills(const std::vector<ReceiptLine>& lines) {
         refuseClosedStayOf(*standing);
         if (amount > now->balance)
             throw db::SaveRefused(OverBalance);
-        dbConn().exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) + "
-                                     "CAST(? AS NUMERIC(18,2)) WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
+        dbConn().exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = %1 WHERE SalesCode = ? AND Yearcode = ? AND "
+                                     "Companycode = ?")
+                          .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueReceived, 0) + CAST(? AS NUMERIC(18,2))"))),
                       {amount.toVariant(), bill.first, bill.second, loginContext().CompanyCode});
     }
 }
@@ -165,8 +167,9 @@ std::vector<BillKey> reverseStoredLines(qint32 receiptNo, qint16 yearCode) {
     for (const auto& [bill, amount] : amountsByBill(storedLines)) {
         if (const std::optional<BillStanding> standing = billStanding(bill.first, bill.second))
             refuseClosedStayOf(*standing);
-        db.exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = COALESCE(DueReceived, 0) - "
-                               "CAST(? AS NUMERIC(18,2)) WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?"),
+        db.exec(QStringLiteral("UPDATE Phtr_Sales SET DueReceived = %1 WHERE SalesCode = ? AND Yearcode = ? AND "
+                               "Companycode = ?")
+                    .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueReceived, 0) - CAST(? AS NUMERIC(18,2))"))),
                 {amount.toVariant(), bill.first, bill.second, company});
         bills.push_back(bill);
     }

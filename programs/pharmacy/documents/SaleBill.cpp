@@ -1,5 +1,6 @@
 #include "programs/pharmacy/documents/SaleBill.h"
 
+#include "programs/pharmacy/documents/DocumentRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
 #include "shared/accounts/StayAccount.h"
@@ -81,6 +82,97 @@ qint32 postReturnVoucher(qint32 returnNo, qint16 yearCode, Money amount, qint32 
                                           QStringLiteral("Companycode = ? AND Yearcode = ? AND Returnno = ?"),
                                           {loginContext().CompanyCode, yearCode, returnNo}})
         .number();
+}
+
+namespace {
+
+// An active return of a bill as postReturnsOf finds it: its value, what it paid back and
+// what its voucher posts now.
+struct PostedReturn {
+    qint16 yearCode = 0;
+    qint32 returnNo = 0, vchNo = 0;
+    Money value, refund, posted;
+};
+
+std::vector<PostedReturn> postedReturnsOf(qint32 salesCode, qint16 yearCode) {
+    QSqlQuery rows = dbConn().exec(
+        QStringLiteral("SELECT r.Yearcode, r.Returnno, r.Vchno, r.Returnvalue, r.Refundvalue, v.Amount FROM "
+                       "Phtr_SalesReturnMaster r LEFT JOIN Acc_Voucher v ON v.VchNo = r.Vchno AND v.CompanyCode = "
+                       "r.Companycode AND v.Yearcode = r.Yearcode WHERE r.Companycode = ? AND r.Salescode = ? AND "
+                       "r.SalesRefYearCode = ? AND r.Activeflag = 1 ORDER BY r.Yearcode, r.Returnno"),
+        {loginContext().CompanyCode, salesCode, yearCode});
+    std::vector<PostedReturn> found;
+    while (rows.next()) {
+        PostedReturn r{static_cast<qint16>(rows.value(0).toInt()), rows.value(1).toInt(), rows.value(2).toInt(),
+                       Money::fromStored(rows.value(3), QStringLiteral("Phtr_SalesReturnMaster.Returnvalue")),
+                       Money::fromStored(rows.value(4), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue")),
+                       Money()};
+        if (r.vchNo > 0 && !rows.value(5).isNull())
+            r.posted = Money::fromStored(rows.value(5), QStringLiteral("Acc_Voucher.Amount"));
+        found.push_back(r);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<ReturnShare> postReturnsOf(qint32 salesCode, qint16 yearCode, bool payerChanged,
+                                       const std::function<void(const BillStanding&)>& check) {
+    // A bill without returns has no share to work out, and nothing to check unless asked.
+    std::vector<PostedReturn> returns = postedReturnsOf(salesCode, yearCode);
+    if (returns.empty() && !check)
+        return {};
+    const std::optional<BillStanding> bill = billStanding(salesCode, yearCode);
+    if (!bill)
+        return {};
+    const qint16 company = loginContext().CompanyCode;
+    const qint32 payer = bill->isInPatient() ? accounts::StayAccounts::ledgerOf(bill->ipNo) : Ledger::Cash;
+    // The bill as each return found it when made in turn: none of its returns yet. Every
+    // share is worked out, and the bill checked, before anything is written.
+    std::vector<std::pair<Money, Money>> shares;  // each return's refund and posting
+    BillStanding after = *bill;
+    after.returned = after.refunded = Money();
+    for (const PostedReturn& r : returns) {
+        const Money refund = bill->isInPatient() ? after.refundFor(r.value) : r.refund;
+        const Money posted = bill->isInPatient() ? after.takenOffStayFor(r.value) : refund;
+        after.returned += r.value;
+        after.refunded += refund;
+        if (posted > Money() && payer <= 0)
+            throw db::SaveRefused(accounts::StayAccounts::NoLedger);
+        shares.emplace_back(refund, posted);
+    }
+    if (check)
+        check(after);
+    for (std::size_t i = 0; i < returns.size(); ++i)
+        if (shares[i].first != returns[i].refund)
+            dbConn().exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Refundvalue = ? WHERE Companycode = ? AND "
+                                         "Yearcode = ? AND Returnno = ?"),
+                          {shares[i].first.toVariant(), company, returns[i].yearCode, returns[i].returnNo});
+    // The vouchers last.
+    std::vector<ReturnShare> out;
+    for (std::size_t i = 0; i < returns.size(); ++i) {
+        const PostedReturn& r = returns[i];
+        const auto [refund, posted] = shares[i];
+        ReturnShare share{r.yearCode, r.returnNo, refund, r.vchNo};
+        if (r.vchNo > 0 && posted == r.posted && !payerChanged) {
+            out.push_back(share);
+            continue;
+        }
+        const QString narration = salesReturnNarration(r.returnNo);
+        if (posted > Money() && r.vchNo > 0) {
+            Update_DocumentVoucher(company, r.yearCode, r.vchNo, narration, posted, refundVoucherLines(posted, payer));
+        } else if (posted > Money()) {
+            share.vchNo = postReturnVoucher(r.returnNo, r.yearCode, posted, payer);
+        } else if (r.vchNo > 0) {
+            Delete_DocumentVoucher(company, r.yearCode, r.vchNo);
+            dbConn().exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Vchno = 0 WHERE Companycode = ? AND "
+                                         "Yearcode = ? AND Returnno = ?"),
+                          {company, r.yearCode, r.returnNo});
+            share.vchNo = 0;
+        }
+        out.push_back(share);
+    }
+    return out;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,13 +88,38 @@ QString paidBack(db::Money refunded);
 // The narration of a sales return's voucher, and its lines: the sales ledger debited, the
 // ledger of the bill's payer credited: cash with what was paid back, or the stay's of an
 // "IP" bill with all the return took off the bill (takenOffStayFor), since the stay's
-// ledger carries the bill's whole net (shared/accounts/StayAccount.h). A bill whose payer
-// changes posts its returns' vouchers again for the new one.
+// ledger carries the bill's whole net (shared/accounts/StayAccount.h). Every return's
+// share is worked out again by postReturnsOf whenever anything under the bill changes.
 QString salesReturnNarration(qint32 returnNo);
 std::vector<runtime::VoucherLine> refundVoucherLines(db::Money refund, qint32 payerLedger);
 // Posts the voucher of a return whose header is written, of the amount to the payer, and
 // stores its number there; the number.
 qint32 postReturnVoucher(qint32 returnNo, qint16 yearCode, db::Money amount, qint32 payerLedger);
+
+// What a return stands at once its bill's shares are worked out again: its part paid
+// back and its voucher (0 for none).
+struct ReturnShare {
+    qint16 yearCode = 0;
+    qint32 returnNo = 0;
+    db::Money refund;
+    qint32 vchNo = 0;
+};
+
+// Works out again what each active return of the bill took off it, in the order the
+// returns were made, from the bill as it now stands, and posts their vouchers to match:
+// the one rule of every save that changes anything under a bill (a return made, changed or
+// removed, the bill's lines, discount or payer changed). On an "IP" bill nothing is handed
+// over at the counter: each return's part paid back (Refundvalue) and its part taken off
+// the stay (takenOffStayFor) are worked out again as if the returns were made now one
+// after the other, so the stay's ledger holds what its final bill shows. On any other bill
+// what a return paid back was cash handed over and stands; its voucher follows the bill's
+// payer. `check` is given the bill's standing as worked out before anything is written,
+// to refuse it. A voucher whose amount and payer stay is left as it is; one with nothing
+// left to post is removed, one that now posts is made. Voucher work: call it last in the
+// save, under the returns' locks (db::SaveRefused NoLedger for a stay without a ledger).
+// The bill's returns as they now stand.
+std::vector<ReturnShare> postReturnsOf(qint32 salesCode, qint16 yearCode, bool payerChanged = false,
+                                       const std::function<void(const BillStanding&)>& check = {});
 
 // One bill's amount on a customer receipt.
 struct ReceiptAmount {

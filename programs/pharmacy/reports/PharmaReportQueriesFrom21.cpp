@@ -1,5 +1,6 @@
 #include "programs/pharmacy/reports/PharmaReportQueriesFrom21.h"
 
+#include "platform/db/Money.h"
 #include "programs/pharmacy/reports/PharmaReportTypes.h"
 
 namespace tervian::pharma {
@@ -130,7 +131,7 @@ reports::ReportStatement outstandingPayables(PayablesBy by) {
     payableBills(s, by, true);
     s.text(QStringLiteral(" UNION ALL "));
     payableBills(s, by, false);
-    s.text(QStringLiteral(") b WHERE b.Netamount - b.Returned - b.Paid > 0"));
+    s.text(QStringLiteral(") b WHERE %1 > 0").arg(db::MoneySql::paise(QStringLiteral("b.Netamount - b.Returned - b.Paid"))));
     s.text(by == PayablesBy::Day
                ? QStringLiteral(" ORDER BY b.Entrydate, b.Ptype, b.Companycode, b.Yearcode, b.Purchaseno")
                : QStringLiteral(" ORDER BY b.Suppliername, b.Suppliercode, b.Entrydate, b.Ptype, b.Companycode, "

@@ -1,5 +1,6 @@
 #include "programs/pharmacy/reports/PharmaReportTypes.h"
 
+#include "platform/db/Money.h"
 #include "platform/db/Dialect.h"
 
 namespace tervian::pharma {
@@ -134,7 +135,8 @@ ReportStatement bills(bool dueOnly) {
         .company(QStringLiteral("s.Companycode"));
     if (dueOnly)
         s.equalsOrAll(QStringLiteral("s.Yearcode"), QStringLiteral("@Yearcode"))
-            .text(QStringLiteral(" AND s.DueAmt - s.DueReceived - %1 > 0").arg(ReturnedOffDue));
+            .text(QStringLiteral(" AND %1 > 0")
+                      .arg(db::MoneySql::paise(QStringLiteral("s.DueAmt - s.DueReceived - %1").arg(ReturnedOffDue))));
     s.days(BillDay).text(QStringLiteral(" ORDER BY %1, s.SalesCode").arg(BillDay));
     return s;
 }

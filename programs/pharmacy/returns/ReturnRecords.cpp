@@ -358,15 +358,21 @@ QString returnNarration(qint32 returnNo) { return salesReturnNarration(returnNo)
 
 std::vector<VoucherLine> refundLines(const Refund& refund) { return refundVoucherLines(refund.posted, refund.ledger); }
 
-// Refuses a return written, changed or removed that leaves its bill's rules broken (the
-// header as it now stands read with the bill): the bill's later returns settled counting
-// on the value of this one.
-void checkBillAfter(qint32 salesCode, qint16 salesYearCode) {
-    if (salesCode <= 0)
-        return;
-    const std::optional<BillStanding> bill = billStanding(salesCode, salesYearCode);
-    if (bill && (!bill->paidBackWithinPaid() || !bill->settledWithinNet()))
-        refuseDocument(ReturnTexts::CountedOn);
+// Works out again the share of every return of the bill the return is against, refusing
+// a return written, changed or removed that leaves the bill's rules broken once they are
+// worked out (the bill's later returns settled counting on the value of this one), and
+// posts their vouchers; the return (when it stands) takes what it paid back and its
+// voucher from them.
+void postBillReturns(qint32 salesCode, qint16 salesYearCode, SalesReturn* r = nullptr) {
+    const auto rulesKept = [](const BillStanding& bill) {
+        if (!bill.paidBackWithinPaid() || !bill.settledWithinNet())
+            refuseDocument(ReturnTexts::CountedOn);
+    };
+    for (const ReturnShare& share : postReturnsOf(salesCode, salesYearCode, false, rulesKept))
+        if (r && share.returnNo == r->returnNo && share.yearCode == r->yearCode) {
+            r->refundValue = share.refund;
+            r->vchNo = share.vchNo;
+        }
 }
 
 // Posts the voucher of a return whose header is written, and stores its number there.
@@ -465,14 +471,17 @@ qint32 Save_NewReturn(SalesReturn& r) {
             {ctx.CompanyCode, r.yearCode, r.returnNo, r.returnDate, r.againstBill() ? r.salesCode : 0,
              r.returnValue.toVariant(), masters::storedText(r.remarks), documentCreator(), r.returnDate, billYear,
              refund.amount.toVariant()});
-    checkBillAfter(r.salesCode, r.salesYearCode);
     const std::map<qint32, qint64> change = unitsByBatch(r.lines);
     lockBatches(change);
     checkStockRange(change);
     insertLines(r);
     moveStock(change);
-    r.vchNo = refund.posted > Money() ? postRefund(r, refund) : 0;
-    r.refundValue = refund.amount;
+    if (r.againstBill()) {
+        postBillReturns(r.salesCode, r.salesYearCode, &r);
+    } else {
+        r.refundValue = refund.amount;
+        r.vchNo = postRefund(r, refund);
+    }
     unit.commit();
     return r.returnNo;
 }
@@ -499,26 +508,21 @@ bool Update_Return(SalesReturn& r) {
                            "Modifiedby = ?, Modifieddt = ? WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {r.returnValue.toVariant(), refund.amount.toVariant(), masters::storedText(r.remarks), documentCreator(),
              QDate::currentDate(), company, r.yearCode, r.returnNo});
-    checkBillAfter(r.salesCode, r.salesYearCode);
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnDetail WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, r.yearCode, r.returnNo});
     insertLines(r);
     moveStock(change);
-    r.refundValue = refund.amount;
     // The voucher follows the refund: changed, posted for a return that pays back now, or
-    // removed from one that no longer does.
+    // removed from one that no longer does; against a bill with every other return's.
     r.vchNo = stored->vchNo;
-    if (refund.posted > Money() && r.vchNo > 0) {
+    r.refundValue = refund.amount;
+    if (r.againstBill()) {
+        postBillReturns(r.salesCode, r.salesYearCode, &r);
+    } else if (r.vchNo > 0) {
         Update_DocumentVoucher(company, r.yearCode, r.vchNo, returnNarration(r.returnNo), refund.posted,
                                refundLines(refund));
-    } else if (refund.posted > Money()) {
+    } else {
         r.vchNo = postRefund(r, refund);
-    } else if (r.vchNo > 0) {
-        Delete_DocumentVoucher(company, r.yearCode, r.vchNo);
-        r.vchNo = 0;
-        db.exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Vchno = 0 WHERE Companycode = ? AND Yearcode = ? AND "
-                               "Returnno = ?"),
-                {company, r.yearCode, r.returnNo});
     }
     unit.commit();
     return true;
@@ -543,9 +547,11 @@ bool Delete_Return(qint32 returnNo, qint16 yearCode) {
             {company, yearCode, returnNo});
     db.exec(QStringLiteral("DELETE FROM Phtr_SalesReturnMaster WHERE Companycode = ? AND Yearcode = ? AND Returnno = ?"),
             {company, yearCode, returnNo});
-    checkBillAfter(stored->salesCode, stored->salesYearCode);
     moveStock(change);
     Delete_DocumentVoucher(company, yearCode, stored->vchNo);
+    // What the bill's other returns took off it is worked out again without this one.
+    if (stored->salesCode > 0)
+        postBillReturns(stored->salesCode, stored->salesYearCode);
     unit.commit();
     return true;
 }

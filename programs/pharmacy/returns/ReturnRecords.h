@@ -119,10 +119,12 @@ qint32 Save_NewReturn(SalesReturn& salesReturn);
 
 // Writes a changed return back: value, remarks and modifier, its lines replaced, the
 // batches moved by the difference, its refund worked out again and its voucher changed,
-// posted or removed to match; checked as a new one. False when it is gone.
+// posted or removed to match; checked as a new one. Against a bill, the shares of the
+// bill's other returns are worked out again with it (postReturnsOf). False when it is gone.
 bool Update_Return(SalesReturn& salesReturn);
 
-// Removes the return with its lines and voucher and takes its units out of the batches
+// Removes the return with its lines and voucher, works out the bill's other returns'
+// shares again without it (postReturnsOf), and takes its units out of the batches
 // again (db::SaveRefused when a batch no longer holds them, and on a stay whose final
 // bill is made, or when the bill's later returns were settled counting on this one).
 // False when it is not there.

@@ -123,7 +123,8 @@ void frmSearchSR::fnLoad(Filter filter) {
                           .arg(receipt ? QStringLiteral("COALESCE(s.DueAmt, 0) - COALESCE(s.DueReceived, 0) - ") + returned
                                        : QStringLiteral("COALESCE(s.DueAmt, 0)"));
         if (receipt)
-            sql += QStringLiteral(" AND COALESCE(s.DueAmt, 0) - COALESCE(s.DueReceived, 0) - ") + returned +
+            sql += QStringLiteral(" AND ") +
+                   db::MoneySql::paise(QStringLiteral("COALESCE(s.DueAmt, 0) - COALESCE(s.DueReceived, 0) - ") + returned) +
                    QStringLiteral(" > 0 AND NOT (s.Patienttype = 'IP' AND EXISTS (SELECT 1 FROM IP_FinalBill f WHERE "
                                   "f.IPno = s.IPno AND f.Activeflag = 1))");
         if (!condition.sql.isEmpty())

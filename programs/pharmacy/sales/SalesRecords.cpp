@@ -363,6 +363,15 @@ std::map<std::pair<qint32, qint32>, Returned> returnedOfBill(qint32 salesCode, q
     return returned;
 }
 
+// Refuses a bill that has less paid on it than its returns paid back, or more paid and
+// returned than its net.
+void checkPaidAgainstReturns(const BillStanding& standing) {
+    if (!standing.paidBackWithinPaid())
+        refuseDocument(SaleTexts::paidBack(standing.refunded));
+    if (!standing.settledWithinNet())
+        refuseDocument(SaleTexts::belowReceived(standing.dueReceived, standing.returned));
+}
+
 // Refuses a change that leaves the bill below what depends on it: fewer units of a batch
 // and drug than its returns took back (a line lowered, removed or moved to another batch),
 // the returned units at a price none of its lines of that batch and drug sells at, less
@@ -382,63 +391,16 @@ void checkAgainstReturnsAndReceipts(const PharmaSale& sale) {
             if (!prices[key].count(price))
                 refuseDocument(SaleTexts::returnedAtPrice(returned.drug, returned.batch, Money::fromPaise(price)));
     }
+    // An "IP" bill's returns paid back nothing at the counter: what they pay back is worked
+    // out again on the bill as changed (postReturnsOf), and checked then.
+    if (sale.isInPatient())
+        return;
     std::optional<BillStanding> standing = billStanding(sale.salesCode, sale.yearCode);
     if (!standing)
         return;
     standing->net = sale.netAmt;
     standing->counter = sale.amountReceived;
-    if (!standing->paidBackWithinPaid())
-        refuseDocument(SaleTexts::paidBack(standing->refunded));
-    if (!standing->settledWithinNet())
-        refuseDocument(SaleTexts::belowReceived(standing->dueReceived, standing->returned));
-}
-
-// The returns of the bill whose refunds posted a voucher: year, number, voucher and refund.
-struct BillReturn {
-    qint16 yearCode = 0;
-    qint32 returnNo = 0, vchNo = 0;
-    Money value, refund;
-};
-// The bill's active returns in the order they were made.
-std::vector<BillReturn> billReturns(qint32 salesCode, qint16 yearCode) {
-    QSqlQuery rows = dbConn().exec(
-        QStringLiteral("SELECT Yearcode, Returnno, Vchno, Returnvalue, Refundvalue FROM Phtr_SalesReturnMaster WHERE "
-                       "Companycode = ? AND Salescode = ? AND SalesRefYearCode = ? AND Activeflag = 1 ORDER BY "
-                       "Yearcode, Returnno"),
-        {loginContext().CompanyCode, salesCode, yearCode});
-    std::vector<BillReturn> found;
-    while (rows.next())
-        found.push_back({static_cast<qint16>(rows.value(0).toInt()), rows.value(1).toInt(), rows.value(2).toInt(),
-                         Money::fromStored(rows.value(3), QStringLiteral("Phtr_SalesReturnMaster.Returnvalue")),
-                         Money::fromStored(rows.value(4), QStringLiteral("Phtr_SalesReturnMaster.Refundvalue"))});
-    return found;
-}
-
-// The returns' vouchers posted again for a bill's new payer: to cash what each paid back;
-// to a stay's ledger what each took off the bill, in their order, never beyond the net.
-// A return left with nothing to post loses its voucher; one that now posts gains one.
-void repostReturns(const PharmaSale& sale) {
-    const qint16 company = loginContext().CompanyCode;
-    Money left = sale.netAmt;
-    for (const BillReturn& r : billReturns(sale.salesCode, sale.yearCode)) {
-        Money posted = r.refund;
-        if (sale.isInPatient()) {
-            posted = std::clamp(r.value, Money(), std::max(left, Money()));
-            left -= posted;
-        }
-        const QString narration = salesReturnNarration(r.returnNo);
-        if (posted > Money() && r.vchNo > 0) {
-            Update_DocumentVoucher(company, r.yearCode, r.vchNo, narration, posted,
-                                   refundVoucherLines(posted, sale.debitLedgerCode));
-        } else if (posted > Money()) {
-            postReturnVoucher(r.returnNo, r.yearCode, posted, sale.debitLedgerCode);
-        } else if (r.vchNo > 0) {
-            Delete_DocumentVoucher(company, r.yearCode, r.vchNo);
-            dbConn().exec(QStringLiteral("UPDATE Phtr_SalesReturnMaster SET Vchno = 0 WHERE Companycode = ? AND "
-                                         "Yearcode = ? AND Returnno = ?"),
-                          {company, r.yearCode, r.returnNo});
-        }
-    }
+    checkPaidAgainstReturns(*standing);
 }
 
 }  // namespace
@@ -699,10 +661,14 @@ bool Update_Sale(PharmaSale& sale, qint32 reservationNo) {
     if (sale.vchNo > 0)
         Update_DocumentVoucher(ctx.CompanyCode, sale.yearCode, sale.vchNo, saleNarration(sale.salesCode),
                                saleVoucherAmount(sale), saleVoucherLines(sale));
-    if (newPayer) {
-        repostReturns(sale);
+    // What each return took off the bill is worked out again on the bill as it now stands
+    // (its net, what was paid on it, its payer).
+    if (sale.isInPatient())
+        postReturnsOf(sale.salesCode, sale.yearCode, newPayer, checkPaidAgainstReturns);
+    else
+        postReturnsOf(sale.salesCode, sale.yearCode, newPayer);
+    if (newPayer)
         repostReceiptsOf(sale.salesCode, sale.yearCode);
-    }
     unit.commit();
     return true;
 }
