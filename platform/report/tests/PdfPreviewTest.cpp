@@ -447,7 +447,7 @@ namespace {
 
 // The names a list of patients holds: every Indian script with its conjuncts and vowel
 // signs, with digits and punctuation, and Latin letters with marks and ligatures.
-QStringList fortyNineNames() {
+QStringList fiftyNames() {
     QStringList names = indianNames();
     names << QString::fromUtf8("கெ.ஆர். நாராயணன், 600001") << QString::fromUtf8("டாக்டர் செல்வம் (42)")
           << QString::fromUtf8("डॉ. प्रिया शर्मा - 110001") << QString::fromUtf8("सामान्य है ।")
@@ -456,7 +456,8 @@ QStringList fortyNineNames() {
           << QString::fromUtf8("রবীন্দ্রনাথ ঠাকুর, কলকাতা-700001।") << QString::fromUtf8("પ્રકાશ પટેલ / 380001")
           << QString::fromUtf8("ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ, 141001") << QString::fromUtf8("ଭୁବନେଶ୍ୱର-751001")
           << QString::fromUtf8("ଜଗନ୍ନାଥ, ପୁରୀ (2)") << QString::fromUtf8("Nguyễn Thị Ánh")
-          << QString::fromUtf8("Office ज्ञान") << QString::fromUtf8("Émile Müller");
+          << QString::fromUtf8("Office ज्ञान") << QString::fromUtf8("Émile Müller")
+          << QString::fromUtf8("ଲକ୍ଷ୍ମୀପ୍ରିୟା ମହାପାତ୍ର");
     return names;
 }
 
@@ -484,15 +485,18 @@ QStringList readerLines(const QString& reader, const QString& path) {
 // fonts' text maps, so a reader of another family read "(cid:N)", a replacement character
 // or nothing in their place, and one that places words by their glyphs parted a name
 // where a mark stood back from the pen. Every glyph's text map now stands for text, and
-// three readers of three families take every name back exactly, whole on one line (after
+// three readers of three families take every name back exactly, whole on one line (an Odia
+// name whose virama and vowel sign both stood at one place with no width was parted over two
+// lines by pdfminer) (after
 // its number, or on its own where the reader parts the two columns).
 TEST_F(PdfPreviewTest, ThreeReadersOfDifferentFamiliesTakeEveryNameBackExactly) {
-    const QStringList names = fortyNineNames();
-    ASSERT_EQ(names.size(), 49);
+    const QStringList names = fiftyNames();
+    ASSERT_EQ(names.size(), 50);
     // Two pages' worth, each its own file.
+    int file = 0;
     for (const QStringList& part : {names.mid(0, 25), names.mid(25)}) {
         Report report(parseTemplate(namesTemplate(part)));
-        const QString path = dir.filePath(QStringLiteral("names%1.pdf").arg(part.size()));
+        const QString path = dir.filePath(QStringLiteral("names%1.pdf").arg(++file));
         ASSERT_TRUE(report.exportToPdf(path));
         EXPECT_EQ(emptyTextMapEntries(path), QStringList());
         if (qEnvironmentVariableIsSet("TERVIAN_KEEP_PAGES"))
