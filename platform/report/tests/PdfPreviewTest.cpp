@@ -485,10 +485,9 @@ QStringList readerLines(const QString& reader, const QString& path) {
 // fonts' text maps, so a reader of another family read "(cid:N)", a replacement character
 // or nothing in their place, and one that places words by their glyphs parted a name
 // where a mark stood back from the pen. Every glyph's text map now stands for text, and
-// three readers of three families take every name back exactly, whole on one line (an Odia
-// name whose virama and vowel sign both stood at one place with no width was parted over two
-// lines by pdfminer) (after
-// its number, or on its own where the reader parts the two columns).
+// three readers of three families take every name back exactly, whole on one line (after
+// its number, or on its own where the reader parts the two columns). An Odia name whose
+// virama and vowel sign stood at one place with no width was read over two lines.
 TEST_F(PdfPreviewTest, ThreeReadersOfDifferentFamiliesTakeEveryNameBackExactly) {
     const QStringList names = fiftyNames();
     ASSERT_EQ(names.size(), 50);
