@@ -265,7 +265,7 @@ std::vector<StackedLine> stackedLines(const QString& text, const QFont& font, do
             }
             layout.endLayout();
         }
-        top += metrics.leading();
+        top += std::max(0.0, metrics.leading());  // a face's negative leading is none, as Qt's line layout takes it
         placed.top = top;
         top += placed.height;
         stacked.push_back(std::move(placed));
@@ -1116,9 +1116,9 @@ struct ReportLayout::Impl {
                                             double from, double to, const QString& value) {
             std::vector<ShownLine> shown;
             for (StackedLine& line : d.measuredLines(it, value)) {
-                if (line.top >= to)
+                if (line.top >= to - 0.5)
                     break;
-                if (line.top < from || line.text.isEmpty())
+                if (line.top < from - 0.5 || line.text.isEmpty())
                     continue;
                 const double drawnWidth = widthOf(f, line.text);
                 const double squeeze = painter && drawnWidth > box.width() ? box.width() / drawnWidth : 1.0;

@@ -622,6 +622,14 @@ TEST_F(FrmResultEntryTest, TheReferenceValuesPrintBesideTheValueWhenTicked) {
             << one.toStdString();
         EXPECT_FALSE(one.contains(" - 0") || one.contains("0 - ")) << one.toStdString();
     }
+    // A long remark after the range wraps in its column, never cut behind "…".
+    const QString remark = "fasting sample taken at 08:15, repeat after two hours with the post-prandial sample";
+    db().exec("UPDATE lab_ResultEntryDtl SET Remarkss = ? WHERE EntryNo = 1", {remark});
+    const QString wrapped = printed(true, 1).join(' ');
+    for (const QString& word : remark.split(' '))
+        EXPECT_TRUE(wrapped.contains(word)) << word.toStdString() << " in\n" << wrapped.toStdString();
+    EXPECT_FALSE(wrapped.contains(QChar(0x2026))) << wrapped.toStdString();
+    db().exec("UPDATE lab_ResultEntryDtl SET Remarkss = 'fasting' WHERE EntryNo = 1");
     // A property's own unit and limits; limits both 0 give the master's normal value.
     db().exec("UPDATE LAB_TestMaster SET MinValue = 0, MaxValue = 0, normalvalue = 'below 140' WHERE TestCode = 10");
     const QString normal = printed(true, 1).join('\n');
