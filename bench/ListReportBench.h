@@ -77,40 +77,67 @@ inline QString patientName(NameScript script, int i) {
     return given[g] + QLatin1Char(' ') + given[f] + QLatin1Char(' ') + family[s];
 }
 
-// The fourth parts of the four-part names (a grandfather's name, a village or a title
-// before the family name), longer and with more conjuncts than the others: 20 each.
-inline const QStringList& fourthParts(NameScript script) {
-    const auto split = [](const QString& names) { return names.split(QLatin1Char('|')); };
-    static const QStringList latin = split(QStringLiteral(
-        "Venkataramanan|Subramaniam|Krishnamoorthy|Lakshminarayanan|Chandrasekharan|Balasubramanian|"
-        "Ramakrishnan|Sivasankaran|Parthasarathy|Gopalakrishnan|Vijayaraghavan|Narasimhan|Padmanabhan|"
-        "Jagannathan|Raghunathan|Thirunavukkarasu|Sundareswaran|Viswanathan|Kalyanasundaram|Srinivasaraghavan"));
-    static const QStringList tamil = split(QString::fromUtf8(
-        "ஸ்ரீநிவாசன்|க்ஷேத்திரபாலன்|வெங்கடராமன்|சுப்ரமண்யம்|கிருஷ்ணமூர்த்தி|லக்ஷ்மிநாராயணன்|சந்திரசேகரன்|"
-        "பாலசுப்ரமணியன்|ராமகிருஷ்ணன்|சிவசங்கரன்|பார்த்தசாரதி|கோபாலகிருஷ்ணன்|விஜயராகவன்|நரசிம்மன்|"
-        "பத்மநாபன்|ஜகந்நாதன்|ரகுநாதன்|திருநாவுக்கரசு|சுந்தரேஸ்வரன்|விஸ்வநாதன்"));
-    static const QStringList devanagari = split(QString::fromUtf8(
-        "श्रीनिवास|क्षेत्रपाल|त्र्यम्बकेश्वर|लक्ष्मीनारायण|द्वारकाप्रसाद|ज्ञानेन्द्र|सुब्रह्मण्यम्|कृष्णमूर्ति|"
-        "चन्द्रशेखर|राष्ट्रपाल|विश्वनाथ|पद्मनाभ|जगन्नाथ|रघुनन्दन|धर्मेन्द्र|सत्यव्रत|हृषीकेश|श्रद्धानन्द|"
-        "उपाध्याय|स्वामिनाथन्"));
+// The syllables a script's names are made of: each consonant with each vowel sign (and
+// none), and in the Indian scripts a conjunct of two consonants with each vowel sign too.
+inline const QStringList& syllables(NameScript script) {
+    const auto made = [](const QString& consonants, const QStringList& vowels, const QString& joiner) {
+        QStringList out;
+        for (const QChar c : consonants)
+            for (const QString& v : vowels)
+                out << QString(c) + v;
+        if (!joiner.isEmpty())  // conjuncts: every fifth consonant before every third
+            for (int i = 0; i < consonants.size(); i += 5)
+                for (int j = 0; j < consonants.size(); j += 3)
+                    for (int v = 0; v < vowels.size(); v += 2)
+                        out << QString(consonants[i]) + joiner + consonants[j] + vowels[v];
+        return out;
+    };
+    static const QStringList latin = made(QStringLiteral("bcdghjklmnprstvy"),
+                                          {QStringLiteral("a"), QStringLiteral("e"), QStringLiteral("i"), QStringLiteral("o"),
+                                           QStringLiteral("u"), QStringLiteral("aa"), QStringLiteral("ee")},
+                                          QString());
+    static const QStringList tamil = made(QString::fromUtf8("கஙசஞடணதநபமயரலவழளறன"),
+                                          QString::fromUtf8(",ா,ி,ீ,ு,ூ,ெ,ே,ை,ொ,ோ").split(QLatin1Char(',')), QString());
+    static const QStringList devanagari =
+        made(QString::fromUtf8("कखगघचछजझटठडढणतथदधनपफबभमयरलवशषसह"),
+             QString::fromUtf8(",ा,ि,ी,ु,ू,े,ै,ो,ौ,ं").split(QLatin1Char(',')), QString::fromUtf8("्"));
     return script == NameScript::Latin ? latin : script == NameScript::Tamil ? tamil : devanagari;
 }
 
-// The number of different four-part names of a script: 40 given names, 40 fathers'
-// names, 30 family names and 20 fourth parts.
-inline int distinctFourPartNames(NameScript script) { return distinctNames(script) * int(fourthParts(script).size()); }
-
-// The four-part name of row i, in the scattered order of patientName: the given name, the
-// father's, the fourth part and the family name.
+// The four-part name of row i, every part made of its script's syllables as a hospital's
+// names are: a given name of three syllables that is the row's own (no two rows of a list
+// of fewer rows than the syllables' cube share it), the father's name, a longer fourth
+// part and the family name, of two to five syllables each, a Tamil part ending in a
+// consonant with its pulli now and then. So no name and almost no word comes twice.
 inline QString fourPartName(NameScript script, int i) {
-    const QStringList& given = nameLists(script).given;
-    const QStringList& family = nameLists(script).family;
-    const QStringList& fourth = fourthParts(script);
-    const qint64 n = (qint64(i) * 7919 + 13) % distinctFourPartNames(script);
-    const int g = int(n % given.size()), f = int(n / given.size() % given.size());
-    const int t = int(n / (given.size() * given.size()) % fourth.size());
-    const int s = int(n / (given.size() * given.size() * fourth.size()));
-    return given[g] + QLatin1Char(' ') + given[f] + QLatin1Char(' ') + fourth[t] + QLatin1Char(' ') + family[s];
+    const QStringList& parts = syllables(script);
+    const qint64 n = parts.size();
+    const qint64 own = (qint64(i) * 7919 + 13) % (n * n * n);
+    quint64 mix = quint64(i) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+    const auto next = [&] {
+        mix ^= mix >> 31;
+        mix *= 0xBF58476D1CE4E5B9ull;
+        mix ^= mix >> 29;
+        return mix;
+    };
+    // The syllables of a number's digits (base: the syllables), a given count of them.
+    const auto part = [&](int count, quint64 digits) {
+        QString out;
+        for (int k = 0; k < count; ++k) {
+            out += parts[int(digits % quint64(n))];
+            digits /= quint64(n);
+        }
+        if (script == NameScript::Latin)
+            out[0] = out[0].toUpper();
+        else if (script == NameScript::Tamil && next() % 3 == 0)
+            out += QString::fromUtf8("ன்");
+        return out;
+    };
+    const QString given = part(3, quint64(own));
+    const QString father = part(2 + int(next() % 2), next());
+    const QString fourth = part(3 + int(next() % 3), next());
+    const QString family = part(2 + int(next() % 3), next());
+    return given + QLatin1Char(' ') + father + QLatin1Char(' ') + fourth + QLatin1Char(' ') + family;
 }
 
 // A list of patients' bills over a named query that takes the number of rows: the bill's

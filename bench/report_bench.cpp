@@ -3,9 +3,10 @@
 // beside Qt's engine drawing the same pages. The patients' names are a hospital's
 // (bench/ListReportBench.h), 48,000 different ones, so no name is laid out once for many
 // rows. The bare side reads the same rows with the same statement; the report's PDF must
-// be written in under two seconds. Then the same list with four-part names, 100,000
-// different ones with longer clusters, in Latin, Devanagari, Tamil and the three mixed
-// row by row: each script's PDF in under two seconds, beside Qt's engine on the same rows.
+// be written in under two seconds. Then the same list with four-part names made of each
+// script's syllables (bench::fourPartName), 100,000 different ones whose words almost never
+// come twice, in Latin, Devanagari, Tamil and the three mixed row by row: each script's PDF
+// in under two seconds, beside Qt's engine on the same rows.
 //
 //   tervian-bench-report [--rows N] [--repeat R] [--qt 0] [--four 0]
 //   (--qt 0: without Qt's engine; --four 0: without the four-part names)

@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -37,6 +38,7 @@ namespace {
 // the group it closes.
 struct Band {
     bool pageBreak = false;
+    int shown = 0;  // twips of the band shown on the pages before (a band taller than a page goes on)
     int section = -1;
     int row = -1;
     int record = 0;
@@ -118,6 +120,19 @@ QString wrappingText(const QString& value) {
         else if (c.unicode() < 0x20)
             c = QLatin1Char(' ');
     return out;
+}
+
+// True for a value made of digits and what is written with them (an amount, a date, a
+// phone number, a percentage), which is shown whole or not at all: never cut.
+bool isNumeric(const QString& value) {
+    bool digit = false;
+    for (const QChar c : value) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u"+-,.:/()% ").contains(c))
+            return false;
+    }
+    return digit;
 }
 
 // A value as a one-line box shows it: each line break and tab is a space between the
@@ -220,16 +235,16 @@ std::vector<TextLine> breakLines(const QString& text, double width, const Measur
     return lines;
 }
 
-// A wrapping value's line placed in its box, from the box's top.
+// A wrapping value's line placed in its box, from the box's top, in the font's units.
 struct StackedLine {
     QString text;
     double top = 0, ascent = 0, height = 0;
 };
 
-// A wrapping value's lines in a font at a width, stacked from the top as the painter's
-// word wrap stacks them: each line after the font's leading, from a whole unit, and as
-// high as it lays out (a line in a script the font falls back for is as high as that
-// face makes it).
+// A wrapping value's lines in a font at a width, stacked from the top: each line after
+// the font's leading and as high as it lays out (a line in a script the font falls back
+// for is as high as that face makes it). Nothing is rounded to a whole unit, so the lines
+// keep one spacing however a device scales them.
 std::vector<StackedLine> stackedLines(const QString& text, const QFont& font, double width, const Measure& measure) {
     const QFontMetricsF metrics(font);
     std::vector<StackedLine> stacked;
@@ -250,7 +265,7 @@ std::vector<StackedLine> stackedLines(const QString& text, const QFont& font, do
             }
             layout.endLayout();
         }
-        top = std::ceil(top + metrics.leading());
+        top += std::max(0.0, metrics.leading());  // a face's negative leading is none, as Qt's line layout takes it
         placed.top = top;
         top += placed.height;
         stacked.push_back(std::move(placed));
@@ -440,18 +455,24 @@ struct ReportLayout::Impl {
         return font;
     }
 
+    // A wrapping field's lines, broken once for every device (the screen, the printer and
+    // the PDF show the same words on each line and end a page at the same line), in twips:
+    // a little narrower than the box, for a device whose font rounds to a wider size.
+    std::vector<StackedLine> measuredLines(const ReportItem& it, const QString& value) const {
+        const QFont font = measuringFont(it);
+        const QFontMetricsF metrics(font);
+        return stackedLines(wrappingText(value), font, it.width * 0.98,
+                            [&](const QString& piece) { return metrics.horizontalAdvance(piece); });
+    }
+
     // The height (twips) a wrapping field needs for its text; never less than its box.
     int wrappedHeight(const ReportItem& it, const QString& value) const {
         if (value.isEmpty())
             return it.height;
-        const QFont font = measuringFont(it);
-        const QFontMetricsF metrics(font);
-        // Broken a little narrower, and a quarter line spare: the page draws at its own
-        // resolution, where a line may break a little earlier.
-        const std::vector<StackedLine> lines = stackedLines(
-            wrappingText(value), font, it.width * 0.98, [&](const QString& piece) { return metrics.horizontalAdvance(piece); });
+        const std::vector<StackedLine> lines = measuredLines(it, value);
         const double needed = lines.empty() ? 0 : lines.back().top + lines.back().height;
-        return qMax(it.height, int(std::ceil(needed + metrics.lineSpacing() / 4)));
+        // A quarter line spare, for a line the page breaks earlier than measured here.
+        return qMax(it.height, int(std::ceil(needed + QFontMetricsF(measuringFont(it)).lineSpacing() / 4)));
     }
 
     // A band's height: its section's, or more where a wrapping field or a rich-text item
@@ -477,10 +498,8 @@ struct ReportLayout::Impl {
         return h;
     }
 
-    // The height in twips that an RTF value takes at a width in twips.
-    int richTextHeight(const QString& rtf, int widthTwips) const {
-        if (rtf.isEmpty())
-            return 0;
+    // A rich-text value laid out at a width in twips, on a device of twips.
+    void layoutRichText(QTextDocument& document, const QString& rtf, int widthTwips) const {
         static QImage twipsDevice = [] {
             QImage image(1, 1, QImage::Format_Mono);
             const int dotsPerMeter = qRound(TwipsPerInch / 0.0254);
@@ -488,15 +507,74 @@ struct ReportLayout::Impl {
             image.setDotsPerMeterY(dotsPerMeter);
             return image;
         }();
-        QTextDocument document;
         document.documentLayout()->setPaintDevice(&twipsDevice);
         QFont base(def.font.family);
         base.setPointSizeF(def.font.points);
+        base.setBold(def.font.bold);
+        base.setItalic(def.font.italic);
         document.setDefaultFont(base);
         document.setDocumentMargin(0);
         richtext::readRtf(rtf, document);
         document.setTextWidth(widthTwips);
+    }
+
+    // The height in twips that an RTF value takes at a width in twips.
+    int richTextHeight(const QString& rtf, int widthTwips) const {
+        if (rtf.isEmpty())
+            return 0;
+        QTextDocument document;
+        layoutRichText(document, rtf, widthTwips);
         return qCeil(document.size().height());
+    }
+
+    // What of a band a page break may not pass through, from the band's top in twips:
+    // each line of a growing field, each other item whole.
+    std::vector<std::pair<double, double>> unbreakable(const Band& b) const {
+        std::vector<std::pair<double, double>> spans;
+        const int base = height(b.section);
+        for (const Resolved& r : items[b.section]) {
+            const ReportItem& it = *r.item;
+            if (it.y >= base || it.kind == ReportItem::Kind::Line)
+                continue;
+            if (b.row >= 0 && it.wrap && it.kind == ReportItem::Kind::Field) {
+                for (const StackedLine& line : measuredLines(it, formatValue(rows[b.row][r.column], it.format)))
+                    spans.emplace_back(it.y + line.top, it.y + line.top + line.height);
+            } else if (b.row >= 0 && it.kind == ReportItem::Kind::RichText) {
+                QTextDocument document;
+                layoutRichText(document, rows[b.row][r.column].toString(), it.width);
+                for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                    if (const QTextLayout* layout = block.layout())
+                        for (int i = 0; i < layout->lineCount(); ++i) {
+                            const QTextLine line = layout->lineAt(i);
+                            const double top = it.y + layout->position().y() + line.y();
+                            spans.emplace_back(top, top + line.height());
+                        }
+            } else {
+                spans.emplace_back(it.y, it.y + it.height);
+            }
+        }
+        return spans;
+    }
+
+    // Where a band shown down to `from` (twips from its top) ends on a page with `room`
+    // left: the lowest place at most `room` further down that parts no line and no item,
+    // or `from` when none does before the room ends.
+    int breakWithin(const Band& b, int from, int room) const {
+        const int limit = from + room;
+        const std::vector<std::pair<double, double>> spans = unbreakable(b);
+        const auto parts = [&](double at) {
+            return std::any_of(spans.begin(), spans.end(),
+                               [&](const auto& span) { return span.first < at - 1 && span.second > at + 1; });
+        };
+        std::vector<int> places{limit};
+        for (const auto& span : spans)
+            if (span.first > from && span.first < limit)
+                places.push_back(int(std::floor(span.first)));
+        std::sort(places.begin(), places.end(), std::greater<int>());
+        for (const int at : places)
+            if (at > from && !parts(at))
+                return at;
+        return from;
     }
 
     Band band(int section, int row, const State& s) const {
@@ -608,9 +686,12 @@ struct ReportLayout::Impl {
         State s = start;
         bool placed = false;
         int firstRow = -1, lastRow = -1;
+        // A band drawn on the page: its part from `from` to `to` (twips from its top; all
+        // of it but for a band that goes on over pages) with its top at y.
         struct Placed {
             Band band;
             double y;
+            int from = 0, to = std::numeric_limits<int>::max();
         };
         std::vector<Placed> drawn;
         // The report header opens the first page, above its page header.
@@ -628,6 +709,9 @@ struct ReportLayout::Impl {
         const double pageHeaderTop = y;
         y += height(pageHeader);
         const double bodyEnd = bodyBottom;
+        // Where the body starts on a page after the first, which a band must fit in to be
+        // kept whole.
+        const double bodyTop = def.margins.top() + height(pageHeader);
         for (;;) {
             if (s.pending.empty()) {
                 if (s.phase == State::Phase::Done)
@@ -643,30 +727,55 @@ struct ReportLayout::Impl {
                 continue;
             }
             const int h = bandHeight(b);
-            if (placed && y + h > bodyEnd)
-                break;
-            if (h > 0) {
-                if (painter)
-                    drawn.push_back({b, y});
-                if (b.row >= 0) {
+            const int rest = h - b.shown;
+            const auto shows = [&](const Band& shown) {
+                if (shown.row >= 0) {
                     if (firstRow < 0)
-                        firstRow = b.row;
-                    lastRow = b.row;
+                        firstRow = shown.row;
+                    lastRow = shown.row;
                 }
-                y += h;
                 placed = true;
+            };
+            if (rest > 0 && y + rest > bodyEnd) {
+                // A band taller than a page's body goes on over the next pages, broken
+                // between its lines; any other that does not fit starts the next page.
+                const int room = int(std::floor(bodyEnd - y));
+                if (placed && (rest <= bodyEnd - bodyTop || room < 1))
+                    break;
+                if (room >= 1) {  // (a page whose headings leave no body has it drawn as it comes)
+                    int to = breakWithin(b, b.shown, room);
+                    if (to <= b.shown) {
+                        if (placed)
+                            break;
+                        to = b.shown + room;  // one line taller than the body: cut where the body ends
+                    }
+                    if (painter)
+                        drawn.push_back({b, y - b.shown, b.shown, to});
+                    shows(b);
+                    s.pending.front().shown = to;
+                    break;
+                }
+            }
+            if (rest > 0) {
+                if (painter)
+                    drawn.push_back({b, y - b.shown, b.shown, h});
+                shows(b);
+                y += rest;
             }
             s.pending.pop_front();
         }
         if (painter) {
             const int total = usesTotalPages ? totalPages() : 0;
-            Draw draw{*this, painter->painter, painter->pdf, dpiX, dpiY, pageIndex, total, s, {}, nullptr, painter->placed};
+            Draw draw{*this, painter->painter, painter->pdf, dpiX, dpiY, pageIndex, total, s, {}, nullptr, painter->placed, {}};
+            const double footerTop = paper.height() - def.margins.bottom() - height(pageFooter);
             if (pageHeader >= 0 && height(pageHeader) > 0)
-                draw.band(band(pageHeader, firstRow, start), pageHeaderTop);
+                draw.band(band(pageHeader, firstRow, start), pageHeaderTop, 0, height(pageHeader), def.margins.top(),
+                          footerTop);
             for (const Placed& p : drawn)
-                draw.band(p.band, p.y);
+                draw.band(p.band, p.y, p.from, p.to, def.margins.top(), footerTop);
             if (pageFooter >= 0 && height(pageFooter) > 0)
-                draw.band(band(pageFooter, lastRow, s), paper.height() - def.margins.bottom() - height(pageFooter));
+                draw.band(band(pageFooter, lastRow, s), footerTop, 0, height(pageFooter), footerTop,
+                          paper.height() - def.margins.bottom());
         }
         return s;
     }
@@ -711,6 +820,33 @@ struct ReportLayout::Impl {
         std::deque<PaintFont> fonts;
         const PaintFont* current;
         std::vector<PlacedItem>* placed;
+        // The smaller sizes of the page's fonts a number is drawn in to fit its box.
+        std::deque<FontSpec> smallerSpecs;
+
+        // The font a number is drawn in to show whole in its box: its own, or as much
+        // smaller as it takes.
+        const PaintFont& fittingNumber(const PaintFont& f, const QString& value, double room) {
+            double width = widthOf(f, value);
+            const PaintFont* fitting = &f;
+            for (int tries = 0; tries < 6 && width > room && room > 0; ++tries) {
+                FontSpec spec = *fitting->spec;
+                spec.points = std::floor(spec.points * room / width * 0.98 * 10) / 10;
+                if (spec.points < 0.5)
+                    break;
+                const FontSpec* kept = nullptr;
+                for (const FontSpec& s : smallerSpecs)
+                    if (s.family == spec.family && s.points == spec.points && s.bold == spec.bold
+                        && s.italic == spec.italic && s.underline == spec.underline)
+                        kept = &s;
+                if (!kept) {
+                    smallerSpecs.push_back(spec);
+                    kept = &smallerSpecs.back();
+                }
+                fitting = &use(*kept);
+                width = widthOf(*fitting, value);
+            }
+            return *fitting;
+        }
 
         // Tells where the item and the lines of its text go; false when nothing is drawn.
         bool place(const ReportItem& item, const QRectF& box, std::vector<QRectF> lines = {}) {
@@ -791,52 +927,72 @@ struct ReportLayout::Impl {
             return {};
         }
 
-        // A stored RTF value, laid out for the printer's resolution and clipped to its box.
-        void richText(const QString& rtf, const QRectF& box) {
+        // A stored RTF value in its grown box: the lines whose top lies from `from` to `to`
+        // (twips from the item's top: the part of its band this page shows), clipped to
+        // what they take. The text is laid out once, in twips, as the band's height and its
+        // page breaks were worked out, and drawn scaled to the device: the screen, the
+        // printer and the PDF show the same lines on each page.
+        void richText(const ReportItem& it, const QString& rtf, const QRectF& grown, double from, double to) {
             if (rtf.isEmpty())
                 return;
             QTextDocument document;
-            // The PDF has no device of its own: one of its resolution lays the text out.
-            QImage pdfDevice;
-            if (painter) {
-                document.documentLayout()->setPaintDevice(painter->device());
-            } else {
-                pdfDevice = QImage(1, 1, QImage::Format_Mono);
-                pdfDevice.setDotsPerMeterX(qRound(dpiX / 0.0254));
-                pdfDevice.setDotsPerMeterY(qRound(dpiY / 0.0254));
-                document.documentLayout()->setPaintDevice(&pdfDevice);
-            }
-            document.setDefaultFont(font(d.def.font));
-            document.setDocumentMargin(0);
-            richtext::readRtf(rtf, document);
-            document.setTextWidth(box.width());
+            d.layoutRichText(document, rtf, it.width);
+            const double scaleX = dpiX / TwipsPerInch, scaleY = dpiY / TwipsPerInch;
+            // The lines this part shows, from the first one's top to the last one's bottom.
+            double first = -1, last = -1;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                if (const QTextLayout* layout = block.layout())
+                    for (int i = 0; i < layout->lineCount(); ++i) {
+                        const QTextLine line = layout->lineAt(i);
+                        const double y = layout->position().y() + line.y();
+                        if (y < from - 0.5 || y >= to - 0.5 || grown.top() + y * scaleY >= grown.bottom())
+                            continue;
+                        if (first < 0)
+                            first = y;
+                        last = std::max(last, y + line.height());
+                    }
+            if (first < 0)
+                return;
+            QRectF box(grown.left(), grown.top() + first * scaleY, grown.width(), (last - first) * scaleY);
+            box = box.intersected(grown);
+            if (box.isEmpty() || !place(it, box))
+                return;
             if (!painter) {
-                richTextLines(document, box);
+                richTextLines(document, grown.topLeft(), scaleX, scaleY, box);
                 return;
             }
             painter->save();
-            painter->translate(box.topLeft());
-            document.drawContents(painter, QRectF(QPointF(0, 0), box.size()));
+            painter->setClipRect(box, Qt::IntersectClip);
+            painter->translate(grown.topLeft());
+            painter->scale(scaleX, scaleY);
+            document.drawContents(painter, QRectF(0, first, it.width, last - first));
             painter->restore();
         }
 
         // A laid-out rich text on the PDF: every word of every line where the layout put
         // it, in its fragment's font, underlined where the fragment is; clipped to its box.
-        void richTextLines(const QTextDocument& document, const QRectF& box) {
+        // The document (laid out in twips, drawn scaled by scaleX, scaleY) has its top-left
+        // corner at `at`; only the lines whose top lies in the box are written.
+        void richTextLines(const QTextDocument& document, const QPointF& at, double scaleX, double scaleY,
+                           const QRectF& box) {
             pdf->clip(box);
             for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
                 const QTextLayout* layout = block.layout();
                 if (!layout)
                     continue;
-                const QPointF origin = box.topLeft() + layout->position();
+                const QPointF origin(at.x() + layout->position().x() * scaleX, at.y() + layout->position().y() * scaleY);
                 if (origin.y() >= box.bottom())
                     break;
                 const QString text = block.text();
                 for (int i = 0; i < layout->lineCount(); ++i) {
                     const QTextLine line = layout->lineAt(i);
-                    if (origin.y() + line.y() >= box.bottom())
+                    const double lineTop = origin.y() + line.y() * scaleY;
+                    if (lineTop >= box.bottom() - 0.01)
                         break;
-                    const double baseline = origin.y() + line.y() + line.ascent();
+                    if (lineTop < box.top() - 0.01)
+                        continue;
+                    const double baseline = lineTop + line.ascent() * scaleY;
+                    const auto xAt = [&](int cursor) { return origin.x() + line.cursorToX(cursor) * scaleX; };
                     const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
                     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
                         const QTextFragment fragment = it.fragment();
@@ -860,13 +1016,13 @@ struct ReportLayout::Impl {
                             int end = w;
                             while (end < to && !text[end].isSpace() && text[end] != QChar::LineSeparator)
                                 ++end;
-                            pdf->text(pdfFont, QPointF(origin.x() + line.cursorToX(w), baseline), text.mid(w, end - w));
+                            pdf->text(pdfFont, QPointF(xAt(w), baseline), text.mid(w, end - w));
                             w = end;
                         }
                         // The lines are drawn in the text's colour, where the painter draws them: the
                         // strike a third of the ascent above the baseline.
                         const QFontMetricsF metrics(made);
-                        const double left = origin.x() + line.cursorToX(from), right = origin.x() + line.cursorToX(to);
+                        const double left = xAt(from), right = xAt(to);
                         if (made.underline() || format.fontStrikeOut()) {
                             const QColor own = format.underlineColor();
                             pdf->setColor(own.isValid() ? own : colour);
@@ -891,14 +1047,6 @@ struct ReportLayout::Impl {
             return pdf ? pdf->width(f.pdfFont, value) : f.metrics.horizontalAdvance(value);
         }
 
-        // The width a value is broken or cut to fit by: the painter's measure or, on the
-        // PDF, the wider of the writer's and the painter's, so a line fits its box in the PDF
-        // and breaks where the preview breaks it.
-        double fittingWidth(const PaintFont& f, const QString& value) const {
-            const double drawn = f.metrics.horizontalAdvance(value);
-            return pdf ? std::max(drawn, pdf->width(f.pdfFont, value)) : drawn;
-        }
-
         // A value on one line cut to the box's width with an ellipsis where it is wider, as
         // wide as this surface draws it; its width.
         QString fitted(const PaintFont& f, const QString& line, double room, double* width) const {
@@ -915,14 +1063,21 @@ struct ReportLayout::Impl {
 
         // One line of text at its baseline, cut at the box when it is taller or wider.
         void textLine(const PaintFont& f, const QRectF& box, double x, double baseline, const QString& shown,
-                      double width, bool cut) {
+                      double width, bool cut, double squeeze = 1.0) {
             if (painter) {
-                if (cut) {
+                if (cut || squeeze != 1.0) {
                     painter->save();
-                    painter->setClipRect(box, Qt::IntersectClip);
+                    if (cut)
+                        painter->setClipRect(box, Qt::IntersectClip);
                 }
-                painter->drawText(QPointF(x, baseline), shown);
-                if (cut)
+                if (squeeze != 1.0) {
+                    painter->translate(x, baseline);
+                    painter->scale(squeeze, 1.0);
+                    painter->drawText(QPointF(0, 0), shown);
+                } else {
+                    painter->drawText(QPointF(x, baseline), shown);
+                }
+                if (cut || squeeze != 1.0)
                     painter->restore();
                 return;
             }
@@ -943,6 +1098,7 @@ struct ReportLayout::Impl {
             double x, baseline, width;
             QRectF box;  // as wide as it measures, as high as its font
             bool cut;    // taller or wider than the item's box: drawn cut at it
+            double squeeze = 1.0;  // drawn narrowed to its box by this much
         };
 
         double alignedX(Align align, const QRectF& box, double width) const {
@@ -951,23 +1107,28 @@ struct ReportLayout::Impl {
                                             : box.left();
         }
 
-        // A wrapping value's lines in its box: broken as the box's width allows (a word
-        // wider than the box between its clusters), one under the other from the box's top,
-        // each placed on its own; the lines past the box's end are left out.
-        std::vector<ShownLine> wrappedLines(const PaintFont& f, const QRectF& box, Align align, const QString& value) {
+        // A wrapping value's lines in its box as the layout broke them (a word wider than
+        // the box between its clusters), one under the other from the item's top. Only the
+        // lines whose top lies from `from` to `to` (twips from the item's top: the part of
+        // a band this page shows) are given. A line this device draws wider than the box
+        // (a screen font rounded to a larger size) is drawn narrowed to it.
+        std::vector<ShownLine> wrappedLines(const PaintFont& f, const ReportItem& it, double itemTop, const QRectF& box,
+                                            double from, double to, const QString& value) {
             std::vector<ShownLine> shown;
-            const Measure measure = [&](const QString& piece) { return fittingWidth(f, piece); };
-            for (StackedLine& line : stackedLines(value, f.font, box.width(), measure)) {
-                if (box.top() + line.top >= box.bottom())
+            for (StackedLine& line : d.measuredLines(it, value)) {
+                if (line.top >= to - 0.5)
                     break;
-                if (line.text.isEmpty())
+                if (line.top < from - 0.5 || line.text.isEmpty())
                     continue;
-                const double width = widthOf(f, line.text);
-                const double x = alignedX(align, box, width);
-                const QRectF drawn(x, box.top() + line.top, width, line.height);
+                const double drawnWidth = widthOf(f, line.text);
+                const double squeeze = painter && drawnWidth > box.width() ? box.width() / drawnWidth : 1.0;
+                const double width = drawnWidth * squeeze;
+                const double x = alignedX(it.align, box, width);
+                const double top = itemTop + py(line.top);
+                const QRectF drawn(x, top, width, py(line.height));
                 const bool cut = !box.contains(drawn);
-                shown.push_back({std::move(line.text), x, box.top() + line.top + line.ascent, width,
-                                 cut ? drawn.intersected(box) : drawn, cut});
+                shown.push_back({std::move(line.text), x, top + py(line.ascent), width,
+                                 cut ? drawn.intersected(box) : drawn, cut, squeeze});
             }
             return shown;
         }
@@ -1031,12 +1192,24 @@ struct ReportLayout::Impl {
                           py(d.paper.height() - m.top() - m.bottom()));
         }
 
-        void band(const Band& b, double top) {
+        // Draws a band whose top is at `top` (twips down the page): its part from `from` to
+        // `to` (twips from the band's top; a band taller than a page shows a part on each),
+        // inside the page's margins and between `regionTop` and `regionBottom` (the body
+        // above the page footer, or the footer). An item shows on the page its top falls
+        // on, a growing field's or rich text's line on the page its line's top falls on.
+        void band(const Band& b, double top, int from, int to, double regionTop, double regionBottom) {
             const SectionDefinition& s = d.def.sections[b.section];
-            const QRectF page = printable();
+            const int bandEnd = d.bandHeight(b);
+            QRectF page = printable();
+            page.setTop(py(from > 0 ? std::max(regionTop, top + from) : regionTop));
+            page.setBottom(py(to < bandEnd ? std::min(regionBottom, top + to) : regionBottom));
             for (const Resolved& r : d.items[b.section]) {
                 const ReportItem& it = *r.item;
                 if (it.y >= s.height)
+                    continue;
+                const bool wraps = it.wrap && it.kind == ReportItem::Kind::Field;
+                const bool grows = b.row >= 0 && (wraps || it.kind == ReportItem::Kind::RichText);
+                if (!grows && (it.y < from || it.y >= to))
                     continue;
                 // An item reaching past the margins (a full-width field) stops at them.
                 const QRectF full(px(d.def.margins.left() + it.x), py(top + it.y), px(it.width), py(it.height));
@@ -1055,38 +1228,45 @@ struct ReportLayout::Impl {
                     painter->drawLine(box.topLeft(), box.topRight());
                     continue;
                 }
-                const QRectF box = full.intersected(page);
-                if (box.isEmpty())
-                    continue;
                 if (it.kind == ReportItem::Kind::RichText) {
                     if (b.row >= 0) {
                         // The box reaches down to the band's end, which grew to hold the text.
-                        QRectF grown = box;
-                        grown.setBottom(py(top + qMax(it.y + it.height, d.bandHeight(b))));
-                        grown = grown.intersected(page);
-                        if (place(it, grown))
-                            richText(d.rows[b.row][r.column].toString(), grown);
+                        QRectF grown = full;
+                        grown.setBottom(py(top + qMax(it.y + it.height, bandEnd)));
+                        grown.setLeft(std::max(grown.left(), page.left()));
+                        grown.setRight(std::min(grown.right(), page.right()));
+                        if (grown.width() > 0)
+                            richText(it, d.rows[b.row][r.column].toString(), grown, from - it.y, to - it.y);
                     }
                     continue;
                 }
+                const QRectF box = full.intersected(page);
+                if (box.isEmpty() && !wraps)
+                    continue;
                 const QString value = text(r, b);
                 if (value.isEmpty())
                     continue;
-                const bool wraps = it.wrap && it.kind == ReportItem::Kind::Field;
-                const QRectF lines =
-                    wraps ? QRectF(box.topLeft(), QSizeF(box.width(), py(d.wrappedHeight(it, value)))).intersected(page)
-                          : box;
                 const PaintFont& f = use(it.hasFont ? it.font : d.def.font);
                 if (!wraps) {  // most values: one line, without a list of lines (a list has thousands)
-                    const ShownLine line = oneLine(f, box, it.align, value);
+                    // A number (an amount, a date, a phone number) is never cut: a smaller
+                    // size shows it whole.
+                    ShownLine line = oneLine(f, box, it.align, value);
+                    const bool shrinks = line.text != value && isNumeric(value);
+                    const PaintFont& shownIn = shrinks ? fittingNumber(f, value, box.width()) : f;
+                    if (shrinks)
+                        line = oneLine(shownIn, box, it.align, value);
                     if (!place(it, box, placed ? std::vector<QRectF>{line.box} : std::vector<QRectF>{}))
                         continue;
                     if (painter)
                         painter->setPen(Qt::black);
-                    textLine(f, box, line.x, line.baseline, line.text, line.width, line.cut);
+                    textLine(shownIn, box, line.x, line.baseline, line.text, line.width, line.cut);
                     continue;
                 }
-                const std::vector<ShownLine> shown = wrappedLines(f, lines, it.align, wrappingText(value));
+                const int end = d.wrappedHeight(it, value);
+                const QRectF lines = QRectF(full.left(), full.top(), full.width(), py(end)).intersected(page);
+                if (lines.isEmpty())
+                    continue;
+                const std::vector<ShownLine> shown = wrappedLines(f, it, full.top(), lines, from - it.y, to - it.y, value);
                 std::vector<QRectF> boxes;
                 if (placed)
                     for (const ShownLine& line : shown)
@@ -1096,7 +1276,7 @@ struct ReportLayout::Impl {
                 if (painter)
                     painter->setPen(Qt::black);
                 for (const ShownLine& line : shown)
-                    textLine(f, lines, line.x, line.baseline, line.text, line.width, line.cut);
+                    textLine(f, lines, line.x, line.baseline, line.text, line.width, line.cut, line.squeeze);
             }
         }
     };

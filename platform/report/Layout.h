@@ -17,9 +17,10 @@ namespace tervian::report {
 class PdfWriter;
 
 // An item of a page where it is drawn: its box on a device of the resolution asked for
-// (a wrapping field's and a rich text's as far as their text reaches; never past the
-// page's margins), and the box of each line of its text as the page draws it (as wide as
-// the line measures, as high as its font; cut at the item's box where the drawing is cut).
+// (a wrapping field's and a rich text's as far as their text reaches on this page; never
+// past the page's margins, nor a body's item over the page footer), and the box of each
+// line of its text as the page draws it (as wide as the line measures, as high as its
+// font; cut at the item's box where the drawing is cut).
 struct PlacedItem {
     const ReportItem* item;
     QRectF box;

@@ -885,6 +885,23 @@ struct PdfWriter::Impl {
             shares[size_t(to)] += shares[g];
             shares[g] = 0;
         }
+        // Two text glyphs of no advance one after the other (a virama and the vowel sign of
+        // the next consonant, both over one letter) stand at one place with no width: a
+        // reader that parts lines by the glyphs' widths starts a new line between them. The
+        // first gives its characters to the second (the order stays) and is drawn as its
+        // outline.
+        const auto noAdvance = [&](unsigned g) { return f.widths.at(run.glyphs[g]) < f.units * 0.02; };
+        for (unsigned g = 0; g + 1 < count; ++g) {
+            if (shares[g] == 0 || !noAdvance(g))
+                continue;
+            unsigned h = g + 1;
+            while (h < count && shares[h] == 0)
+                ++h;
+            if (h >= count || !noAdvance(h))
+                continue;
+            shares[h] += shares[g];
+            shares[g] = 0;
+        }
         int at = 0;
         for (unsigned g = 0; g < count; ++g) {
             if (shares[g] == 0) {

@@ -144,6 +144,37 @@ bool renderPdf(ReportLayout& pages, const ReportDefinition& def, QByteArray& out
     return pages.paint(writer, writer.resolution(), firstPage, lastPage, pageWritten);
 }
 
+// Lays out every page a few at a time, telling `laidOut` the pages laid out so far after
+// each slice; false when it answered false. A slice is as many pages as take about 20 ms,
+// so a caller on the window's thread is never held longer; a page's totals (page N of M)
+// then need nothing more before the first page is written.
+bool layOutInSlices(ReportLayout& pages, const std::function<bool(int)>& laidOut) {
+    constexpr qint64 SliceMs = 20;
+    QElapsedTimer slice;
+    for (bool complete = pages.isComplete(); !complete;) {
+        slice.start();
+        do
+            complete = pages.layoutMore(1);
+        while (!complete && slice.elapsed() < SliceMs);
+        if (!laidOut(pages.pagesKnown()))
+            return false;
+    }
+    return true;
+}
+
+// Runs work that may wait on the system (the disk, the print service) beside the caller,
+// telling `waiting` every 20 ms until it is done, and answers its result; without
+// `waiting` it runs in place.
+template <typename Work>
+auto besideTheWindow(Work work, const std::function<void()>& waiting) {
+    if (!waiting)
+        return work();
+    auto running = std::async(std::launch::async, std::move(work));
+    while (running.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        waiting();
+    return running.get();
+}
+
 // Writes a whole file, readable by its owner only, or leaves the place as it was: as every
 // file of the suite, never through a link nor in a device's place.
 void writePrivately(const QString& path, const QByteArray& bytes) {
@@ -209,7 +240,21 @@ std::unique_ptr<QPrinter> Report::configuredPrinter() {
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage, int lastPage) {
+bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage, int lastPage,
+                      const std::function<bool(int page)>& pageWritten,
+                      const std::function<bool(int pagesLaidOut)>& laidOut) {
+    // With a caller on the window's thread the pages are laid out and written in slices,
+    // and the print service is waited on beside it: told of the last page meanwhile.
+    int written = 0;
+    const ReportLayout::PageDrawn eachPage = [&](int page) {
+        written = page;
+        return !pageWritten || pageWritten(page);
+    };
+    const std::function<void()> waiting =
+        laidOut && pageWritten ? std::function<void()>([&] { pageWritten(written); }) : std::function<void()>();
+    const auto submit = [&](const PrintRequest& request) {
+        return besideTheWindow([&] { return submitPrintJob(request); }, waiting);
+    };
     std::unique_ptr<QPrinter> printer;
     try {
         printer = configuredPrinter();
@@ -222,8 +267,12 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
         request.title = definition_.title;
         request.copies = qMax(1, copies);
         request.collate = collated;
-        renderPdf(*layout(), definition_, request.document, firstPage, lastPage, {});
-        return tellNotPrinted(submitPrintJob(request), definition_.title);
+        const std::unique_ptr<ReportLayout> pages = layout();
+        if (laidOut && !layOutInSlices(*pages, laidOut))
+            return false;
+        if (!renderPdf(*pages, definition_, request.document, firstPage, lastPage, eachPage))
+            return false;
+        return tellNotPrinted(submit(request), definition_.title);
     }
     printer->setFullPage(true);
     printer->setPageLayout(pageLayoutOf(definition_));
@@ -241,10 +290,13 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
     }
     // The print is the suite's own PDF, so the printed pages carry the text the export
     // carries; a printer that writes a file gets the file.
+    if (laidOut && !layOutInSlices(*pages, laidOut))
+        return false;
     QByteArray pdf;
-    renderPdf(*pages, definition_, pdf, firstPage, lastPage, {});
+    if (!renderPdf(*pages, definition_, pdf, firstPage, lastPage, eachPage))
+        return false;
     if (!printer->outputFileName().isEmpty()) {
-        writePrivately(printer->outputFileName(), pdf);
+        besideTheWindow([&] { writePrivately(printer->outputFileName(), pdf); }, waiting);
         return true;
     }
     PrintRequest request;
@@ -253,7 +305,7 @@ bool Report::printOut(bool promptUser, int copies, bool collated, int firstPage,
     request.document = pdf;
     request.copies = qMax(1, printer->copyCount());
     request.collate = printer->collateCopies();
-    return tellNotPrinted(submitPrintJob(request), definition_.title);
+    return tellNotPrinted(submit(request), definition_.title);
 }
 
 bool Report::exportToPdf(const QString& path, const std::function<bool(int page)>& pageWritten,
@@ -263,21 +315,9 @@ bool Report::exportToPdf(const QString& path, const std::function<bool(int page)
     if (!file.openWhole())
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
     std::unique_ptr<ReportLayout> pages = layout();
-    if (laidOut) {
-        // A slice is as many pages as take about this long; a page's totals (page N of M)
-        // then need nothing more before the first page is written.
-        constexpr qint64 SliceMs = 20;
-        QElapsedTimer slice;
-        for (bool complete = pages->isComplete(); !complete;) {
-            slice.start();
-            do
-                complete = pages->layoutMore(1);
-            while (!complete && slice.elapsed() < SliceMs);
-            if (!laidOut(pages->pagesKnown())) {
-                file.cancelWriting();
-                return false;
-            }
-        }
+    if (laidOut && !layOutInSlices(*pages, laidOut)) {
+        file.cancelWriting();
+        return false;
     }
     QByteArray pdf;
     int lastPage = 0;
@@ -289,18 +329,11 @@ bool Report::exportToPdf(const QString& path, const std::function<bool(int page)
         return false;
     }
     const auto save = [&] { return file.write(pdf) == pdf.size() && file.commit(); };
-    bool saved = false;
-    if (laidOut && pageWritten) {
-        // The disk may take its time (the file is synced before it is put in place): the
-        // caller's window keeps hearing of the last page meanwhile, and the save is whole
-        // or nothing as ever. Once the bytes go, it is no longer stopped.
-        auto saving = std::async(std::launch::async, save);
-        while (saving.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-            pageWritten(lastPage);
-        saved = saving.get();
-    } else {
-        saved = save();
-    }
+    // The disk may take its time (the file is synced before it is put in place): the
+    // caller's window keeps hearing of the last page meanwhile, and the save is whole or
+    // nothing as ever. Once the bytes go, it is no longer stopped.
+    const bool saved = besideTheWindow(
+        save, laidOut && pageWritten ? std::function<void()>([&] { pageWritten(lastPage); }) : std::function<void()>());
     if (!saved)
         throw ReportError(QStringLiteral("The report cannot be written to %1: %2").arg(path, file.errorString()));
     return true;

@@ -120,9 +120,13 @@ public:
     // the user with its reason and logged; false then, and when the dialog is cancelled.
     // Where the system shows no printer, the print service's default queue is asked, and
     // a print that reaches no printer (none set as the default, the print service not
-    // running) is told with what to do, and logged.
+    // running) is told with what to do, and logged. With `laidOut` and `pageWritten` (as
+    // for exportToPdf) the pages are laid out and written a slice at a time and the print
+    // service is waited on beside the caller, which keeps hearing of the last page
+    // written; either answering false stops the print before it goes (false then).
     bool printOut(bool promptUser = false, int copies = 1, bool collated = false, int firstPage = 0,
-                  int lastPage = 0);
+                  int lastPage = 0, const std::function<bool(int page)>& pageWritten = {},
+                  const std::function<bool(int pagesLaidOut)>& laidOut = {});
     // Writes the report as a PDF file, readable by its owner only; throws ReportError
     // when it cannot. The file appears whole or not at all: it is written beside its
     // place first. The page callback hears of every page written; when it answers false

@@ -37,6 +37,50 @@ ErrorLog& errorLogStore() {
 constexpr int BackgroundPages = 25;
 constexpr double ScreenDpi = 96.0;
 
+// The progress of an output over its window, with Cancel, shown from the start: the
+// window's events go on each time it hears of a page laid out or written.
+class OutputProgress {
+public:
+    OutputProgress(QWidget* window, const QString& name, const QString& title)
+        : dialog_(QObject::tr("Reading the report"), QObject::tr("&Cancel"), 0, 0, window) {
+        dialog_.setObjectName(name);
+        dialog_.setWindowTitle(title);
+        dialog_.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+        dialog_.setMinimumDuration(0);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        dialog_.show();
+        QCoreApplication::processEvents();
+    }
+
+    bool laidOut(int pages) {
+        pages_ = pages;
+        dialog_.setLabelText(QObject::tr("Laying out page %1 of the report").arg(pages));
+        QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+    bool written(int page) {
+        if (dialog_.maximum() != pages_)
+            dialog_.setRange(0, pages_);
+        dialog_.setLabelText(QObject::tr("Writing page %1 of %2 of the report").arg(page).arg(pages_));
+        dialog_.setValue(page);
+        QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+    std::function<bool(int)> onLaidOut() {
+        return [this](int pages) { return laidOut(pages); };
+    }
+    std::function<bool(int)> onWritten() {
+        return [this](int page) { return written(page); };
+    }
+
+private:
+    QProgressDialog dialog_;
+    int pages_ = 0;
+};
+
 }  // namespace
 
 std::shared_ptr<Report> currentReport() { return currentStore(); }
@@ -154,7 +198,23 @@ void ReportView::showLastPage() {
     if (!layout_)
         return;
     try {
-        showPage(layout_->pageCount());
+        // The pages not yet laid out are laid out a slice at a time, the window's events
+        // going on between slices, with their progress and Cancel (which stays where it is).
+        if (!layout_->isComplete()) {
+            OutputProgress progress(this, QStringLiteral("dlgLayoutProgress"), tr("Last Page"));
+            constexpr qint64 SliceMs = 20;
+            QElapsedTimer slice;
+            for (bool complete = false; !complete;) {
+                slice.start();
+                do
+                    complete = layout_->layoutMore(1);
+                while (!complete && slice.elapsed() < SliceMs);
+                updateStatus();
+                if (!progress.laidOut(layout_->pagesKnown()))
+                    return;
+            }
+        }
+        showPage(layout_->pagesKnown());
     } catch (const std::exception& e) {
         logError(QStringLiteral("frmReportViewer"), QStringLiteral("ShowLastPage"), e);
     }
@@ -211,7 +271,7 @@ void ReportView::printReport() {
     if (!report_)
         return;
     try {
-        report_->printOut(true, 1, false);
+        printWithProgress(this, *report_, true);
     } catch (const std::exception& e) {
         // The user asked for paper: a print that failed is told, not only logged.
         logError(QStringLiteral("frmReportViewer"), QStringLiteral("PrintReport"), e);
@@ -239,32 +299,20 @@ void ReportView::exportReport() {
 }
 
 bool exportPdfWithProgress(QWidget* window, const Report& report, const QString& path) {
-    QProgressDialog progress(QObject::tr("Reading the report"), QObject::tr("&Cancel"), 0, 0, window);
-    progress.setObjectName(QStringLiteral("dlgExportProgress"));
-    progress.setWindowTitle(QObject::tr("Export Report"));
-    progress.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    progress.show();
-    QCoreApplication::processEvents();
-    int pages = 0;
-    return report.exportToPdf(
-        path,
-        [&](int page) {
-            if (progress.maximum() != pages)
-                progress.setRange(0, pages);
-            progress.setLabelText(QObject::tr("Writing page %1 of %2 of the report").arg(page).arg(pages));
-            progress.setValue(page);
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        },
-        [&](int laidOut) {
-            pages = laidOut;
-            progress.setLabelText(QObject::tr("Laying out page %1 of the report").arg(laidOut));
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        });
+    OutputProgress progress(window, QStringLiteral("dlgExportProgress"), QObject::tr("Export Report"));
+    return report.exportToPdf(path, progress.onWritten(), progress.onLaidOut());
+}
+
+bool printWithProgress(QWidget* window, Report& report, bool promptUser) {
+    // The printer dialog comes first, the progress once the user has chosen.
+    std::unique_ptr<OutputProgress> progress;
+    const auto shown = [&] {
+        if (!progress)
+            progress = std::make_unique<OutputProgress>(window, QStringLiteral("dlgPrintProgress"), QObject::tr("Print Report"));
+        return progress.get();
+    };
+    return report.printOut(promptUser, 1, false, 0, 0, [&](int page) { return shown()->written(page); },
+                           [&](int pages) { return shown()->laidOut(pages); });
 }
 
 frmReportViewer::frmReportViewer(QWidget* parent) : ui::Form(parent) {

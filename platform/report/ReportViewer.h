@@ -123,4 +123,10 @@ void showReportViewer(QWidget* parent = nullptr);
 // leaves no file; throws as exportToPdf does.
 bool exportPdfWithProgress(QWidget* window, const Report& report, const QString& path);
 
+// Prints the report (Report::printOut, with the printer dialog when asked) with its
+// progress and Cancel over the window from the start ("dlgPrintProgress"), as the export
+// does: the window's events go on while the pages are laid out and written and while the
+// print service takes the job. False when cancelled (nothing is printed) or not printed.
+bool printWithProgress(QWidget* window, Report& report, bool promptUser);
+
 }  // namespace tervian::report

@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -116,14 +117,30 @@ protected:
     // the plain value, the rich value or, for a total, an amount.
     std::unique_ptr<Report> filled(const ReportDefinition& def, int n, const QString& plain = plainValue,
                                    const QString& rich = richValue()) {
+        return filledBy(def, n, [&](const QString&, ColumnUse use) {
+            return use == ColumnUse::Amount ? QStringLiteral("12.50") : use == ColumnUse::RichText ? rich : plain;
+        });
+    }
+
+    // What a template draws a column as: an amount (a total, or a field with a number
+    // format), a wrapping field, a rich text, or a one-line field.
+    enum class ColumnUse { Amount, Wrapping, RichText, OneLine };
+    using ColumnValue = std::function<QString(const QString& column, ColumnUse use)>;
+
+    // The template's report over one row of its own table, each column holding the value
+    // given for it.
+    std::unique_ptr<Report> filledBy(const ReportDefinition& def, int n, const ColumnValue& valueOf) {
         QStringList columns;
-        QSet<QString> totalled, richColumns;
+        QSet<QString> totalled, richColumns, wrapping;
         for (const SectionDefinition& s : def.sections)
             for (const ReportItem& it : s.items) {
-                if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count)
+                if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count
+                    || (it.kind == ReportItem::Kind::Field && QRegularExpression(QStringLiteral("^[#0,]*0(\\.0+)?$")).match(it.format).hasMatch()))
                     totalled << it.value.toLower();
                 if (it.kind == ReportItem::Kind::RichText)
                     richColumns << it.value.toLower();
+                if (it.kind == ReportItem::Kind::Field && it.wrap)
+                    wrapping << it.value.toLower();
                 if ((it.kind == ReportItem::Kind::Field || it.kind == ReportItem::Kind::RichText
                      || it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count)
                     && !it.value.isEmpty())
@@ -147,9 +164,11 @@ protected:
         for (const QString& c : unique) {
             declared << QStringLiteral("\"%1\" TEXT").arg(c);
             marks << QStringLiteral("?");
-            values << (totalled.contains(c.toLower())   ? QStringLiteral("12.50")
-                       : richColumns.contains(c.toLower()) ? rich
-                                                           : plain);
+            const QString key = c.toLower();
+            values << valueOf(c, totalled.contains(key)      ? ColumnUse::Amount
+                                 : richColumns.contains(key) ? ColumnUse::RichText
+                                 : wrapping.contains(key)    ? ColumnUse::Wrapping
+                                                             : ColumnUse::OneLine);
         }
         db().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, declared.join(QStringLiteral(", "))));
         db().exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))), values);
@@ -305,6 +324,14 @@ QStringList glyphsOutside(const QJsonObject& page, const std::vector<PlacedItem>
     return outside;
 }
 
+// The part of a page inside its margins, at a resolution.
+QRectF marginsAt(const ReportDefinition& def, const QSizeF& paper, double dpi) {
+    const double scale = dpi / 1440.0;
+    return QRectF(def.margins.left() * scale, def.margins.top() * scale,
+                  (paper.width() - def.margins.left() - def.margins.right()) * scale,
+                  (paper.height() - def.margins.top() - def.margins.bottom()) * scale);
+}
+
 // The lines the layout places outside their item's box or the page's margins.
 QStringList linesOutside(const std::vector<PlacedItem>& placed, const QRectF& margins) {
     QStringList outside;
@@ -352,14 +379,7 @@ TEST_F(PdfPreviewTest, NoGlyphOfAnyBuiltInTemplateIsDrawnOutsideItsBox) {
             p.pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(p.name).arg(n));
             ASSERT_TRUE(p.report->exportToPdf(p.pdf));
             const std::unique_ptr<ReportLayout> pages = p.report->layout();
-            const ReportDefinition& def = p.report->definition();
-            const auto margins = [&](double dpi) {
-                const QSizeF paper = pages->pageSize();
-                const double scale = dpi / 1440.0;
-                return QRectF(def.margins.left() * scale, def.margins.top() * scale,
-                              (paper.width() - def.margins.left() - def.margins.right()) * scale,
-                              (paper.height() - def.margins.top() - def.margins.bottom()) * scale);
-            };
+            const auto margins = [&](double dpi) { return marginsAt(p.report->definition(), pages->pageSize(), dpi); };
             p.margins = margins(72);
             for (int page = 0; page < pages->pageCount(); ++page) {
                 p.placed.push_back(pages->placedItems(page, 72));
@@ -427,7 +447,7 @@ namespace {
 
 // The names a list of patients holds: every Indian script with its conjuncts and vowel
 // signs, with digits and punctuation, and Latin letters with marks and ligatures.
-QStringList fortyNineNames() {
+QStringList fiftyNames() {
     QStringList names = indianNames();
     names << QString::fromUtf8("கெ.ஆர். நாராயணன், 600001") << QString::fromUtf8("டாக்டர் செல்வம் (42)")
           << QString::fromUtf8("डॉ. प्रिया शर्मा - 110001") << QString::fromUtf8("सामान्य है ।")
@@ -436,7 +456,8 @@ QStringList fortyNineNames() {
           << QString::fromUtf8("রবীন্দ্রনাথ ঠাকুর, কলকাতা-700001।") << QString::fromUtf8("પ્રકાશ પટેલ / 380001")
           << QString::fromUtf8("ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ, 141001") << QString::fromUtf8("ଭୁବନେଶ୍ୱର-751001")
           << QString::fromUtf8("ଜଗନ୍ନାଥ, ପୁରୀ (2)") << QString::fromUtf8("Nguyễn Thị Ánh")
-          << QString::fromUtf8("Office ज्ञान") << QString::fromUtf8("Émile Müller");
+          << QString::fromUtf8("Office ज्ञान") << QString::fromUtf8("Émile Müller")
+          << QString::fromUtf8("ଲକ୍ଷ୍ମୀପ୍ରିୟା ମହାପାତ୍ର");
     return names;
 }
 
@@ -465,14 +486,16 @@ QStringList readerLines(const QString& reader, const QString& path) {
 // or nothing in their place, and one that places words by their glyphs parted a name
 // where a mark stood back from the pen. Every glyph's text map now stands for text, and
 // three readers of three families take every name back exactly, whole on one line (after
-// its number, or on its own where the reader parts the two columns).
+// its number, or on its own where the reader parts the two columns). An Odia name whose
+// virama and vowel sign stood at one place with no width was read over two lines.
 TEST_F(PdfPreviewTest, ThreeReadersOfDifferentFamiliesTakeEveryNameBackExactly) {
-    const QStringList names = fortyNineNames();
-    ASSERT_EQ(names.size(), 49);
+    const QStringList names = fiftyNames();
+    ASSERT_EQ(names.size(), 50);
     // Two pages' worth, each its own file.
+    int file = 0;
     for (const QStringList& part : {names.mid(0, 25), names.mid(25)}) {
         Report report(parseTemplate(namesTemplate(part)));
-        const QString path = dir.filePath(QStringLiteral("names%1.pdf").arg(part.size()));
+        const QString path = dir.filePath(QStringLiteral("names%1.pdf").arg(++file));
         ASSERT_TRUE(report.exportToPdf(path));
         EXPECT_EQ(emptyTextMapEntries(path), QStringList());
         if (qEnvironmentVariableIsSet("TERVIAN_KEEP_PAGES"))
@@ -538,4 +561,149 @@ TEST_F(PdfPreviewTest, ASymbolFontsLettersComeFromAFaceThatHasThemAndTheVersionI
     ASSERT_TRUE(spanned.exportToPdf(shaped));
     EXPECT_EQ(header(shaped), "%PDF-1.5");
     EXPECT_TRUE(QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {shaped}).out).contains(QRegularExpression(QStringLiteral("PDF version: +1.5"))));
+}
+
+namespace {
+
+// A free-text note of three pages or more (a scan report, a discharge summary): words of
+// Latin, Tamil and Devanagari in turn, each made one of its kind by its number and its
+// column's letter, so a word lost, cut or printed twice shows by its count.
+QStringList noteWords(int column) {
+    static const QStringList latin{QStringLiteral("liver"), QStringLiteral("normal"), QStringLiteral("echotexture"),
+                                   QStringLiteral("impression"), QStringLiteral("Glibenclamide"), QStringLiteral("review")};
+    static const QStringList indian{QString::fromUtf8("கல்லீரல்"), QString::fromUtf8("சாதாரணம்"), QString::fromUtf8("மருத்துவர்"),
+                                    QString::fromUtf8("रोगी"), QString::fromUtf8("सामान्य"), QString::fromUtf8("प्रिया")};
+    QStringList words;
+    int length = 0;
+    for (int i = 0; length < 14000; ++i) {
+        const QStringList& from = i % 3 == 2 ? indian : latin;
+        words << QStringLiteral("%1%2%3").arg(from[i % from.size()]).arg(QChar(u'a' + column % 26)).arg(i);
+        length += int(words.back().size()) + 1;
+    }
+    return words;
+}
+
+// The largest amount a save accepts (db::Money's range), as the widest a number prints.
+const QString largestAmount = QStringLiteral("9999999999999.99");
+
+// The characters a PDF's text carries, each run of white space one space (pdftotext,
+// with the page's columns kept apart).
+QStringList pdfWords(const QString& path) {
+    const ToolOutput read = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+    return QString::fromUtf8(read.out).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// A paragraph longer than a page printed up to where the page ended and lost the rest,
+// its last lines over the page footer, and an amount wider than its column printed its
+// first digits and "…". Every built-in template, each wrapping field and rich text
+// holding a note of three pages and more in Latin, Tamil and Devanagari and each amount
+// the largest a save accepts: every word of the notes comes back from the PDF as often
+// as any other word of its note (none lost, none twice), each amount whole; no glyph lies
+// outside its item's box, no item of the body over the page footer; and the preview and
+// the PDF end each page at the same line.
+TEST_F(PdfPreviewTest, EveryTemplatesLongestContentPrintsWholeOverItsPages) {
+    const QStringList files = builtinTemplates();
+    ASSERT_GE(files.size(), 30) << "templates not found under " << sourceRoot().toStdString();
+    struct Printed {
+        QString name, pdf;
+        std::vector<std::vector<PlacedItem>> placed;  // per page, at 72 dots an inch
+        QRectF margins;
+        std::unique_ptr<Report> report;
+    };
+    std::vector<Printed> printed;
+    int n = 300, longNotes = 0;
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Printed p{QFileInfo(path).completeBaseName(), {}, {}, {}, nullptr};
+        SCOPED_TRACE(p.name.toStdString());
+        std::map<QString, QStringList> notes;  // column -> its words
+        int column = 0;
+        p.report = filledBy(parseTemplate(QString::fromUtf8(file.readAll())), ++n, [&](const QString& c, ColumnUse use) {
+            if (use == ColumnUse::Amount)
+                return largestAmount;
+            if (use == ColumnUse::OneLine)
+                return QStringLiteral("Value");
+            const QStringList words = noteWords(column++);
+            notes[c] = words;
+            if (use == ColumnUse::Wrapping)
+                return words.join(QLatin1Char(' '));
+            QTextDocument note;
+            QTextCursor(&note).insertText(words.join(QLatin1Char(' ')));
+            return richtext::toRtf(note);
+        });
+        p.pdf = dir.filePath(p.name + QStringLiteral("-long.pdf"));
+        ASSERT_TRUE(p.report->exportToPdf(p.pdf));
+        const QStringList words = pdfWords(p.pdf);
+        QHash<QString, int> counts;
+        for (const QString& w : words)
+            ++counts[w];
+        for (const auto& [c, note] : notes) {
+            ++longNotes;
+            const int times = counts.value(note.front());
+            EXPECT_GE(times, 1) << c.toStdString() << ": the note's first word is not printed";
+            QStringList wrong;
+            for (const QString& w : note)
+                if (counts.value(w) != times)
+                    wrong << QStringLiteral("%1 (%2 times)").arg(w).arg(counts.value(w));
+            EXPECT_EQ(wrong.mid(0, 10), QStringList()) << c.toStdString() << ": " << wrong.size() << " of " << note.size()
+                                                       << " words not printed " << times << " times as the first";
+        }
+        // An amount is never cut: its digits come back whole, each time it is printed.
+        for (const QString& w : words)
+            EXPECT_FALSE(w.contains(QChar(0x2026)) && w.contains(QRegularExpression(QStringLiteral("\\d"))))
+                << "a number cut: " << w.toStdString();
+
+        const std::unique_ptr<ReportLayout> pages = p.report->layout();
+        const ReportDefinition& def = p.report->definition();
+        const QSizeF paper = pages->pageSize();
+        const auto margins = [&](double dpi) { return marginsAt(def, paper, dpi); };
+        p.margins = margins(72);
+        // The page footer's top, and the items of the page's own heading and footer.
+        double footer = paper.height() - def.margins.bottom();
+        QSet<const ReportItem*> pageItems;
+        for (const SectionDefinition& s : p.report->definition().sections)
+            if (s.kind == SectionKind::PageFooter || s.kind == SectionKind::PageHeader) {
+                if (s.kind == SectionKind::PageFooter && !s.suppressed)
+                    footer -= s.height;
+                for (const ReportItem& it : s.items)
+                    pageItems << &it;
+            }
+        const int count = pages->pageCount();
+        for (int page = 0; page < count; ++page) {
+            p.placed.push_back(pages->placedItems(page, 72));
+            for (const PlacedItem& item : p.placed.back()) {
+                if (!pageItems.contains(item.item)) {
+                    EXPECT_LE(item.box.bottom(), footer / 20 + 0.05)
+                        << describe(*item.item).toStdString() << " over the page footer on page " << page + 1;
+                }
+            }
+            // The screen and the PDF show the same lines on the page.
+            const std::vector<PlacedItem> screen = pages->placedItems(page, 96), pdf = pages->placedItems(page, 600);
+            ASSERT_EQ(screen.size(), pdf.size()) << "page " << page + 1;
+            for (size_t i = 0; i < screen.size(); ++i)
+                EXPECT_EQ(screen[i].lines.size(), pdf[i].lines.size())
+                    << describe(*screen[i].item).toStdString() << ", page " << page + 1;
+            EXPECT_EQ(linesOutside(screen, margins(96)), QStringList()) << "page " << page + 1;
+        }
+        printed.push_back(std::move(p));
+    }
+    EXPECT_GE(longNotes, 7) << "the templates' free-text fields";
+    QStringList pdfs;
+    for (const Printed& p : printed)
+        pdfs << p.pdf;
+    const QJsonArray read = glyphBoxes(pdfs);
+    ASSERT_EQ(read.size(), qsizetype(printed.size()));
+    for (size_t i = 0; i < printed.size(); ++i) {
+        const Printed& p = printed[i];
+        SCOPED_TRACE(p.name.toStdString());
+        const QJsonArray pdfPages = read[qsizetype(i)].toObject().value(QStringLiteral("pages")).toArray();
+        ASSERT_EQ(pdfPages.size(), qsizetype(p.placed.size()));
+        for (int page = 0; page < int(p.placed.size()); ++page)
+            EXPECT_EQ(glyphsOutside(pdfPages[page].toObject(), p.placed[size_t(page)], p.margins), QStringList())
+                << "the PDF, page " << page + 1;
+    }
 }

@@ -54,6 +54,19 @@ protected:
     QTemporaryDir dir;
 };
 
+// Looks at a window's progress of an output: whether it shows, with its Cancel, which it
+// clicks when asked to.
+void lookAtProgress(QWidget* window, const QString& name, bool cancel, bool& shown, bool& cancelShown) {
+    auto* progress = window ? window->findChild<QProgressDialog*>(name) : nullptr;
+    if (!progress || !progress->isVisible())
+        return;
+    shown = true;
+    auto* button = progress->findChild<QPushButton*>();
+    cancelShown = cancelShown || (button && button->isVisible());
+    if (cancel && button)
+        button->click();
+}
+
 TEST_F(ReportViewerTest, ShowsTheCurrentReportAtFullSizeAndPagesThrough) {
     auto report = fixtureReport(db(), 1);
     setCurrentReport(report);
@@ -211,14 +224,7 @@ TEST_F(ReportViewerTest, ALongExportShowsItsProgressAtOnceAndNeverFreezesTheWind
             files->selectFile(run->path);
             static_cast<QDialog*>(files)->accept();
             gaps.emplace([&, viewerWindow = dialog.parentWidget()] {
-                auto* progress = viewerWindow ? viewerWindow->findChild<QProgressDialog*>("dlgExportProgress") : nullptr;
-                if (!progress || !progress->isVisible())
-                    return;
-                run->progressShown = true;
-                auto* cancel = progress->findChild<QPushButton*>();
-                run->cancelShown = run->cancelShown || (cancel && cancel->isVisible());
-                if (run->cancel && cancel)
-                    cancel->click();
+                lookAtProgress(viewerWindow, "dlgExportProgress", run->cancel, run->progressShown, run->cancelShown);
             });
         }
         return int(QDialog::Accepted);
@@ -242,6 +248,92 @@ TEST_F(ReportViewerTest, ALongExportShowsItsProgressAtOnceAndNeverFreezesTheWind
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")), QStringList());
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.last().text.startsWith("The report was not exported: ")) << messages.last().text.toStdString();
+}
+
+// The viewer's Print laid out and wrote every page of a long report on the window's thread
+// (a second without an answer, no progress, no Cancel), and "Last" laid out every page the
+// same way. Both now work a slice at a time with their progress and Cancel shown at once:
+// the window's events never wait 100 ms of its own work, a cancelled print sends nothing,
+// and "Last" shows the last page.
+TEST_F(ReportViewerTest, ALongPrintAndTheLastPageShowTheirProgressAtOnceAndNeverFreezeTheWindow) {
+    {
+        db::Transaction tx(db());
+        for (int code = 1000; code < 31000; ++code)
+            addFixtureRow(db(), code, 2, code % 7 ? "A" : "B", "3.50");
+        tx.commit();
+    }
+    // Its pages numbered without their count, so the viewer shows the first page before the
+    // last is laid out.
+    auto report = std::make_shared<Report>(parseTemplate(QString(fixtureTemplate).replace("PageNofM", "PageNumber")));
+    report->table(1).setConnection(&db());
+    report->parameterFieldByName("@Companycode").addCurrentValue(2);
+    setCurrentReport(report);
+    const QString printPath = dir.filePath("printed.pdf");
+    Report::setPrinterProvider([printPath] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printPath);
+        return printer;
+    });
+    struct Run {
+        QString what, progressName;
+        bool cancel;
+        qint64 longestBusy = 0;
+        bool progressShown = false, cancelShown = false;
+    };
+    // "Last" at once, while the viewer lays the pages out beside the user.
+    std::vector<Run> runs{{"last page", "dlgLayoutProgress", false},
+                          {"print, cancelled", "dlgPrintProgress", true},
+                          {"print", "dlgPrintProgress", false}};
+    Run* run = nullptr;
+    std::optional<EventGaps> gaps;
+    QWidget* viewerWindow = nullptr;
+    const auto watch = [&] {
+        gaps.emplace([&] { lookAtProgress(viewerWindow, run->progressName, run->cancel, run->progressShown, run->cancelShown); });
+    };
+    int lastPage = 0, pagesKnown = 0;
+    bool printedWhenCancelled = true;
+    ScriptedModals modals([&](QDialog& dialog) {
+        if (auto* viewer = qobject_cast<frmReportViewer*>(&dialog)) {
+            viewerWindow = viewer;
+            for (Run& r : runs) {
+                run = &r;
+                if (r.progressName == "dlgLayoutProgress") {
+                    watch();
+                    viewer->viewer().showLastPage();
+                    lastPage = viewer->viewer().currentPage();
+                    pagesKnown = viewer->viewer().pagesKnown();
+                } else {
+                    viewer->viewer().printReport();
+                }
+                if (r.cancel)
+                    printedWhenCancelled = QFileInfo::exists(printPath);
+                if (gaps) {
+                    gaps->stop();
+                    r.longestBusy = gaps->longestBusyMs();
+                    gaps.reset();
+                }
+            }
+            return int(QDialog::Accepted);
+        }
+        watch();  // the printer dialog: print as configured, the progress from then on
+        return int(QDialog::Accepted);
+    });
+    showReportViewer();
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what.toStdString());
+        std::cout << r.what.toStdString() << ": the longest wait of the window " << r.longestBusy
+                  << " ms of its own thread's work\n";
+        EXPECT_LT(r.longestBusy, 100);
+        EXPECT_TRUE(r.progressShown);
+        EXPECT_TRUE(r.cancelShown);
+    }
+    EXPECT_FALSE(printedWhenCancelled) << "a cancelled print sent nothing";
+    ASSERT_TRUE(isPdf(printPath));
+    EXPECT_TRUE(pdfLines(printPath).contains("30999 A 3.50")) << "the last row";
+    EXPECT_GT(pagesKnown, 100);
+    EXPECT_EQ(lastPage, pagesKnown);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 // The viewer's export and its print carry the names in the Indian scripts as the report's

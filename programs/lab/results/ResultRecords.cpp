@@ -659,17 +659,24 @@ QString limitText(const QString& column) {
 
 // The unit and the reference range of each line, as the test master holds them: the
 // property's own (LAB_SubTest) for a line of a property, else the test's. A range of
-// limits both 0 is none: the master's normal value text stands in, or the line's remarks.
+// limits both 0 is none: the master's normal value text stands in. A range with one limit
+// is told as such ("≥ 40", "≤ 5"), never as a range to 0. The line's remarks follow the
+// range, so the print with reference values keeps what the print without them shows.
 QString referenceColumns() {
     const QString sub = QStringLiteral("s.propertycode IS NOT NULL");
-    const QString lower = QStringLiteral("(CASE WHEN %1 THEN s.minvalue ELSE t.MinValue END)").arg(sub);
-    const QString upper = QStringLiteral("(CASE WHEN %1 THEN s.maxvalue ELSE t.MaxValue END)").arg(sub);
+    const QString lower = QStringLiteral("COALESCE(CASE WHEN %1 THEN s.minvalue ELSE t.MinValue END, 0)").arg(sub);
+    const QString upper = QStringLiteral("COALESCE(CASE WHEN %1 THEN s.maxvalue ELSE t.MaxValue END, 0)").arg(sub);
     const QString normal = QStringLiteral("(CASE WHEN %1 THEN s.normalvalue ELSE t.normalvalue END)").arg(sub);
+    const QString range =
+        QStringLiteral("CASE WHEN %1 <> 0 AND %2 <> 0 THEN %3 || ' - ' || %4 "
+                       "WHEN %1 <> 0 THEN '≥ ' || %3 WHEN %2 <> 0 THEN '≤ ' || %4 "
+                       "ELSE COALESCE(TRIM(%5), '') END")
+            .arg(lower, upper, limitText(lower), limitText(upper), normal);
+    const QString remark = QStringLiteral("COALESCE(TRIM(d.Remarkss), '')");
     return QStringLiteral("COALESCE(CASE WHEN %1 THEN s.uom ELSE t.UOM END, '') AS Units, "
-                          "CASE WHEN COALESCE(%2, 0) <> 0 OR COALESCE(%3, 0) <> 0 THEN %4 || ' - ' || %5 "
-                          "ELSE COALESCE(NULLIF(TRIM(%6), ''), d.Remarkss, '') END AS ReferenceRange")
-        .arg(sub, lower, upper, limitText(QStringLiteral("COALESCE(%1, 0)").arg(lower)),
-             limitText(QStringLiteral("COALESCE(%1, 0)").arg(upper)), normal);
+                          "CASE WHEN (%2) = '' THEN %3 WHEN %3 = '' OR %3 = (%2) THEN (%2) "
+                          "ELSE (%2) || ' ' || %3 END AS ReferenceRange")
+        .arg(sub, range, remark);
 }
 
 }  // namespace

@@ -600,18 +600,40 @@ TEST_F(FrmResultEntryTest, TheReferenceValuesPrintBesideTheValueWhenTicked) {
     // Each of the three faces, and back: the template is one object for the program's run.
     for (int style : {1, 5, 8}) {
         const QString ticked = printed(true, style).join('\n');
-        EXPECT_TRUE(ticked.contains(QRegularExpression("98\\.5 +mg/dL +70 - 110\\.5"))) << style << "\n" << ticked.toStdString();
+        // The line's remark stays, after the range (it used to be dropped).
+        EXPECT_TRUE(ticked.contains(QRegularExpression("98\\.5 +mg/dL +70 - 110\\.5 fasting"))) << style << "\n"
+                                                                                             << ticked.toStdString();
         EXPECT_TRUE(ticked.contains(QRegularExpression("VALUE +UNITS +NORMAL VALUE"))) << ticked.toStdString();
-        EXPECT_FALSE(ticked.contains("fasting"));
         const QString clear = printed(false, style).join('\n');
         EXPECT_TRUE(clear.contains(QRegularExpression("98\\.5 +fasting"))) << clear.toStdString();
         EXPECT_FALSE(clear.contains("mg/dL")) << clear.toStdString();
         EXPECT_FALSE(clear.contains("UNITS"));
     }
+    // A range with one limit printed as a range to 0 ("40 - 0"): it is told by its limit.
+    const struct {
+        const char* limits;
+        const char* printed;
+    } ranges[] = {{"MinValue = 40, MaxValue = 0", "\u2265 40 fasting"}, {"MinValue = NULL, MaxValue = 5.5", "\u2264 5.5 fasting"}};
+    for (const auto& range : ranges) {
+        db().exec(QString("UPDATE LAB_TestMaster SET %1 WHERE TestCode = 10").arg(range.limits));
+        const QString one = printed(true, 1).join('\n');
+        EXPECT_TRUE(one.contains(QString::fromUtf8("98.5 mg/dL ") + QString::fromUtf8(range.printed))
+                    || one.contains(QRegularExpression(QString("98\\.5 +mg/dL +") + QRegularExpression::escape(QString::fromUtf8(range.printed)))))
+            << one.toStdString();
+        EXPECT_FALSE(one.contains(" - 0") || one.contains("0 - ")) << one.toStdString();
+    }
+    // A long remark after the range wraps in its column, never cut behind "…".
+    const QString remark = "fasting sample taken at 08:15, repeat after two hours with the post-prandial sample";
+    db().exec("UPDATE lab_ResultEntryDtl SET Remarkss = ? WHERE EntryNo = 1", {remark});
+    const QString wrapped = printed(true, 1).join(' ');
+    for (const QString& word : remark.split(' '))
+        EXPECT_TRUE(wrapped.contains(word)) << word.toStdString() << " in\n" << wrapped.toStdString();
+    EXPECT_FALSE(wrapped.contains(QChar(0x2026))) << wrapped.toStdString();
+    db().exec("UPDATE lab_ResultEntryDtl SET Remarkss = 'fasting' WHERE EntryNo = 1");
     // A property's own unit and limits; limits both 0 give the master's normal value.
     db().exec("UPDATE LAB_TestMaster SET MinValue = 0, MaxValue = 0, normalvalue = 'below 140' WHERE TestCode = 10");
     const QString normal = printed(true, 1).join('\n');
-    EXPECT_TRUE(normal.contains(QRegularExpression("98\\.5 +mg/dL +below 140"))) << normal.toStdString();
+    EXPECT_TRUE(normal.contains(QRegularExpression("98\\.5 +mg/dL +below 140 fasting"))) << normal.toStdString();
 }
 
 namespace {
