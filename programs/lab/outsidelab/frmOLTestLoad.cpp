@@ -25,6 +25,8 @@ frmOLTestLoad::frmOLTestLoad(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Load Test"));
     setConfirmClose(false);
+    // No keys of its own beyond the grid's: Esc, F4 and F10 would lose the rates typed.
+    setCommonKeys(CommonKeys::None);
     auto* layout = new QVBoxLayout(this);
     lblHeading = new QLabel(QStringLiteral("Lab Name"), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
