@@ -12,6 +12,8 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
@@ -316,6 +318,46 @@ TEST_F(FrmResultEntryTest, NumericResultsAreCheckedAgainstTheirLimitsAndStoredAs
         f.press(Qt::Key_Return);
         EXPECT_EQ(messages.saw(range), c.outOfRange) << c.typed << " within " << c.min << "-" << c.max;
         EXPECT_EQ(result(f, 0), c.stored) << c.typed;
+    }
+}
+
+// The value box keeps the test's "Digits" as its limit and says so when what is typed or
+// pasted goes past it: "14.5" under Digits 3 used to become "14." without a word, stored and
+// printed so.
+TEST_F(FrmResultEntryTest, AValueLongerThanTheTestsDigitsIsToldAndNotCut) {
+    const struct {
+        int digits;
+        const char* typed;
+        bool pasted;
+        const char* shown;
+        bool told;
+    } cases[] = {
+        {3, "14.5", false, "14.", true}, {3, "14.5", true, "", true}, {4, "14.5", false, "14.5", false},
+        {3, "145", false, "145", false}, {0, "1234567", false, "1234567", false},
+    };
+    for (const auto& c : cases) {
+        db().exec("UPDATE LAB_TestMaster SET MinValue = 0, MaxValue = 9999999, Fldlength = ? WHERE TestCode = 10",
+                  {c.digits});
+        frmResultEntry form;
+        tt::FormDriver f(form);
+        f.click("btnNew");
+        choose(f, 0);
+        messages.clear();
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.typed);
+            f.type("TxtResult", "");
+            f.press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            f.type("TxtResult", c.typed);
+        }
+        const QString where = QString("%1 %2 under Digits %3").arg(c.pasted ? "pasted" : "typed", c.typed).arg(c.digits);
+        EXPECT_EQ(f.text("TxtResult"), c.shown) << where.toStdString();
+        const QStringList told = messages.texts();
+        EXPECT_EQ(!told.isEmpty(), c.told) << where.toStdString() << ": " << told.join("|").toStdString();
+        if (c.told && !told.isEmpty()) {
+            EXPECT_TRUE(told.first().contains(QString("at most %1 characters").arg(c.digits)))
+                << told.first().toStdString();
+        }
     }
 }
 
