@@ -92,6 +92,9 @@ void frmOLTestLoad::fnLoadtest() {
 // Only the tests listed are replaced, in one transaction: an empty list (no active
 // test) changes nothing, and a failure leaves the stored rates as they were.
 void frmOLTestLoad::cmdSave_Click() {
+    // The save right is asked although the window is opened without one: the rates change
+    // what every later invoice of the laboratory owes, and a user who may only look at them
+    // must not change them.
     if (!runtime::Get_UserRights(FormName, 2)) {
         Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
         return;
