@@ -163,9 +163,6 @@ bool frmDeliveryEntry::checksFail() {
 void frmDeliveryEntry::btnSave_Click() {
     if (checksFail())
         return;
-    // The save right is asked although the window is opened without one: a result marked
-    // received changes what the patient is handed and the laboratory's dues, so a user who
-    // may only look must not store it.
     if (!runtime::Get_UserRights(FormName, 2)) {
         Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
         return;
