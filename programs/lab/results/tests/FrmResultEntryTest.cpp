@@ -13,6 +13,8 @@
 #include "testing/TestMain.h"
 
 #include <QClipboard>
+#include <QTreeWidget>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -141,6 +143,29 @@ TEST_F(FrmResultEntryTest, TheInvoicePickRightAfterOpeningStartsANewEntry) {
     EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(f.text("TxtInvNo"), "7");
     EXPECT_EQ(f.find<QTableWidget>("FpsTest").rowCount(), 4);
+}
+
+// With no invoice of the day waiting for its results the picker says so and how to find
+// another; it used to open empty with no word. A list with rows says nothing.
+TEST_F(FrmResultEntryTest, AnEmptyInvoicePickerSaysWhyAndHowToFindAnother) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    form.show();
+    QStringList seen;
+    handlers["frmResultEnt"] = [&](QDialog& picker) {
+        picker.show();
+        QApplication::processEvents();
+        auto* empty = picker.findChild<QLabel*>("lblEmpty");
+        auto* list = picker.findChild<QTreeWidget*>("lvwInvoiceList");
+        seen << QString("%1 rows, %2").arg(list ? list->topLevelItemCount() : -1)
+                    .arg(empty && empty->isVisible() ? empty->text() : QString("no word"));
+        picker.hide();
+        return int(QDialog::Rejected);
+    };
+    f.focus("TxtInvNo");
+    f.press(Qt::Key_Return);  // the fixture's invoices are of other days than today
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith("0 rows, No invoice of the dates shown waits for its results")) << seen[0].toStdString();
 }
 
 // Return (or F3) inside the invoice picker was taken by the window behind it, whose focus
