@@ -53,10 +53,44 @@ void ensureFirstYear(const QDate& today) {
     tx.commit();
 }
 
+namespace {
+
+// A column of the pharmacy's firm and where its value is found, first non-blank first:
+// Company Information (lab_Company) keeps the phones in phone and mobile, the company
+// master of the laboratory edition in Phoneno and Mobileno, and only the general company
+// master (Gen_Company) holds the drug licence and the tax numbers.
+// The firm's columns are narrower than the general company master's (VAT 10 against 20):
+// a longer value is cut to the column, as the pharmacy's company window would take it,
+// and the firm can be edited there.
+struct FirmColumn {
+    const char* column;
+    int width;
+    const char* sources[3];  // "table.column", first first; unused ones null
+};
+const FirmColumn FirmColumns[] = {
+    {"Companyname", 60, {"l.Companyname", "g.Companyname"}},
+    {"Phy_cmpname", 50, {"l.Phy_cmpname", "g.Phy_cmpname"}},
+    {"DLNO", 50, {"l.DLNO", "g.DLNO"}},
+    {"VAT", 10, {"l.VAT", "g.VAT"}},
+    {"Cst", 10, {"l.Cst", "g.Cst"}},
+    {"Doorno", 50, {"l.Doorno", "g.Doorno"}},
+    {"Street", 50, {"l.Street", "g.Street"}},
+    {"Area", 50, {"l.Area", "g.Area"}},
+    {"City", 50, {"l.City", "g.City"}},
+    {"State", 50, {"l.State", "g.State"}},
+    {"Pincode", 10, {"l.Pincode", "g.Pincode"}},
+    {"Phoneno", 30, {"l.phone", "l.Phoneno", "g.Phoneno"}},
+    {"Mobileno", 30, {"l.mobile", "l.Mobileno", "g.Mobileno"}},
+    {"Email", 30, {"l.Email", "g.Email"}},
+    {"Remarks", 100, {"l.Remarks", "g.Remarks"}},
+    {"phone", 50, {"l.phone", "l.Phoneno", "g.Phoneno"}},
+    {"mobile", 50, {"l.mobile", "l.Mobileno", "g.Mobileno"}},
+    {"mobile1", 50, {"l.mobile1"}},
+};
+
+}  // namespace
+
 bool fillPharmacyCompany() {
-    static const QString columns = QStringLiteral(
-        "Companyname, Phy_cmpname, DLNO, VAT, Cst, Doorno, Street, Area, City, State, Pincode, Phoneno, Mobileno, "
-        "Email, Remarks");
     db::Database& db = dbConn();
     db::Transaction tx(db);
     tx.lockTable(QStringLiteral("Pharma_Company"));
@@ -64,36 +98,53 @@ bool fillPharmacyCompany() {
     const bool hasRow = own.next();
     if (hasRow && !own.value(0).toString().trimmed().isEmpty())
         return true;
-    for (const char* table : {"lab_Company", "Gen_Company"}) {
-        QSqlQuery source = db.exec(
-            QStringLiteral("SELECT %1 FROM %2 WHERE Companycode = 1").arg(columns, QLatin1String(table)));
-        if (!source.next() || source.value(0).toString().trimmed().isEmpty())
-            continue;
-        QVariantList values;
-        const int count = int(columns.count(QLatin1Char(',')) + 1);
-        for (int i = 0; i < count; ++i)
-            values << (source.value(i).isNull() ? QVariant(QString()) : QVariant(source.value(i).toString()));
-        if (hasRow) {
-            QStringList sets;
-            for (const QString& column : columns.split(QStringLiteral(", ")))
-                sets << column + QStringLiteral(" = ?");
-            db.exec(QStringLiteral("UPDATE Pharma_Company SET %1, Activeflag = 1 WHERE Companycode = 1")
-                        .arg(sets.join(QStringLiteral(", "))),
-                    values);
-        } else {
-            values << QDate::currentDate();
-            QStringList marks;
-            for (int i = 0; i < count; ++i)
-                marks << QStringLiteral("?");
-            db.exec(QStringLiteral("INSERT INTO Pharma_Company (Companycode, %1, Createdby, Createddt, Activeflag) "
-                                   "VALUES (1, %2, 1, ?, 1)")
-                        .arg(columns, marks.join(QStringLiteral(", "))),
-                    values);
+    // Row 1 of both masters side by side (either may be missing): each column of the firm
+    // takes the first of its sources that holds something.
+    QStringList sources;
+    for (const FirmColumn& firm : FirmColumns)
+        for (const char* source : firm.sources)
+            if (source)
+                sources << QString::fromLatin1(source);
+    sources.removeDuplicates();
+    QSqlQuery found = db.exec(QStringLiteral("SELECT %1 FROM (SELECT 1 AS Companycode) one "
+                                             "LEFT JOIN lab_Company l ON l.Companycode = one.Companycode "
+                                             "LEFT JOIN Gen_Company g ON g.Companycode = one.Companycode")
+                                  .arg(sources.join(QStringLiteral(", "))));
+    if (!found.next())
+        return false;
+    QStringList columns;
+    QVariantList values;
+    for (const FirmColumn& firm : FirmColumns) {
+        QString value;
+        for (const char* source : firm.sources) {
+            if (!source)
+                break;
+            value = found.value(int(sources.indexOf(QString::fromLatin1(source)))).toString().trimmed();
+            if (!value.isEmpty())
+                break;
         }
-        tx.commit();
-        return true;
+        columns << QString::fromLatin1(firm.column);
+        values << value.left(firm.width);
     }
-    return false;
+    if (values.first().toString().isEmpty())
+        return false;  // neither master names the hospital yet
+    if (hasRow) {
+        QStringList sets;
+        for (const QString& column : columns)
+            sets << column + QStringLiteral(" = ?");
+        db.exec(QStringLiteral("UPDATE Pharma_Company SET %1, Activeflag = 1 WHERE Companycode = 1")
+                    .arg(sets.join(QStringLiteral(", "))),
+                values);
+    } else {
+        values << QDate::currentDate();
+        const QStringList marks(columns.size(), QStringLiteral("?"));
+        db.exec(QStringLiteral("INSERT INTO Pharma_Company (Companycode, %1, Createdby, Createddt, Activeflag) "
+                               "VALUES (1, %2, 1, ?, 1)")
+                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+    }
+    tx.commit();
+    return true;
 }
 
 void ensureSettingsRow() {
@@ -116,6 +167,7 @@ void seedPatientMasters() {
     tx.lockTable(QStringLiteral("Gen_Title"));
     tx.lockTable(QStringLiteral("Gen_BloodGroup"));
     tx.lockTable(QStringLiteral("Gen_Occupation"));
+    tx.lockTable(QStringLiteral("Gen_State"));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Gen_Title")).toInt() == 0) {
         // The remark says which sex the registration gives the title.
         static const std::pair<const char*, const char*> titles[] = {
@@ -149,6 +201,21 @@ void seedPatientMasters() {
             db.exec(QStringLiteral("INSERT INTO Gen_Occupation (Occupationcode, Occupation, IsDefault, Createdby, "
                                    "Createddt) VALUES (?, ?, 0, 1, ?)"),
                     {++code, QString::fromLatin1(occupation), today});
+    }
+    // The country's states and union territories, by name: a city is saved under its
+    // state, and an area under its city, so without them no address could be added from
+    // the registration. The code-0 "Not Required" row does not count.
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Gen_State WHERE Statecode <> 0")).toInt() == 0) {
+        int code = 0;
+        for (const char* state :
+             {"Andaman and Nicobar Islands", "Andhra Pradesh", "Arunachal Pradesh", "Assam", "Bihar", "Chandigarh",
+              "Chhattisgarh", "Dadra and Nagar Haveli and Daman and Diu", "Delhi", "Goa", "Gujarat", "Haryana",
+              "Himachal Pradesh", "Jammu and Kashmir", "Jharkhand", "Karnataka", "Kerala", "Ladakh", "Lakshadweep",
+              "Madhya Pradesh", "Maharashtra", "Manipur", "Meghalaya", "Mizoram", "Nagaland", "Odisha", "Puducherry",
+              "Punjab", "Rajasthan", "Sikkim", "Tamil Nadu", "Telangana", "Tripura", "Uttar Pradesh", "Uttarakhand",
+              "West Bengal"})
+            db.exec(QStringLiteral("INSERT INTO Gen_State (Statecode, Statename, Createdby, Createddt) VALUES (?, ?, 1, ?)"),
+                    {++code, QString::fromLatin1(state), today});
     }
     tx.commit();
 }

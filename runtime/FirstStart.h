@@ -21,17 +21,20 @@ int financialYearOf(const QDate& day);
 // when no year exists yet.
 void ensureFirstYear(const QDate& today = QDate::currentDate());
 // Gives the pharmacy its own firm (row 1 of Pharma_Company) from the company
-// information when that row is missing or has no name: the company information's row 1
-// (lab_Company), else the general company master's (Gen_Company), whichever has a name.
-// A pharmacy firm with a name keeps it. True when the pharmacy's firm has a name after.
+// information when that row is missing or has no name: each column from the company
+// information's row 1 (lab_Company, its phones as Company Information keeps them), else
+// from the general company master's (Gen_Company), which alone holds the drug licence
+// and the tax numbers the sale slip prints. A pharmacy firm with a name keeps it. True
+// when the pharmacy's firm has a name after.
 bool fillPharmacyCompany();
 // Gives SETTINGS its single row when it has none: the focus colour (light yellow) and
 // every switch off, so that a fresh installation colours its fields.
 void ensureSettingsRow();
 // Gives a fresh database the usual titles (the registration takes the sex from the
 // title: "Mr." and "Master" male, "Mrs.", "Miss" and "Ms." female, "Baby" and "Dr."
-// either; "Mr." first), the eight blood groups and the usual occupations (none the
-// default), so that a patient can be registered on the first day. A master that holds
+// either; "Mr." first), the eight blood groups, the usual occupations (none the
+// default) and the country's states and union territories, so that a patient can be
+// registered, and a city and an area added, on the first day. A master that holds
 // rows of its own already is left alone.
 void seedPatientMasters();
 

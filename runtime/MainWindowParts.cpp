@@ -4,6 +4,7 @@
 #include "runtime/LoginContext.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -105,6 +106,21 @@ QWidget* addDayCounters(QMainWindow& window, const QString& pictureName, const Q
     }
     countsBar->addWidget(picture);
     return picture;
+}
+
+void SplashWindow::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    emit clicked();
+}
+
+void waitOutSplash(QWidget& splash, int milliseconds) {
+    if (milliseconds <= 0)
+        return;
+    QEventLoop pause;
+    QTimer::singleShot(milliseconds, &pause, &QEventLoop::quit);
+    if (auto* picture = qobject_cast<SplashWindow*>(&splash))
+        QObject::connect(picture, &SplashWindow::clicked, &pause, &QEventLoop::quit);
+    pause.exec();
 }
 
 }  // namespace tervian::runtime

@@ -41,11 +41,22 @@ private:
 QWidget* addDayCounters(QMainWindow& window, const QString& pictureName, const QStringList& captions);
 
 // The picture a program shows while it starts: its title and a line, centred.
+// A click on it ends its time at once (waitOutSplash).
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     SplashWindow(const QString& name, const QString& title, const QString& line, const QString& colour, QSize size,
                  QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 };
+
+// Keeps the splash shown for the time given, or until it is clicked, whichever comes first;
+// the events of the program are served meanwhile.
+void waitOutSplash(QWidget& splash, int milliseconds);
 
 }  // namespace tervian::runtime

@@ -9,6 +9,7 @@
 #include "runtime/FocusColour.h"
 #include "runtime/InterfaceFont.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MainWindowParts.h"
 #include "runtime/StartUp.h"
 
 #include <QApplication>
@@ -168,13 +169,10 @@ int runProgram(int argc, char** argv, const ProgramInfo& info) {
         signedIn = acceptHandOver(tail, ticket, handOver);
     }
     if (!signedIn && info.signIn) {
-        // The splash stays its time before the login replaces it.
+        // The splash stays its time before the login replaces it, or until it is clicked.
         const qint64 wait = info.splashMilliseconds - sinceStart.elapsed();
-        if (splash && wait > 0 && !quitAfterStart) {
-            QEventLoop pause;
-            QTimer::singleShot(int(wait), &pause, &QEventLoop::quit);
-            pause.exec();
-        }
+        if (splash && wait > 0 && !quitAfterStart)
+            waitOutSplash(*splash, int(wait));
         splash.reset();
         if (!info.signIn())
             return 0;

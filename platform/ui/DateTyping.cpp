@@ -14,8 +14,12 @@ namespace {
 
 // What was typed into the box since it was entered, clicked or moved in by a key.
 constexpr char TypedProperty[] = "tervianTypedDate";
-// The date the box held before that typing began: a refused date leaves it.
+// The date and time the box held before that typing began: a refused date leaves it, and
+// a date taken whole keeps its time, whatever the digits typed on the way did to it.
 constexpr char HeldProperty[] = "tervianDateBeforeTyping";
+// Set once a whole date was taken in a box that also shows a time: what is typed on goes
+// to the time, its parts in turn.
+constexpr char TimeProperty[] = "tervianTypingTime";
 const QString TextForm = QStringLiteral("dd/MM/yyyy");
 
 QDateTimeEdit* dateBoxOf(QObject* object) {
@@ -28,7 +32,26 @@ QDateTimeEdit* dateBoxOf(QObject* object) {
     return box;
 }
 
-void forget(QDateTimeEdit& box) { box.setProperty(TypedProperty, QString()); }
+void forget(QDateTimeEdit& box) {
+    box.setProperty(TypedProperty, QString());
+    box.setProperty(TimeProperty, false);
+}
+
+bool showsTime(const QDateTimeEdit& box) {
+    return (box.displayedSections() & QDateTimeEdit::TimeSections_Mask) != 0;
+}
+
+// The first part of the time the box shows (its hours).
+QDateTimeEdit::Section firstTimeSection(const QDateTimeEdit& box) {
+    for (int i = 0; i < box.sectionCount(); ++i)
+        if (box.sectionAt(i) & QDateTimeEdit::TimeSections_Mask)
+            return box.sectionAt(i);
+    return QDateTimeEdit::NoSection;
+}
+
+bool isTimeSeparator(const QString& text) {
+    return text == QLatin1String(" ") || text == QLatin1String(":") || text == QLatin1String(".");
+}
 
 // A whole date in what was typed: eight digits, or day, month and a four-digit year
 // between separators. Day and month as typed, so that one that is no date is told.
@@ -52,9 +75,11 @@ bool isDateCharacter(const QString& text) {
                || text == QLatin1String("."));
 }
 
-// Puts the date typed in the box, or refuses it in words; the day is chosen after it, so
-// that typing on starts a date again.
-void takeWholeDate(QDateTimeEdit& box, const TypedDate& typed, const QDate& kept) {
+// Puts the date typed in the box, with the time it held before the typing, or refuses it in
+// words. Then the day is chosen, so that typing on starts a date again; in a box that also
+// shows a time its hours are chosen instead, so that the digits typed on set the time and
+// do not overwrite the day and the month just taken.
+void takeWholeDate(QDateTimeEdit& box, const TypedDate& typed, const QDateTime& kept) {
     const QDate date(typed.year, typed.month, typed.day);
     const QString shown = QStringLiteral("%1/%2/%3")
                               .arg(typed.day, 2, 10, QLatin1Char('0'))
@@ -68,12 +93,28 @@ void takeWholeDate(QDateTimeEdit& box, const TypedDate& typed, const QDate& kept
     else if (date > box.maximumDate())
         refusal = QStringLiteral("The date cannot be after %1.").arg(box.maximumDate().toString(TextForm));
     if (refusal.isEmpty()) {
-        box.setDate(date);
+        box.setDateTime(QDateTime(date, kept.time()));
+        if (showsTime(box)) {
+            box.setProperty(TimeProperty, true);
+            box.setSelectedSection(firstTimeSection(box));
+            return;
+        }
     } else {
-        box.setDate(kept);  // what the digits typed so far made of it is undone
+        box.setDateTime(kept);  // what the digits typed so far made of it is undone
         Messages::show(refusal, box.window()->windowTitle(), Messages::Icon::Information);
     }
     box.setSelectedSection(QDateTimeEdit::DaySection);
+}
+
+// A key typed into the time after a whole date. Digits go to the part chosen, which moves
+// on by itself once it is full; a separator typed then, the space after the date or the
+// colon after full hours, has nothing left to end and is passed over. A separator after
+// hours typed short ("9:30" in a 12-hour box) moves on to the minutes as the box does.
+bool takeTimeKey(QDateTimeEdit& box, const QString& text) {
+    auto* line = box.findChild<QLineEdit*>();
+    if (isTimeSeparator(text) && line && line->hasSelectedText())
+        return true;
+    return false;
 }
 
 }  // namespace
@@ -103,7 +144,11 @@ bool takeDateTyping(QObject* watched, QEvent* event) {
         if (!box || box != watched || box->window()->focusWidget() != box)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!isDateCharacter(key->text()) || (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+        const bool plain = !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+        if (box->property(TimeProperty).toBool() && plain
+            && (isTimeSeparator(key->text()) || (key->text().size() == 1 && key->text().at(0).isDigit())))
+            return takeTimeKey(*box, key->text());
+        if (!isDateCharacter(key->text()) || !plain) {
             forget(*box);
             return false;
         }
@@ -111,10 +156,10 @@ bool takeDateTyping(QObject* watched, QEvent* event) {
         if (typed.size() > 10)
             typed = key->text();
         if (typed.size() == 1)
-            box->setProperty(HeldProperty, box->date());
+            box->setProperty(HeldProperty, box->dateTime());
         if (const std::optional<TypedDate> whole = wholeDate(typed)) {
             forget(*box);
-            takeWholeDate(*box, *whole, box->property(HeldProperty).toDate());
+            takeWholeDate(*box, *whole, box->property(HeldProperty).toDateTime());
             return true;
         }
         box->setProperty(TypedProperty, typed);

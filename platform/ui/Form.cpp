@@ -316,6 +316,8 @@ bool Form::previewKey(QKeyEvent* event) {
     for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
         if (auto* claimer = dynamic_cast<KeyClaimer*>(w); claimer && claimer->claimKey(*event))
             return true;
+    if (commonKeys_ == CommonKeys::None)
+        return false;
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     // The status bars of the entry forms promise "F1 - Help": F1 shows the same help.
@@ -342,6 +344,8 @@ bool Form::previewKey(QKeyEvent* event) {
     }
     case Qt::Key_Escape:
     case Qt::Key_F4:
+        if (commonKeys_ != CommonKeys::All)
+            return key == Qt::Key_Escape;  // taken, so that the dialog does not close on it
         close();
         return true;
     case Qt::Key_F3:
@@ -351,7 +355,7 @@ bool Form::previewKey(QKeyEvent* event) {
     case Qt::Key_F10:
     case Qt::Key_F11:
     case Qt::Key_F12:
-        return pressButtonFor(key);
+        return commonKeys_ == CommonKeys::All && pressButtonFor(key);
     default:
         return false;
     }
@@ -364,8 +368,10 @@ void Form::closeWithoutAsking() {
 }
 
 void Form::reject() {
-    // Esc inside QDialog comes here; it closes like the window's close box.
-    close();
+    // Esc inside QDialog comes here; it closes like the window's close box, unless the
+    // form has no Esc of its own.
+    if (commonKeys_ == CommonKeys::All)
+        close();
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,13 @@ public:
     // Closes without the question (after a Yes elsewhere, or by code).
     void closeWithoutAsking();
 
+    // Which keys of the scheme above the form takes. A form with no Esc and no function
+    // keys of its own keeps Enter and the keyboard help; a form with no keys of its own
+    // leaves every key to its controls. Either way Esc does not close it: a stray Esc
+    // would throw away what was typed in it.
+    enum class CommonKeys { All, NoEscOrFunctionKeys, None };
+    void setCommonKeys(CommonKeys keys) { commonKeys_ = keys; }
+
     // Called for each key before the control with the focus gets it; true when used.
     virtual bool previewKey(QKeyEvent* event);
 
@@ -111,6 +118,7 @@ private:
 
     QHash<int, QPointer<QAbstractButton>> boundKeys_;
     bool confirmClose_ = true;
+    CommonKeys commonKeys_ = CommonKeys::All;
     QString closeQuestion_ = QStringLiteral("Exit (Y/N)");
     bool closingConfirmed_ = false;
 };

@@ -34,6 +34,8 @@ frmQuery::frmQuery(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowTitle(Caption);
     setConfirmClose(false);
+    // The common keyboard scheme does not apply, Esc included: it would lose the statement.
+    setCommonKeys(CommonKeys::None);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(ui::twipsSize(5325, 4020, this));
 

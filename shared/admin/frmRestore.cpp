@@ -52,6 +52,8 @@ frmRestore::frmRestore(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Restore Data"));
     setConfirmClose(false);
+    // Esc does nothing, also with no control holding the focus; F7 and F4 are its own.
+    setCommonKeys(CommonKeys::NoEscOrFunctionKeys);
 
     btnRestore = ui::commandButton(this, QStringLiteral("btnRestore"), QStringLiteral("&Restore"),
                                    QStringLiteral("Restore data from the exist Backup data"));

@@ -169,6 +169,10 @@ void DocumentForm::btnDelete_Click() {
         if (Messages::show(config_.msgDeleteQuestion, loginContext().MsgTitle, Messages::Icon::Question,
                            Messages::Buttons::YesNo, Messages::Answer::No)
             != Messages::Answer::Yes) {
+            // A document whose declined delete tells nothing keeps its entry and its mode:
+            // the next save asks the delete question again.
+            if (config_.deleteIgnored.text.isEmpty())
+                return;
             notify(config_.deleteIgnored);
             if (config_.ignoredDeleteRecorded)
                 recordDeleteActions(documentNo_);

@@ -35,7 +35,8 @@ struct DocumentConfig {
     QString msgPrintQuestion = QStringLiteral("Do You Want Print");  // after a new document; empty: none
     QString msgDeleteQuestion = QStringLiteral("Are You Sure To Delete");
     QString msgDeleted = QStringLiteral("Data Deleted Successfully");
-    // Told when the delete question is answered No.
+    // Told when the delete question is answered No, and the form starts a new document;
+    // empty: nothing is told and the document stays shown, still to be deleted.
     Notice deleteIgnored{QStringLiteral("Deletion Ignored"), Notice::Title::Caption, ui::Messages::Icon::Critical};
     bool printQuestionAfterUpdate = false;  // msgPrintQuestion after an update too
     bool ignoredDeleteRecorded = false;     // a delete answered No records the delete action too

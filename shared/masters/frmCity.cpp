@@ -1,16 +1,17 @@
 #include "shared/masters/frmCity.h"
 
+#include "kit/forms/LookupField.h"
+#include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
-
-#include "platform/ui/Modal.h"
 #include "runtime/Errors.h"
 #include "runtime/FormHelpers.h"
 #include "runtime/Numbering.h"
-#include "shared/masters/frmState.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 
 namespace tervian::masters {
@@ -64,8 +65,20 @@ void frmCity::buildOwnFields(ui::FieldRows& fields) {
     cboState = new QComboBox(this);
     cboState->setObjectName(QStringLiteral("cboState"));
     cboState->setEditable(false);
+    // A state is added on the spot, as every master that picks from another adds to it: a
+    // fresh database holds no state a city could be saved under.
+    btnState = new QPushButton(QStringLiteral("+"), this);
+    btnState->setObjectName(QStringLiteral("btnState"));
+    btnState->setToolTip(QStringLiteral("Click Here To Add State Name"));
+    btnState->setAutoDefault(false);
+    btnState->setFocusPolicy(Qt::NoFocus);
+    btnState->setFixedWidth(26);
+    btnState->setEnabled(ui::FormRegistry::has(QStringLiteral("frmState")));
+    connect(btnState, &QPushButton::clicked, this, [this] {
+        Handle(config().windowName, QStringLiteral("btnState_Click"), OnFailure::Tell, [this] { cboState_QuickAdd(); });
+    });
     fields.add(QStringLiteral("Telephone Code"), txtTelephonecode);
-    fields.add(QStringLiteral("State Name"), cboState);
+    fields.add(QStringLiteral("State Name"), ui::sideBySide({cboState, btnState}));
 }
 
 // The states on offer: every state but "Not Required", by name.
@@ -146,18 +159,15 @@ QList<ColumnValue> frmCity::ownValues() const {
 
 void frmCity::trimOwnFields() { txtTelephonecode->setText(txtTelephonecode->text().trimmed()); }
 
-// F3 in the state box: a new entry, then the state master to add a state.
+// "+" beside the state box, and F3 in it (a new entry first): the state master, and the
+// state saved there is chosen; without one the state chosen before stays.
 void frmCity::cboState_QuickAdd() {
-    try {
-        const QString kept = cboState->currentText();
-        frmState dialog(this);
-        ui::Modal::exec(dialog);
-        fillStates();
-        const int index = cboState->findText(kept);
-        cboState->setCurrentIndex(index >= 0 ? index : (cboState->count() > 0 ? 0 : -1));
-    } catch (...) {
-        // The quick add ends quietly; the box keeps what it offers.
-    }
+    const QVariant kept = stateCode();
+    const QVariant added = ui::addThroughMaster(QStringLiteral("frmState"));
+    fillStates();
+    const int index = cboState->findData(added.isNull() ? kept : added);
+    cboState->setCurrentIndex(index >= 0 ? index : (cboState->count() > 0 ? 0 : -1));
+    cboState->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmCity::previewKey(QKeyEvent* event) {

@@ -3,11 +3,12 @@
 #include "shared/masters/MasterForm.h"
 
 class QComboBox;
+class QPushButton;
 
 namespace tervian::masters {
 
-// The city master: a city's name, telephone code and state, and a default city. F3 in
-// the state box adds a state on the spot through the state master.
+// The city master: a city's name, telephone code and state, and a default city. "+"
+// beside the state box, or F3 in it, adds a state on the spot through the state master.
 class frmCity : public MasterForm {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ private:
 
     QLineEdit* txtTelephonecode = nullptr;
     QComboBox* cboState = nullptr;
+    QPushButton* btnState = nullptr;
 };
 
 }  // namespace tervian::masters

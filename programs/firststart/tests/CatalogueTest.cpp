@@ -251,7 +251,7 @@ TEST_F(CatalogueTest, EveryDocumentGetsPrintSettingsWhoseTextFormatsReadOnlyThei
     EXPECT_EQ(printing::ensureDefaultPrintSettings(), 0) << "a second run adds nothing";
 }
 
-TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesBloodGroupsOccupationsAndAnEmptyCompanyRowOnce) {
+TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesBloodGroupsOccupationsStatesAndAnEmptyCompanyRowOnce) {
     TERVIAN_REQUIRE_ENGINE();
     firststart::prepareDatabase();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode <> 0").toInt(), 17);
@@ -273,18 +273,38 @@ TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesBloodGroupsOccupationsAndAnEmptyCo
                                     {QDate(2027, 4, 1), 2027}})
         EXPECT_EQ(runtime::financialYearOf(day), year) << day.toString("dd/MM/yyyy").toStdString();
     db().exec("UPDATE lab_Company SET Companyname = 'SUNRISE' WHERE Companycode = 1");
+    // Company Information keeps its phones in phone and mobile; the drug licence and the
+    // tax number are the general company master's alone.
+    db().exec("UPDATE lab_Company SET phone = '04422334455', mobile = '9840012345' WHERE Companycode = 1");
+    db().exec("UPDATE Gen_Company SET Companyname = 'SUNRISE GENERAL', DLNO = 'DL-TN-2026-0042', "
+              "VAT = '33AABCS1234', Phoneno = '04400000000', Street = 'ANNA SALAI' WHERE Companycode = 1");
     db().exec("DELETE FROM Gen_Occupation WHERE Occupationcode > 2");
     EXPECT_EQ(db().scalar("SELECT Titledesc FROM Gen_Title WHERE IsDefault = 1").toString(), "Mr.");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Title").toInt(), 7);
     EXPECT_EQ(db().scalar("SELECT Remarks FROM Gen_Title WHERE Titledesc = 'Mrs.'").toString(), "Female");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_BloodGroup WHERE BloodGroupcode <> 0").toInt(), 8);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode <> 0").toInt(), 36)
+        << "a city can be saved under its state on the first day";
+    EXPECT_EQ(db().scalar("SELECT Statecode FROM Gen_State WHERE Statename = 'Tamil Nadu'").toInt(), 31);
+    db().exec("DELETE FROM Gen_State WHERE Statecode > 3");
     db().exec("DELETE FROM Gen_Title WHERE Titlecode > 1");
     firststart::prepareDatabase();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Title").toInt(), 1) << "titles the hospital keeps stay as they are";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_Occupation WHERE Occupationcode <> 0").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Gen_State WHERE Statecode <> 0").toInt(), 3)
+        << "the states the hospital keeps stay as they are";
     EXPECT_EQ(db().scalar("SELECT Companyname FROM lab_Company WHERE Companycode = 1").toString(), "SUNRISE");
-    EXPECT_EQ(db().scalar("SELECT Companyname FROM Pharma_Company WHERE Companycode = 1").toString(), "SUNRISE")
-        << "the pharmacy's firm is the company information's";
+    {
+        QSqlQuery firm = db().exec("SELECT Companyname, DLNO, VAT, Phoneno, Mobileno, Street FROM Pharma_Company "
+                                   "WHERE Companycode = 1");
+        ASSERT_TRUE(firm.next());
+        EXPECT_EQ(firm.value(0).toString(), "SUNRISE") << "the pharmacy's firm is the company information's";
+        EXPECT_EQ(firm.value(1).toString(), "DL-TN-2026-0042") << "the sale slip's \"DL No :\"";
+        EXPECT_EQ(firm.value(2).toString(), "33AABCS123") << "cut to the firm's column";
+        EXPECT_EQ(firm.value(3).toString(), "04422334455") << "the sale slip's \"Phone :\", as Company Information keeps it";
+        EXPECT_EQ(firm.value(4).toString(), "9840012345");
+        EXPECT_EQ(firm.value(5).toString(), "ANNA SALAI") << "what Company Information leaves blank the general master gives";
+    }
     db().exec("UPDATE Pharma_Company SET Companyname = 'SUNRISE PHARMACY' WHERE Companycode = 1");
     db().exec("UPDATE lab_Company SET Companyname = 'SUNRISE HOSPITAL' WHERE Companycode = 1");
     EXPECT_TRUE(runtime::fillPharmacyCompany());

@@ -247,6 +247,9 @@ QString longDate(const QDate& date) {
     return QLocale(QLocale::English, QLocale::UnitedKingdom).toString(date, QStringLiteral("d MMMM yyyy"));
 }
 
+// The text states only what was typed for the stay: no " following R.T.A. " is put in
+// (a certificate must not state a road accident nobody typed), and the patient is "He" for
+// "Male" as for "MALE", "She" otherwise.
 QString composeCertificate(const CertificateFacts& facts) {
     const bool male = facts.gender.trimmed().compare(QLatin1String("MALE"), Qt::CaseInsensitive) == 0;
     const QString he = male ? QStringLiteral("He") : QStringLiteral("She");

@@ -57,6 +57,15 @@ void setSurgeryDate(const SummaryEntry& entry) {
 
 }  // namespace
 
+std::optional<QString> stayInForceOf(qint32 patientCode) {
+    QSqlQuery q = dbConn().read(QStringLiteral("SELECT IPNo FROM IP_Admission WHERE PatientCode = ? AND "
+                                               "AdmissionStatus = 1 ORDER BY DOA DESC, IPNo DESC"),
+                                {patientCode});
+    if (!q.next())
+        return std::nullopt;
+    return textOf(q.value(0));
+}
+
 std::optional<StayToDischarge> stayToDischarge(const QString& ipNo) {
     QSqlQuery q = dbConn().exec(
         QStringLiteral(

@@ -67,6 +67,8 @@ namespace DischargeRecords {
 
 // The stay in force of the IP number; none when there is none (discharged, or no such stay).
 std::optional<StayToDischarge> stayToDischarge(const QString& ipNo);
+// The IP number of the patient's stay in force; none when the patient is not admitted.
+std::optional<QString> stayInForceOf(qint32 patientCode);
 
 inline const QString NoFinalBill =
     QStringLiteral("Final bill is not generated for this IP Number, cannot discharge the patient");

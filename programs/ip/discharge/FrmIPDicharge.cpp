@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QRegularExpressionValidator>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -49,7 +50,10 @@ FrmIPDicharge::FrmIPDicharge(QWidget* parent) : ui::Form(parent) {
     QGroupBox* patient = ui::groupBox(this, QStringLiteral("fraPatient"), QStringLiteral("Patient Information"));
     ui::FieldRows patientRows(*patient, 2);
     TxtPatientID = shownBox(patient, "TxtPatientID");
-    TxtPatientID->setFocusPolicy(Qt::StrongFocus);  // reachable by Tab, still locked
+    // The patient's code is typed, as F7's search picks it: Enter shows the stay in force.
+    TxtPatientID->setReadOnly(false);
+    TxtPatientID->setFocusPolicy(Qt::StrongFocus);
+    TxtPatientID->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), TxtPatientID));
     TxtPatientID->setMaxLength(10);
     TxtPatientID->setToolTip(QStringLiteral("Enter Patient Code"));
     TxtFirstName = shownBox(patient, "TxtFirstName");
@@ -289,9 +293,38 @@ void FrmIPDicharge::cmdDischarge_Click() {
     });
 }
 
+// Enter in the patient box shows the stay in force of the code typed; with nothing typed
+// it searches, as F7 does.
+void FrmIPDicharge::TxtPatientID_KeyDown() {
+    Handle(FormName, QStringLiteral("TxtPatientID_KeyDown"), OnFailure::Tell, [this] {
+        const QString typed = TxtPatientID->text().trimmed();
+        if (typed.isEmpty()) {
+            btnSearch_Click();
+            return;
+        }
+        const std::optional<QString> ipNo = DischargeRecords::stayInForceOf(typed.toInt());
+        if (!ipNo) {
+            Messages::show(QStringLiteral("This patient is not admitted"), loginContext().MsgTitle,
+                           Messages::Icon::Information);
+            TxtPatientID->selectAll();
+            return;
+        }
+        DTPDischarge->setDateTime(toTheMinute(QDateTime::currentDateTime()));
+        if (fnDisplay(*ipNo)) {
+            DTPDischarge->setEnabled(true);
+            DTPDischarge->setFocus();
+        }
+    });
+}
+
 bool FrmIPDicharge::previewKey(QKeyEvent* event) {
     if (masters::apostropheAsBackquote(*event, focusWidget()))
         return true;
+    if (focusWidget() == TxtPatientID && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        TxtPatientID_KeyDown();
+        return true;
+    }
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         cmdDischarge_Click();
         return true;

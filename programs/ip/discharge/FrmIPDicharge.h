@@ -20,6 +20,7 @@ public:
     explicit FrmIPDicharge(QWidget* parent = nullptr);
 
     // Shows the open admission of the IP number; false ("Record not found") without one.
+    void TxtPatientID_KeyDown();
     bool fnDisplay(const QString& ipNo);
     bool previewKey(QKeyEvent* event) override;
 

@@ -67,6 +67,11 @@ masters::DocumentConfig frmIPBedTransfer::documentConfig() {
     c.textPrintFormat = false;
     c.actionCarriesNumber = false;
     c.msgPrintQuestion.clear();
+    // Delete undoes the stay's latest transfer, whichever of its transfers is shown: the row
+    // it closed is opened again and the beds take back their occupancy, so that the stay
+    // keeps one open row and no bed stays taken by a patient who left it. The question says
+    // which transfer goes ("This IP Bed Transfer Details" would name the one shown, which
+    // may be an older one).
     c.msgDeleteQuestion = QStringLiteral("Are You Sure To Delete The Last Transfer");
     return c;
 }

@@ -71,6 +71,8 @@ void frmProfile::buildOwnFields(ui::FieldRows& fields) {
     txtrate1 = makeBox("txtrate1", 30);
     txtrate1->setAlignment(Qt::AlignRight);
     txtrate1->setText(QStringLiteral("0.00"));
+    // The rate takes a decimal point, as the test's rate box does: a box of digits only
+    // turned 150.50 typed into 15050.
     txtrate1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d{0,2}")), txtrate1));
     txtrate2 = makeBox("txtrate2", 30);
     txtrate2->hide();

@@ -167,6 +167,9 @@ void frmOLResult::sprDetails_Click(int row, int column) {
 }
 
 void frmOLResult::cmdSave_Click() {
+    // The save right is asked although the window is opened without one: a result marked
+    // received from the outside laboratory changes what the patient is handed and what the
+    // laboratory is owed, so a user who may only look must not store it.
     if (!runtime::Get_UserRights(FormName, 2)) {
         Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
         return;

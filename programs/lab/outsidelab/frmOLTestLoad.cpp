@@ -25,6 +25,8 @@ frmOLTestLoad::frmOLTestLoad(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Load Test"));
     setConfirmClose(false);
+    // No keys of its own beyond the grid's: Esc, F4 and F10 would lose the rates typed.
+    setCommonKeys(CommonKeys::None);
     auto* layout = new QVBoxLayout(this);
     lblHeading = new QLabel(QStringLiteral("Lab Name"), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
@@ -90,6 +92,9 @@ void frmOLTestLoad::fnLoadtest() {
 // Only the tests listed are replaced, in one transaction: an empty list (no active
 // test) changes nothing, and a failure leaves the stored rates as they were.
 void frmOLTestLoad::cmdSave_Click() {
+    // The save right is asked although the window is opened without one: the rates change
+    // what every later invoice of the laboratory owes, and a user who may only look at them
+    // must not change them.
     if (!runtime::Get_UserRights(FormName, 2)) {
         Messages::show(runtime::AccessDeniedMenu, windowTitle(), Messages::Icon::Critical);
         return;

@@ -33,6 +33,10 @@
 #include "shared/printing/ReportEmail.h"
 #include "shared/printing/SmsSettings.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -1365,6 +1369,42 @@ int frmResultEntry::appendResultRow() {
     return row;
 }
 
+// The value box takes no more characters than the test's "Digits" (its field length in the
+// test master): a character typed or pasted past it would be dropped without a word, and
+// "14.5" typed under Digits 3 stored and printed as "14.". The limit stays; the cut is told
+// and the value stays as typed so far.
+bool frmResultEntry::digitsCut(const QKeyEvent& event) {
+    if (fieldLength_ <= 0 || TxtResult->isReadOnly())
+        return false;
+    QString added;
+    if (event.matches(QKeySequence::Paste))
+        added = QGuiApplication::clipboard()->text();
+    else if (!(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && event.text().size() == 1
+             && event.text().at(0).isPrint())
+        added = event.text();
+    if (added.isEmpty())
+        return false;
+    QString after = TxtResult->text();
+    int position = TxtResult->cursorPosition();
+    if (TxtResult->hasSelectedText()) {
+        position = TxtResult->selectionStart();
+        after.remove(position, TxtResult->selectedText().size());
+    }
+    after.insert(position, added);
+    int at = position + int(added.size());
+    // Only what the box would take but for its length: other characters it drops anyway.
+    if (after.size() <= fieldLength_ || TxtResult->validator()->validate(after, at) == QValidator::Invalid)
+        return false;
+    Messages::show(QStringLiteral("The value of %1 takes at most %2 characters (Digits in the test master): "
+                                  "\"%3\" cannot be entered.")
+                       .arg(TxtTestName->text().trimmed())
+                       .arg(fieldLength_)
+                       .arg(after),
+                   caption_, Messages::Icon::Information);
+    TxtResult->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void frmResultEntry::TxtResult_KeyDown() {
     Handle(FormName, QStringLiteral("TxtResult_KeyDown"), OnFailure::LogOnly, [this] {
         const QString text = TxtResult->text();
@@ -1653,6 +1693,8 @@ bool frmResultEntry::previewKey(QKeyEvent* event) {
         TxtResult_KeyDown();
         return true;
     }
+    if (within(TxtResult) && digitsCut(*event))
+        return true;
     if (within(TxtText) && (key == Qt::Key_F8 || key == Qt::Key_F2)) {
         TxtText_KeyDown(key);
         return true;

@@ -103,6 +103,8 @@ private:
     void removePropertyObject();
     void removeTableObject();
     void TxtResult_KeyDown();
+    // True when the key (a character or a paste) would go past the test's Digits: told.
+    bool digitsCut(const QKeyEvent& event);
     void TxtText_KeyDown(int key);
     void FetchPickList(qint16 propertyNo, const QString& caption);
     void FetchCulturePickList(qint16 propertyNo, const QString& caption);

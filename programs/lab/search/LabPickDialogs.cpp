@@ -221,6 +221,8 @@ PickDialogConfig invoiceDueSearchConfig() {
 PickDialogConfig pendingResultConfig() {
     PickDialogConfig config =
         resultDesign(QStringLiteral("frmResultEnt"), QStringLiteral("  Select  the Invoice"), {11550, 6150});
+    config.emptyText = QStringLiteral("No invoice of the dates shown waits for its results: type its number, or tick "
+                                      "\"Date Search\" and choose other dates.");
     config.columns = {{"InvoiceNo", 1400}, {"Name", 2700},       {"Invoice Date", 1500, Kind::Date},
                       {"Sex", 1000},       {"Age", 1300},        {"DoctorName", 2300},
                       {"Year", 1000},      {"Mobile No", 1440}};

@@ -183,6 +183,11 @@ LabPickDialog::LabPickDialog(PickDialogConfig config, QWidget* parent) : QDialog
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(list_, 1);
+    emptyLabel_ = new QLabel(config_.emptyText, this);
+    emptyLabel_->setObjectName(QStringLiteral("lblEmpty"));
+    emptyLabel_->setWordWrap(true);
+    emptyLabel_->hide();
+    layout->addWidget(emptyLabel_);
     resize(ui::twipsSize(config_.clientTwips.width(), config_.clientTwips.height()));
 
     // Tab order: the boxes, the check box and pickers, then the list.
@@ -275,7 +280,10 @@ void LabPickDialog::filter(PickFilter event) {
 
 void LabPickDialog::FetchInvoiceList() {
     list_->clear();
-    Handle(config_.formName, QStringLiteral("FetchInvoiceList"), OnFailure::LogOnly, [this] {
+    list_->setEnabled(false);
+    emptyLabel_->show();
+    // A failed read is told, never shown as an empty list.
+    Handle(config_.formName, QStringLiteral("FetchInvoiceList"), OnFailure::Tell, [this] {
         QSqlQuery query = runtime::dbConn().read(statement_.sql, statement_.values);
         QList<QTreeWidgetItem*> items;
         const int columns = int(config_.columns.size());
@@ -288,6 +296,7 @@ void LabPickDialog::FetchInvoiceList() {
         }
         list_->addTopLevelItems(items);
         list_->setEnabled(!items.isEmpty());
+        emptyLabel_->setVisible(items.isEmpty());
         if (!items.isEmpty())
             list_->setCurrentItem(items.first());
     });

@@ -99,6 +99,9 @@ struct PickDialogConfig {
     std::vector<PickField> pick;
     std::vector<PickField> clearEmpty;
     std::vector<PickField> clearEscape;
+    // Said under the list while it is empty, so that an empty list is never left without
+    // a word (what the list holds and how to find another row).
+    QString emptyText = QStringLiteral("Nothing to pick: no row matches what is typed and chosen above.");
 };
 
 // The key filter of digit-only number boxes: the key code when it is a digit,
@@ -139,6 +142,7 @@ private:
     QLabel* fromLabel_ = nullptr;
     QLabel* toLabel_ = nullptr;
     QTreeWidget* list_ = nullptr;
+    QLabel* emptyLabel_ = nullptr;  // "lblEmpty", shown while the list is empty
     QWidget* returnBox_ = nullptr;  // where Down last left for the list
     db::Condition statement_;
     bool picked_ = false;

@@ -1,6 +1,8 @@
 #include "programs/pharmacy/purchases/PurchaseDocument.h"
 
 #include "kit/forms/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
+#include "kit/forms/LookupField.h"
 #include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -24,16 +26,25 @@ namespace tervian::pharma {
 using namespace tervian::runtime;
 using ui::Messages;
 
+namespace {
+
+masters::DocumentConfig purchaseConfig(const QString& name, const QString& caption) {
+    masters::DocumentConfig config = pharmacyMessages({.windowName = name,
+                                                       .caption = caption,
+                                                       .msgPrintQuestion = QString(),
+                                                       // A refused save right ends as a save does: the
+                                                       // entry is cleared and a new purchase started.
+                                                       .newAfterRefusedSave = true,
+                                                       .textPrintFormat = false});
+    // "Deletion Ignored" is titled with the window's caption, not the program's title.
+    config.deleteIgnored.title = masters::Notice::Title::Caption;
+    return config;
+}
+
+}  // namespace
+
 PurchaseDocument::PurchaseDocument(const QString& name, const QString& caption, bool againstOrder, QWidget* parent)
-    : PharmaDocumentForm(pharmacyMessages({.windowName = name,
-                    .caption = caption,
-                    .msgPrintQuestion = QString(),
-                    // A refused save right keeps the purchase typed (its lines, the
-                    // supplier's invoice): clearing it would throw every line away for a
-                    // refusal that is told and stores nothing.
-                    .newAfterRefusedSave = false,
-                    .textPrintFormat = false}),
-                   parent) {
+    : PharmaDocumentForm(purchaseConfig(name, caption), parent) {
     setWindowTitle(caption);
     setCloseQuestion(QStringLiteral("Do you want to exit"));
     header_ = new PurchaseHeader(this, againstOrder);
@@ -47,6 +58,12 @@ void PurchaseDocument::layOut(QWidget* heading, QFrame* commands) {
     auto* layout = new QVBoxLayout(this);
     if (heading)
         layout->addWidget(heading);
+    lblLocked_ = new QLabel(this);
+    lblLocked_->setObjectName(QStringLiteral("lblLocked"));
+    lblLocked_->setAlignment(Qt::AlignCenter);
+    lblLocked_->setStyleSheet(QStringLiteral("color: #9c0006;"));
+    lblLocked_->setVisible(locked_);
+    layout->addWidget(lblLocked_);
     layout->addWidget(header_->frame());
     layout->addWidget(lines_->lineFrame());
     layout->addWidget(lines_->lblDetails);
@@ -177,12 +194,34 @@ bool PurchaseDocument::nothingToDelete() {
     return false;
 }
 
+void PurchaseDocument::showLocked(bool locked, const QString& howToStart) {
+    locked_ = locked;
+    if (lblLocked_) {
+        lblLocked_->setText(QStringLiteral("The fields are locked: ") + howToStart);
+        lblLocked_->setVisible(locked);
+    }
+    if (QPushButton* add = lines_->drug->addButton())
+        add->setEnabled(!locked && ui::FormRegistry::has(lines_->drug->spec().masterForm));
+}
+
 bool PurchaseDocument::previewKey(QKeyEvent* event) {
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier)
         return DocumentForm::previewKey(event);
     QWidget* focus = focusWidget();
+    // The look-ups of a locked form neither search nor add: Enter moves on as in any
+    // locked field, and the form says why (lblLocked).
+    if (locked_ && focus
+        && (focus == header_->txtSupplier || focus == lines_->txtDrug || header_->supplier->isAncestorOf(focus)
+            || lines_->drug->isAncestorOf(focus))) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key == Qt::Key_F2 || key == Qt::Key_F6 || key == Qt::Key_Down || key == Qt::Key_Insert)
+            return true;
+    }
     if (ownKey(focus, key))
         return true;
     if (key == Qt::Key_F7) {

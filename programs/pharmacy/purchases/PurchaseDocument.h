@@ -4,6 +4,8 @@
 #include "programs/pharmacy/documents/PharmaDocumentForm.h"
 
 #include <QVariantList>
+
+class QLabel;
 #include <functional>
 #include <optional>
 
@@ -65,6 +67,9 @@ protected:
     virtual void invoiceEntered() = 0;
 
     static void moveTo(QWidget* field);
+    // Says on the form that it rests locked and how a purchase starts, and keeps the
+    // supplier's and the drug's look-ups (their keys and "+") locked with the fields.
+    void showLocked(bool locked, const QString& howToStart);
 
     PurchaseHeader* header_ = nullptr;
     PurchaseLines* lines_ = nullptr;
@@ -75,6 +80,8 @@ protected:
     qint32 mlngVchNo = 0;
 
 private:
+    QLabel* lblLocked_ = nullptr;
+    bool locked_ = false;
     bool nothingToDelete_ = false;  // the last Delete found no purchase
     bool deleting_ = false;         // a Delete runs
 };

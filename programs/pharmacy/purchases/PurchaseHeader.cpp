@@ -3,6 +3,7 @@
 #include "kit/forms/ColumnLimit.h"
 #include "kit/forms/LookupField.h"
 #include "platform/ui/AmountBox.h"
+#include "platform/ui/FormRegistry.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TextNumbers.h"
@@ -157,6 +158,8 @@ void PurchaseHeader::lock(bool locked, bool numberOpen) {
     for (QLineEdit* field : {txtSupplier, txtInvoiceNo, txtInvoiceAmt, txtRemarks})
         field->setReadOnly(locked);
     supplier->searchButton()->setEnabled(!locked);
+    // Locked alike: a supplier added on the spot would be emptied again by New.
+    supplier->addButton()->setEnabled(!locked && ui::FormRegistry::has(supplier->spec().masterForm));
     if (againstOrder_)
         cboPayment->setEnabled(!locked);
     dtpInvoicedt->setEnabled(!locked);

@@ -70,6 +70,8 @@ void frmPOPurchase::btnNewClicked() {
 void frmPOPurchase::lock(bool locked) {
     header_->lock(locked, false);
     lines_->lock(locked);
+    showLocked(locked, QStringLiteral("New (F3) picks the order the goods come against, Search (F7) opens a "
+                                      "purchase."));
 }
 
 // Delete and Preview answer by the login's flags and by what is shown, so they stay on.

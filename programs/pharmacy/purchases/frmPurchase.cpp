@@ -57,6 +57,8 @@ void frmPurchase::showNextNumber() {
 void frmPurchase::lock(bool locked) {
     header_->lock(locked, mstrMode == PurchaseEdit);
     lines_->lock(locked);
+    showLocked(locked, QStringLiteral("press Enter on the payment type, or New (F3), to enter a purchase, or "
+                                      "Search (F7) to open one."));
 }
 
 void frmPurchase::clearDocument() {

@@ -112,13 +112,25 @@ QLineEdit* shownBox(QWidget* parent, const char* name, const char* tip) {
 
 }  // namespace
 
-frmPurchaseOrder::frmPurchaseOrder(QWidget* parent)
-    : PharmaDocumentForm(pharmacyMessages({.windowName = FormName,
-                    .caption = Caption,
-                    .msgPrintQuestion = QString(),
-                    .newAfterRefusedSave = false,
-                    .textPrintFormat = false}),
-                   parent) {
+namespace {
+
+masters::DocumentConfig orderConfig() {
+    masters::DocumentConfig config = pharmacyMessages({.windowName = frmPurchaseOrder::FormName,
+                                                       .caption = frmPurchaseOrder::Caption,
+                                                       .msgPrintQuestion = QString(),
+                                                       // A refused save right clears the order and
+                                                       // locks the form (saveChecks).
+                                                       .newAfterRefusedSave = true,
+                                                       .textPrintFormat = false});
+    // A declined delete tells nothing and keeps the order shown in the mode "Delete": the
+    // next save asks the delete question again.
+    config.deleteIgnored = {};
+    return config;
+}
+
+}  // namespace
+
+frmPurchaseOrder::frmPurchaseOrder(QWidget* parent) : PharmaDocumentForm(orderConfig(), parent) {
     setWindowTitle(Caption);
     setCloseQuestion(QStringLiteral("Do you want to exit"));
 
@@ -483,6 +495,14 @@ bool frmPurchaseOrder::fnValidation() {
     }
     fnCalcTotalamt();
     return !fnValidateHeader();
+}
+
+// A save or change refused for want of its right empties the order and locks every entry
+// control, with no new order started: the form rests as after a save.
+bool frmPurchaseOrder::saveChecks() {
+    if (!Get_UserRights(FormName, adding() ? RightSave : RightUpdate))
+        restAfterSave_ = true;
+    return true;
 }
 
 bool frmPurchaseOrder::confirmSave() {

@@ -50,6 +50,7 @@ public:
 
 protected:
     bool fnValidation() override;
+    bool saveChecks() override;
     bool confirmSave() override;
     bool confirmDelete() override;
     SaveResult saveDocument() override;

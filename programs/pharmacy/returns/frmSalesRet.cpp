@@ -81,6 +81,8 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowTitle(Caption);
     setConfirmClose(false);  // closes at once; nothing is reserved
+    // No function keys and no Esc of its own: a stray Esc would lose the lines typed.
+    setCommonKeys(CommonKeys::NoEscOrFunctionKeys);
 
     auto* fraTop = ui::groupBox(this, QStringLiteral("fraTop"), QString());
     txtBillNo = entryBox(fraTop, "txtBillNo", "Enter Entry Number", true);

@@ -167,6 +167,30 @@ TEST_F(DischargeTest, TheFormDischargesOnlyAStayWithALiveFinalBill) {
 
 // A discharge went through with a refund of 598 unsettled, and no word: a bill left with
 // a due or a refund asks first, No the default, and No discharges nothing.
+// The patient's code is typed in the patient box, Enter showing the stay in force; it used
+// to take no typing, only F7's search. A code not admitted is told, and Enter with nothing
+// typed searches.
+TEST_F(DischargeTest, ThePatientBoxTakesTheCodeTypedAndShowsTheStayInForce) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open("FrmIPDicharge");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    driver.type("TxtPatientID", "99");
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"This patient is not admitted"});
+    EXPECT_EQ(driver.text("txtIPNo"), "");
+    driver.type("TxtPatientID", "1x1");
+    EXPECT_EQ(driver.text("TxtPatientID"), "11") << "digits only";
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(driver.text("txtIPNo"), ipNo);
+    EXPECT_EQ(driver.text("TxtFirstName"), "JOSÉ");
+    EXPECT_TRUE(driver.find<QDateTimeEdit>("DTPDischarge").hasFocus()) << "on to the discharge's date and time";
+    driver.type("TxtPatientID", "");
+    pickFirstRow();
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(modals.shown().size(), 1) << "nothing typed: the search";
+}
+
 TEST_F(DischargeTest, ABillLeftWithADueOrARefundIsToldBeforeTheDischarge) {
     TERVIAN_REQUIRE_ENGINE();
     const struct {

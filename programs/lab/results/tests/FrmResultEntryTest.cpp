@@ -12,6 +12,10 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
 
+#include <QClipboard>
+#include <QTreeWidget>
+#include <QLabel>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
@@ -139,6 +143,29 @@ TEST_F(FrmResultEntryTest, TheInvoicePickRightAfterOpeningStartsANewEntry) {
     EXPECT_EQ(form.mode(), masters::DocumentMode::Add);
     EXPECT_EQ(f.text("TxtInvNo"), "7");
     EXPECT_EQ(f.find<QTableWidget>("FpsTest").rowCount(), 4);
+}
+
+// With no invoice of the day waiting for its results the picker says so and how to find
+// another; it used to open empty with no word. A list with rows says nothing.
+TEST_F(FrmResultEntryTest, AnEmptyInvoicePickerSaysWhyAndHowToFindAnother) {
+    frmResultEntry form;
+    tt::FormDriver f(form);
+    form.show();
+    QStringList seen;
+    handlers["frmResultEnt"] = [&](QDialog& picker) {
+        picker.show();
+        QApplication::processEvents();
+        auto* empty = picker.findChild<QLabel*>("lblEmpty");
+        auto* list = picker.findChild<QTreeWidget*>("lvwInvoiceList");
+        seen << QString("%1 rows, %2").arg(list ? list->topLevelItemCount() : -1)
+                    .arg(empty && empty->isVisible() ? empty->text() : QString("no word"));
+        picker.hide();
+        return int(QDialog::Rejected);
+    };
+    f.focus("TxtInvNo");
+    f.press(Qt::Key_Return);  // the fixture's invoices are of other days than today
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith("0 rows, No invoice of the dates shown waits for its results")) << seen[0].toStdString();
 }
 
 // Return (or F3) inside the invoice picker was taken by the window behind it, whose focus
@@ -316,6 +343,46 @@ TEST_F(FrmResultEntryTest, NumericResultsAreCheckedAgainstTheirLimitsAndStoredAs
         f.press(Qt::Key_Return);
         EXPECT_EQ(messages.saw(range), c.outOfRange) << c.typed << " within " << c.min << "-" << c.max;
         EXPECT_EQ(result(f, 0), c.stored) << c.typed;
+    }
+}
+
+// The value box keeps the test's "Digits" as its limit and says so when what is typed or
+// pasted goes past it: "14.5" under Digits 3 used to become "14." without a word, stored and
+// printed so.
+TEST_F(FrmResultEntryTest, AValueLongerThanTheTestsDigitsIsToldAndNotCut) {
+    const struct {
+        int digits;
+        const char* typed;
+        bool pasted;
+        const char* shown;
+        bool told;
+    } cases[] = {
+        {3, "14.5", false, "14.", true}, {3, "14.5", true, "", true}, {4, "14.5", false, "14.5", false},
+        {3, "145", false, "145", false}, {0, "1234567", false, "1234567", false},
+    };
+    for (const auto& c : cases) {
+        db().exec("UPDATE LAB_TestMaster SET MinValue = 0, MaxValue = 9999999, Fldlength = ? WHERE TestCode = 10",
+                  {c.digits});
+        frmResultEntry form;
+        tt::FormDriver f(form);
+        f.click("btnNew");
+        choose(f, 0);
+        messages.clear();
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.typed);
+            f.type("TxtResult", "");
+            f.press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            f.type("TxtResult", c.typed);
+        }
+        const QString where = QString("%1 %2 under Digits %3").arg(c.pasted ? "pasted" : "typed", c.typed).arg(c.digits);
+        EXPECT_EQ(f.text("TxtResult"), c.shown) << where.toStdString();
+        const QStringList told = messages.texts();
+        EXPECT_EQ(!told.isEmpty(), c.told) << where.toStdString() << ": " << told.join("|").toStdString();
+        if (c.told && !told.isEmpty()) {
+            EXPECT_TRUE(told.first().contains(QString("at most %1 characters").arg(c.digits)))
+                << told.first().toStdString();
+        }
     }
 }
 

@@ -355,3 +355,39 @@ TEST_F(PurchaseOrderFormTest, TheSuppliersMasterPreviewAndClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save refused for want of its right clears the order and locks the form, with no new
+// order started (it used to keep the lines); a delete answered No tells nothing and stays
+// asked for: the next F10 asks the question again (it used to say "Deletion Ignored" and
+// start a new order).
+TEST_F(PurchaseOrderFormTest, ARefusedSaveRestsEmptyAndADeclinedDeleteIsAskedAgain) {
+    TERVIAN_REQUIRE_ENGINE();
+    driver->click("btnNew");
+    addLine(Paracetamol, "10", "2.50");
+    db().exec("UPDATE FORMRIGHTS SET DataSave = 0 WHERE DataFormName = 'frmPurchaseOrder'");
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{runtime::AccessDenied});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseOrder"), 0);
+    EXPECT_EQ(grid().rowCount(), 0) << "the order is cleared";
+    EXPECT_TRUE(box("txtDrug").isReadOnly()) << "and the form locked";
+
+    db().exec("UPDATE FORMRIGHTS SET DataSave = 1 WHERE DataFormName = 'frmPurchaseOrder'");
+    driver->click("btnNew");
+    savedOrderWithReceipt();
+    db().exec("UPDATE Phtr_PurchaseOrderDtl SET ReceivedQty = 0");
+    showOrder(1);
+    messages.clear();
+    messages.answer(Answer::No);
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), QStringList{"Do you want to delete"});
+    EXPECT_EQ(grid().rowCount(), 2) << "the order stays shown";
+    messages.clear();
+    driver->press(Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), (QStringList{"Do you want to delete", "Deleted successfully"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseOrder WHERE Activeflag = 1"), 0);
+}
+
+}  // namespace

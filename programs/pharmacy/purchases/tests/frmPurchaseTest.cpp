@@ -8,6 +8,7 @@
 #include "programs/pharmacy/sales/tests/SalesFixture.h"
 
 #include "kit/forms/EntryGrid.h"
+#include "platform/ui/FormRegistry.h"
 #include "testing/FormDriver.h"
 #include "testing/ShownForm.h"
 #include "testing/TestMain.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -592,6 +594,69 @@ TEST_F(frmPurchaseTest, ASaveAfterNothingToDeleteWritesNothing) {
     EXPECT_EQ(db().scalar("SELECT Invoiceno FROM Phtr_PurchaseMaster WHERE Purchaseno = 1").toString(), "THEIRS");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseDetail WHERE Batchno = 'T1'"), 1);
     EXPECT_EQ(form->purchaseMode(), "New");
+}
+
+}  // namespace
+
+namespace {
+
+// A save refused for want of its right ends as a save does: the entry cleared and a new
+// purchase started (it used to keep the lines); a delete answered No says "Deletion
+// Ignored" under the window's caption and starts a new purchase too.
+TEST_F(frmPurchaseTest, ARefusedSaveAndADeclinedDeleteEndInANewPurchase) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    addLine();
+    db().exec("UPDATE FORMRIGHTS SET DataSave = 0 WHERE DataFormName = 'frmPurchase'");
+    messages.clear();
+    save();
+    EXPECT_EQ(messages.texts(), QStringList{runtime::AccessDenied});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 0);
+    EXPECT_EQ(grid().rowCount(), 0) << "the entry is cleared";
+    EXPECT_EQ(form->purchaseMode(), "New");
+    EXPECT_EQ(driver->text("txtPurchaseno"), "1");
+
+    db().exec("UPDATE FORMRIGHTS SET DataSave = 1 WHERE DataFormName = 'frmPurchase'");
+    addLine();
+    save();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 1);
+    ASSERT_TRUE(form->showPurchase(1, 1, runtime::loginContext().YearCode));
+    messages.clear();
+    messages.answer(Answer::No);
+    driver->click("btnDelete");
+    ASSERT_EQ(messages.texts(), (QStringList{"Do you want to delete", "Deletion Ignored"}));
+    EXPECT_EQ(messages.last().title, frmPurchase::Caption);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 1);
+    EXPECT_EQ(form->purchaseMode(), "New");
+    EXPECT_EQ(grid().rowCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The purchase opens locked and says so, with how to start one; its look-ups are locked
+// with its fields: the supplier's and the drug's "+" and their keys (the supplier "+"
+// used to add a supplier that New then emptied, and Enter in the drug box listed drugs).
+TEST_F(frmPurchaseTest, TheRestingPurchaseSaysItIsLockedAndLocksItsLookUpsAlike) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto& locked = driver->find<QLabel>("lblLocked");
+    EXPECT_TRUE(locked.isVisible());
+    EXPECT_TRUE(locked.text().contains("press Enter on the payment type, or New (F3)")) << locked.text().toStdString();
+    for (const char* button : {"cmdNewSupplierAdd", "cmdItemmaster", "cmdSupp", "cmdAdd"})
+        EXPECT_FALSE(driver->find<QPushButton>(button).isEnabled()) << button;
+    for (const char* field : {"txtSupplier", "txtDrug"}) {
+        driver->focus(field);
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_F2), int(Qt::Key_F6), int(Qt::Key_Down)})
+            driver->press(key);
+        QApplication::processEvents();
+        EXPECT_EQ(modals.shown(), QStringList()) << field << ": no search and no master opened";
+        EXPECT_FALSE(driver->find<QTreeWidget>("lvwDrug").isVisible()) << field;
+    }
+    start();
+    EXPECT_FALSE(locked.isVisible()) << "a purchase entered is no longer locked";
+    EXPECT_EQ(driver->find<QPushButton>("cmdNewSupplierAdd").isEnabled(), ui::FormRegistry::has("frmSupplier"));
+    EXPECT_EQ(driver->find<QPushButton>("cmdItemmaster").isEnabled(), ui::FormRegistry::has("frmItem"));
 }
 
 }  // namespace
