@@ -182,65 +182,39 @@ double bareEngineSameWork(const Program& program) {
     runtime::Open_Connection();
     const QStringList tickets = issueTickets(program, Rounds);
     runtime::resetLoginContext();
-    QElapsedTimer clock;
-    clock.start();
-    int round = 0;
-    for (const QString& ticket : tickets) {
-        const QString name = QStringLiteral("bare%1").arg(++round);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-            db.setDatabaseName(databaseFile());
-            db.open();
-            QSqlQuery q(db);
-            const auto run = [&](const QString& sql, const QVariantList& values = {}) {
-                q.prepare(sql);
-                for (const QVariant& value : values)
-                    q.addBindValue(value);
-                q.exec();
-                while (q.next())
-                    q.value(0);
-            };
-            const QDate day(2025, 6, 15);
-            const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
-            for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=FULL"})
-                run(QString::fromLatin1(pragma));
-            run("BEGIN IMMEDIATE");
-            run("SELECT Version, Name FROM SchemaVersion");
-            run("COMMIT");
-            run("SELECT Yearcode FROM Gen_Year WHERE Companycode = ? AND Activeflag = 1", {1});
-            run("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?", {"FOCUSIN"});
-            run("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?", {"DISCOUNT"});
-            run("BEGIN IMMEDIATE");
-            for (const char* option : {"BloodGroup", "Occupation", "Occupation_Father", "IsFree", "RegFees", "Barcode"})
-                run("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?", {QString(option)});
-            for (const char* master : {"Gen_BloodGroup WHERE BloodGroupCode = 0", "Gen_Occupation WHERE OccupationCode = 0",
-                                       "Gen_State WHERE statecode = 0", "Gen_City WHERE Citycode = 0",
-                                       "Gen_Area WHERE Areacode = 0"})
-                run(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(master));
-            run("COMMIT");
-            run("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?", {"Barcode"});
-            if (program.readsSms) {
-                run("SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID, SMSGatewayAddress FROM SMSSETTINGS");
-                run("SELECT SMSSettings, SMSRequired FROM SETTINGS");
-            }
-            run("SELECT COUNT(*) FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
-            run("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ? AND Activeflag = 1",
-                {5, program.module});
-            run("UPDATE Adm_SignInTicket SET UsedAt = ? WHERE TicketHash = ? AND UsedAt IS NULL", {now, ticket});
-            run("SELECT Username, Loginname, Usertype FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
-            run("SELECT DiscountRequired FROM SETTINGS");
-            run("SELECT m.MenuName, u.MenuVisible, u.MenuEnabled FROM MENUSMASTER m INNER JOIN USERMENURIGHTS u "
-                "ON m.MenuCode = u.MenuCode WHERE u.UserCode = ? AND m.ModuleCode = ? ORDER BY m.menuOrder, m.MenuCode",
-                {5, program.module});
-            run("SELECT Companyname FROM Gen_Company ORDER BY Companycode");
-            run("SELECT COUNT(*) FROM Gtr_Registration WHERE Shiftdate = ? AND IsFollowup = ?", {day, 0});
-            run("SELECT COUNT(*) FROM Gtr_Registration WHERE Shiftdate = ? AND IsFollowup = ?", {day, 1});
-            run("SELECT COUNT(*) FROM IP_Admission WHERE Shiftdate = ?", {day});
-            db.close();
+    return bench::bareStartUps(databaseFile(), tickets, [&](const bench::BareRun& run, const QString& ticket) {
+        const QDate day(2025, 6, 15);
+        const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+        run("SELECT Yearcode FROM Gen_Year WHERE Companycode = ? AND Activeflag = 1", {1});
+        run("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?", {"FOCUSIN"});
+        run("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ?", {"DISCOUNT"});
+        run("BEGIN IMMEDIATE");
+        for (const char* option : {"BloodGroup", "Occupation", "Occupation_Father", "IsFree", "RegFees", "Barcode"})
+            run("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?", {QString(option)});
+        for (const char* master : {"Gen_BloodGroup WHERE BloodGroupCode = 0", "Gen_Occupation WHERE OccupationCode = 0",
+                                   "Gen_State WHERE statecode = 0", "Gen_City WHERE Citycode = 0",
+                                   "Gen_Area WHERE Areacode = 0"})
+            run(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(master));
+        run("COMMIT");
+        run("SELECT Option_desc, Option_Value FROM Gen_RegConfig WHERE Option_desc = ?", {"Barcode"});
+        if (program.readsSms) {
+            run("SELECT SMSGatewayName, SMSUserName, SMSPassword, SMSSenderID, SMSGatewayAddress FROM SMSSETTINGS");
+            run("SELECT SMSSettings, SMSRequired FROM SETTINGS");
         }
-        QSqlDatabase::removeDatabase(name);
-    }
-    return double(clock.nsecsElapsed()) / 1e6 / Rounds;
+        run("SELECT COUNT(*) FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
+        run("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ? AND Activeflag = 1",
+            {5, program.module});
+        run("UPDATE Adm_SignInTicket SET UsedAt = ? WHERE TicketHash = ? AND UsedAt IS NULL", {now, ticket});
+        run("SELECT Username, Loginname, Usertype FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
+        run("SELECT DiscountRequired FROM SETTINGS");
+        run("SELECT m.MenuName, u.MenuVisible, u.MenuEnabled FROM MENUSMASTER m INNER JOIN USERMENURIGHTS u "
+            "ON m.MenuCode = u.MenuCode WHERE u.UserCode = ? AND m.ModuleCode = ? ORDER BY m.menuOrder, m.MenuCode",
+            {5, program.module});
+        run("SELECT Companyname FROM Gen_Company ORDER BY Companycode");
+        run("SELECT COUNT(*) FROM Gtr_Registration WHERE Shiftdate = ? AND IsFollowup = ?", {day, 0});
+        run("SELECT COUNT(*) FROM Gtr_Registration WHERE Shiftdate = ? AND IsFollowup = ?", {day, 1});
+        run("SELECT COUNT(*) FROM IP_Admission WHERE Shiftdate = ?", {day});
+    });
 }
 
 // The figures of one program, and whether its ratio met the goal.

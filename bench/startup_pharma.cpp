@@ -159,53 +159,27 @@ double bareEngineSameWork() {
     pharma::Open_Connection();
     const QStringList tickets = issueTickets(Rounds);
     runtime::resetLoginContext();
-    QElapsedTimer clock;
-    clock.start();
-    int round = 0;
-    for (const QString& ticket : tickets) {
-        const QString name = QStringLiteral("bare%1").arg(++round);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-            db.setDatabaseName(databaseFile());
-            db.open();
-            QSqlQuery q(db);
-            const auto run = [&](const QString& sql, const QVariantList& values = {}) {
-                q.prepare(sql);
-                for (const QVariant& value : values)
-                    q.addBindValue(value);
-                q.exec();
-                while (q.next())
-                    q.value(0);
-            };
-            const QDate day = QDate::currentDate();
-            const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
-            for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=FULL"})
-                run(QString::fromLatin1(pragma));
-            run("BEGIN IMMEDIATE");
-            run("SELECT Version, Name FROM SchemaVersion");
-            run("COMMIT");
-            run("SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table'");
-            run("SELECT Yearcode FROM Gen_Year WHERE Companycode = ? AND Activeflag = 1", {1});
-            for (const char* option : {"FOCUSIN", "DISCOUNT"})
-                run("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ? ORDER BY Propertyname",
-                    {QString::fromLatin1(option)});
-            run("SELECT COUNT(*) FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
-            run("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ? AND Activeflag = 1", {5, 4});
-            run("UPDATE Adm_SignInTicket SET UsedAt = ? WHERE TicketHash = ? AND UsedAt IS NULL", {now, ticket});
-            run("SELECT Username, Loginname, Usertype FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
-            run("SELECT m.MenuName, u.MenuVisible, u.MenuEnabled FROM MENUSMASTER m INNER JOIN USERMENURIGHTS u "
-                "ON m.MenuCode = u.MenuCode WHERE u.UserCode = ? AND m.ModuleCode = ? ORDER BY m.menuOrder, m.MenuCode",
-                {5, 4});
-            run("SELECT Companyname FROM Pharma_Company ORDER BY Companycode");
-            run("SELECT COUNT(*) FROM Phtr_Sales WHERE BillDate >= ? AND BillDate < ?", {day, day.addDays(1)});
-            run("SELECT COUNT(*) FROM Phtr_ReceiptMaster WHERE Receiptdt >= ? AND Receiptdt < ?", {day, day.addDays(1)});
-            run("SELECT COUNT(*) FROM Phtr_PurchaseMaster WHERE EntryDate >= ? AND EntryDate < ?",
-                {day, day.addDays(1)});
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    return double(clock.nsecsElapsed()) / 1e6 / Rounds;
+    return bench::bareStartUps(databaseFile(), tickets, [&](const bench::BareRun& run, const QString& ticket) {
+        const QDate day = QDate::currentDate();
+        const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+        run("SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table'");
+        run("SELECT Yearcode FROM Gen_Year WHERE Companycode = ? AND Activeflag = 1", {1});
+        for (const char* option : {"FOCUSIN", "DISCOUNT"})
+            run("SELECT Propertyvalue FROM Phma_property WHERE UPPER(Propertyname) = ? ORDER BY Propertyname",
+                {QString::fromLatin1(option)});
+        run("SELECT COUNT(*) FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
+        run("SELECT COUNT(*) FROM Adm_UserModule WHERE UserCode = ? AND ModuleCode = ? AND Activeflag = 1", {5, 4});
+        run("UPDATE Adm_SignInTicket SET UsedAt = ? WHERE TicketHash = ? AND UsedAt IS NULL", {now, ticket});
+        run("SELECT Username, Loginname, Usertype FROM Adm_user WHERE Usercode = ? AND Activeflag = 1", {5});
+        run("SELECT m.MenuName, u.MenuVisible, u.MenuEnabled FROM MENUSMASTER m INNER JOIN USERMENURIGHTS u "
+            "ON m.MenuCode = u.MenuCode WHERE u.UserCode = ? AND m.ModuleCode = ? ORDER BY m.menuOrder, m.MenuCode",
+            {5, 4});
+        run("SELECT Companyname FROM Pharma_Company ORDER BY Companycode");
+        run("SELECT COUNT(*) FROM Phtr_Sales WHERE BillDate >= ? AND BillDate < ?", {day, day.addDays(1)});
+        run("SELECT COUNT(*) FROM Phtr_ReceiptMaster WHERE Receiptdt >= ? AND Receiptdt < ?", {day, day.addDays(1)});
+        run("SELECT COUNT(*) FROM Phtr_PurchaseMaster WHERE EntryDate >= ? AND EntryDate < ?",
+            {day, day.addDays(1)});
+    });
 }
 
 // The counters read the day's rows through their indexes, not the year.

@@ -31,14 +31,16 @@ endfunction()
 # Compiles the report templates (*.tvr) and shared parts (*.tvp) in each folder's
 # templates/ (folders relative to the calling CMakeLists; "." for its own) into the target
 # as resources under ":/templates/"; their names are one namespace over the suite (see
-# platform/report/Templates.h); a folder without templates/ is passed over.
+# platform/report/Templates.h). The folders are globbed at every build, also one without
+# templates/ yet: a templates/ folder or a template added later is built in without
+# configuring again by hand.
 function(tervian_add_templates target)
   foreach(folder ${ARGN})
     set(base ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/templates)
-    if(NOT IS_DIRECTORY ${base})
-      continue()  # an area that prints nothing of its own
-    endif()
     file(GLOB files CONFIGURE_DEPENDS ${base}/*.tvr ${base}/*.tvp)
+    if(NOT files)
+      continue()  # an area that prints nothing of its own, so far
+    endif()
     string(MAKE_C_IDENTIFIER "${target}_${folder}_templates" name)
     qt_add_resources(${target} ${name} PREFIX /templates BASE ${base} FILES ${files})
   endforeach()

@@ -129,7 +129,7 @@ bool Check_Digits(const QString& text, const QString& allowed) { return holdsRef
 void Fill_TextBox(const QString& sql, QLineEdit& box, const QVariantList& values) {
     box.clear();
     try {
-        QSqlQuery query = dbConn().exec(sql, values);
+        QSqlQuery query = dbConn().read(sql, values);
         if (!query.next())
             return;
         box.setProperty("tag", textOf(query.value(0)));
@@ -144,7 +144,7 @@ void Fill_TextBox(const QString& sql, QLineEdit& box, const QVariantList& values
 void Fill_Combo(const QString& sql, QComboBox& combo, const QVariantList& values) {
     combo.clear();
     try {
-        QSqlQuery query = dbConn().exec(sql, values);
+        QSqlQuery query = dbConn().read(sql, values);
         if (query.record().count() < 2)
             throw noSuchColumn();
         while (query.next()) {

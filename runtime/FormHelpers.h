@@ -27,6 +27,8 @@ bool Check_Digits(const QString& text, const QString& allowed);
 // that are neither digits nor allowed ("Invalid phone no: a b"); a blank is named "blank".
 QString namingRefusedDigits(const QString& message, const QString& text, const QString& allowed);
 
+// Both run their statement as a window's read (db::Database::read): a write is refused by
+// the engine and told like any other failure.
 // Fills a text box from the first row of a select statement: its "tag" property takes
 // the first column, its text the second (Null gives empty text). No row leaves the text
 // empty and the tag as it was. A failure is shown in a box titled MsgTitle.

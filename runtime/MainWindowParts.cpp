@@ -48,7 +48,7 @@ void MainStatusBar::fill() {
     const LoginContext& ctx = loginContext();
     // The names come from code; a company table that comes with a later master may be missing.
     if (dbConn().hasTable(company_.table)) {
-        QSqlQuery company = dbConn().exec(
+        QSqlQuery company = dbConn().read(
             QStringLiteral("SELECT %1 FROM %2 ORDER BY Companycode").arg(company_.column, company_.table));
         if (company.next())
             panels_[0]->setText(company.value(0).toString());

@@ -158,7 +158,7 @@ void MenuShell::applyMenuRights() {
     const LoginContext& ctx = loginContext();
     if (ctx.UserCode == 1)
         return;
-    QSqlQuery rows = dbConn().exec(
+    QSqlQuery rows = dbConn().read(
         QStringLiteral("SELECT m.MenuName, u.MenuVisible, u.MenuEnabled FROM MENUSMASTER m "
                        "INNER JOIN USERMENURIGHTS u ON m.MenuCode = u.MenuCode "
                        "WHERE u.UserCode = ? AND m.ModuleCode = ? ORDER BY m.menuOrder, m.MenuCode"),
@@ -368,7 +368,7 @@ void ProgramMainWindow::endProgram() {
 }
 
 void startCalculator() {
-    QString program = dbConn().scalar(QStringLiteral("SELECT CalculatorProgram FROM SETTINGS")).toString().trimmed();
+    QString program = dbConn().readValue(QStringLiteral("SELECT CalculatorProgram FROM SETTINGS")).toString().trimmed();
     if (program.isEmpty()) {
         for (const char* name : Calculators) {
             program = QStandardPaths::findExecutable(QString::fromLatin1(name));

@@ -9,7 +9,10 @@
 #   - an include climbs out of its folder ("../"), which would pass by the folders;
 #   - code that ships (outside tests/, testing/ and bench/) includes the test support;
 #   - a window writes the database itself: an SQL write statement, or a transaction of its
-#     own, stands in a window's source (the kit's form bases excepted).
+#     own, stands in a window's source (the kit's form bases excepted), in any folder that
+#     holds windows (WINDOW_FOLDERS);
+#   - code outside platform/db reaches an engine's C interface (sqlite3_*, PQ*, libpq's
+#     lo_*): only the database layer speaks to the engines.
 # Usage: check-layers.sh [source root] | --self-test
 set -euo pipefail
 
@@ -245,6 +248,34 @@ check_test_support() {
   return 0
 }
 
+# Every folder that holds windows or their helpers: the programs', the shared areas', the
+# libraries' (the search list), the form kit's, the runtime's (sign-in, the menu shell) and
+# the platform's window layer.
+WINDOW_FOLDERS="programs shared libraries kit runtime platform/ui"
+
+# Where an engine's C interface may be called besides platform/db, and why: the backup
+# copies an SQLite file with the engine's own online backup (the file is never read while
+# it is written).
+ENGINE_INTERFACE_USERS="platform/backup"
+# An engine's C interface: SQLite's and libpq's headers and calls.
+ENGINE_INTERFACE='(<sqlite3\.h>|<libpq-fe\.h>|(^|[^A-Za-z0-9_])(sqlite3_[a-z0-9_]+|PQ[a-zA-Z]+|lo_(import|export|creat|create|open|write|unlink|truncate|truncate64))[[:space:]]*\()'
+
+# Prints every use of an engine's C interface in code outside platform/db (and the named
+# users) under the root $1, tests and the test support excepted.
+check_engine_interfaces() {
+  local root=$1 folders=() folder found
+  for folder in platform schema runtime kit libraries shared programs; do
+    [ -d "$root/$folder" ] && folders+=("$folder")
+  done
+  [ ${#folders[@]} -gt 0 ] || return 0
+  found=$(cd "$root" && grep -rnHE --exclude-dir=tests --include='*.h' --include='*.cpp' "$ENGINE_INTERFACE" "${folders[@]}" |
+          grep -vE '^platform/db/' | { grep -vE "^($(echo "$ENGINE_INTERFACE_USERS" | tr ' ' '|'))/" || true; }) || true
+  [ -n "$found" ] || return 0
+  printf '%s\n' "$found"
+  echo "This code reaches an engine's C interface itself; only platform/db speaks to SQLite and libpq (a need of another layer becomes a function there)." >&2
+  return 1
+}
+
 # The forms' bases, which run a save they are handed inside their own transaction.
 KIT_FORM_BASES="shared/masters/DocumentForm.cpp shared/masters/MasterForm.cpp"
 # A class of a window: what a window's source defines.
@@ -255,6 +286,9 @@ OWN_TRANSACTION='(^|[^A-Za-z0-9_])(db::)?Transaction[[:space:]]+[A-Za-z_][A-Za-z
 
 # Whether the suite's file $1 under the root $2 shows widgets: it includes a widget's or
 # a window's header itself (Qt's widgets, the kit's controls, the window layer, a window).
+# The window layer may name widgets in code that is no window's, so there only a widget's
+# header itself counts. (In the runtime, whose start-up, rights and error log tell through
+# the window layer, only a window's class or name makes a window: window_sources.)
 shows_widgets() {
   local file=$1 root=$2 inc
   [ -f "$root/$file" ] || return 1
@@ -263,21 +297,27 @@ shows_widgets() {
     [ -n "$inc" ] || continue
     widget_header "$file" "$inc"
     [ -n "$WHY" ] && return 0
+    if [[ $file == platform/ui/* && $file != *.h &&
+          ($inc == QtWidgets/* || $inc =~ ^${WIDGET_CLASS}$) ]]; then
+      return 0
+    fi
   done <<<"${INCLUDES[$file]}"
   return 1
 }
 
-# The windows' sources under the root $1: named frm.../Frm..., defining a window's class
-# themselves or in their header beside them, or showing widgets (a helper that builds a
-# window's boxes is a window's code: it only reads); tests are not windows.
+# The windows' sources under the root $1 (WINDOW_FOLDERS): named frm.../Frm..., defining a
+# window's class themselves or in their header beside them, or, outside the runtime,
+# showing widgets (a helper that builds a window's boxes is a window's code: it only
+# reads); tests are not windows.
 window_sources() {
   local root=$1 file header
-  (cd "$root" && find programs shared -type f \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*' 2>/dev/null) |
+  # shellcheck disable=SC2086 # the folders are words
+  (cd "$root" && find $WINDOW_FOLDERS -type f \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*' 2>/dev/null) |
     sort | while IFS= read -r file; do
       header=${file%.*}.h
       if [[ ${file##*/} == frm* || ${file##*/} == Frm* ]] || grep -qE "$WINDOW_BASE" "$root/$file" ||
          { [ -f "$root/$header" ] && grep -qE "$WINDOW_BASE" "$root/$header"; } ||
-         shows_widgets "$file" "$root" || shows_widgets "$header" "$root"; then
+         { [[ $file != runtime/* ]] && { shows_widgets "$file" "$root" || shows_widgets "$header" "$root"; }; }; then
         [[ " $KIT_FORM_BASES " == *" $file "* ]] || echo "$file"
       fi
     done
@@ -297,7 +337,11 @@ check_window_writes() {
 # What a window's compiled object may not call: any statement of the database but its reads
 # (db::Database::read, readValue), a transaction, or Qt's own statements. Read off the
 # object, it holds however the statement's text was put together or the call was spelled.
-WINDOW_FORBIDDEN_CALLS='tervian::db::(Database::(exec|execNamed|scalar|execute|insertRows|execTogether|sendWithNext|sendWithNextAnswering|insertReturningKey|emptyTable|endOtherSessions|handle)\(|Transaction::)'
+WINDOW_FORBIDDEN_CALLS='tervian::db::(Database::(exec|execNamed|scalar|execute|insertRows|execTogether|sendWithNext|sendWithNextAnswering|insertReturningKey|emptyTable|endOtherSessions|handle)\(|Transaction::)|tervian::report::NamedQueries::runChange\('
+# The engines' own C interfaces, and the ways to reach a library's calls by name: a window
+# that opened the settings' SQLite file itself, or libpq once linked, would store past every
+# check above.
+ENGINE_CALLS='^(sqlite3_[A-Za-z0-9_]+|PQ[A-Za-z]+|lo_[a-z0-9_]+|dlopen|dlsym|dlvsym|dlmopen)$|^QLibrary::|^tervian::loader::'
 # Of Qt's SQL module a window uses only what walks the rows db::Database::read answered:
 # the query's rows and values, its record and fields, its error. Anything else reaches a
 # connection (QSqlDatabase, QSqlDriver, a query made on a connection, the models, which
@@ -347,7 +391,7 @@ check_window_objects() {
     while IFS= read -r object; do
       [ -f "$object" ] || { echo "$file: $object is not built"; found=1; continue; }
       calls=$(nm -C --undefined-only "$object" | sed 's/^ *U //' |
-              { grep -E "$WINDOW_FORBIDDEN_CALLS|$QT_SQL_SYMBOL" || true; } | { grep -vE "$QT_SQL_WINDOW_USES" || true; })
+              { grep -E "$WINDOW_FORBIDDEN_CALLS|$QT_SQL_SYMBOL|$ENGINE_CALLS" || true; } | { grep -vE "$QT_SQL_WINDOW_USES" || true; })
       [ -n "$calls" ] || continue
       printf '%s\n' "$calls" | sed "s|^|$file: calls |"
       found=1
@@ -365,6 +409,7 @@ check() {
   check_records "$root" || status=1
   check_test_support "$root" || status=1
   check_window_writes "$root" || status=1
+  check_engine_interfaces "$root" || status=1
   if [ $status -ne 0 ]; then
     echo "See docs/architecture.md, Layers." >&2
   fi
@@ -381,7 +426,7 @@ self_test() {
            "$tree/programs/op/billing" "$tree/programs/ip/charges/tests" "$tree/programs/ip/finalbill" \
            "$tree/programs/ip/receipts" "$tree/programs/ip/wards" "$tree/programs/insurance" \
            "$tree/programs/firststart" "$tree/programs/tests" "$tree/programs/pharmacy/sales" \
-           "$tree/shared/masters"
+           "$tree/shared/masters" "$tree/libraries/simplesearch" "$tree/platform/backup"
   local sound=(
     'platform/ui/Form.cpp:#include "platform/db/Database.h"'
     'platform/ui/tests/FormTest.cpp:#include "platform/ui/Form.h"\n#include "testing/TestMain.h"'
@@ -410,6 +455,12 @@ self_test() {
     'programs/pharmacy/sales/SaleDialog.cpp:#include "programs/pharmacy/sales/SaleDialog.h"'
     'programs/ip/charges/tests/ChargeFormTest.cpp:#include "testing/TestDatabase.h"\ndb::Transaction tx(db);\nconst char* sql = "DELETE FROM Charges";'
     'shared/masters/DocumentForm.cpp:#include "platform/db/Transaction.h"\ndb::Transaction unit(dbConn());'
+    'libraries/simplesearch/FrmSearch.cpp:#include "platform/ui/Form.h"\nconst auto rows = db.read(sql, values);'
+    'kit/forms/LookupField.cpp:#include <QLineEdit>'
+    'runtime/LoginWindow.cpp:class LoginWindow : public QDialog {};'
+    'platform/ui/MessageBox.cpp:#include <QMessageBox>'
+    'platform/db/Dialect.cpp:#include <sqlite3.h>\nsqlite3_create_function_v2(db, "unicode_upper", 1, 0, nullptr, f, nullptr, nullptr, nullptr);'
+    'platform/backup/Backup.cpp:#include <sqlite3.h>\nsqlite3_backup_init(to, "main", from, "main");'
   )
   local entry file
   for entry in "${sound[@]}"; do
@@ -449,7 +500,16 @@ self_test() {
       'programs/pharmacy/sales/frmSales.cpp|  "delete from sales where BillNo = ?"|write the database themselves' \
       'programs/pharmacy/sales/frmSales.cpp|    QStringLiteral("UPDATE SalesMain SET Net = ? "|write the database themselves' \
       'programs/pharmacy/sales/frmSales.cpp|    db::Transaction unit(dbConn());|write the database themselves' \
-      'programs/pharmacy/sales/SaleDialog.cpp|Transaction tx{db};|write the database themselves'; do
+      'programs/pharmacy/sales/SaleDialog.cpp|Transaction tx{db};|write the database themselves' \
+      'libraries/simplesearch/FrmSearch.cpp|db.exec("DELETE FROM Gen_State WHERE Statecode = ?", {1});|write the database themselves' \
+      'kit/forms/LookupField.cpp|db::Transaction unit(dbConn());|write the database themselves' \
+      'runtime/LoginWindow.cpp|  "UPDATE Gen_Users SET Password = ?"|write the database themselves' \
+      'platform/ui/MessageBox.cpp|  "INSERT INTO Gen_Log (Text) VALUES (?)"|write the database themselves' \
+      'runtime/LoginWindow.cpp|#include <sqlite3.h>|C interface' \
+      'libraries/simplesearch/FrmSearch.cpp|sqlite3_exec(settings, "UPDATE Gen_Settings SET v = 1", nullptr, nullptr, nullptr);|C interface' \
+      'programs/ip/charges/ChargeRecords.cpp|PQexec(connection, query);|C interface' \
+      'shared/billing/BillLines.h|#include <libpq-fe.h>|C interface' \
+      'kit/forms/EntryGrid.cpp|const Oid made = lo_import(connection, path);|C interface'; do
     IFS='|' read -r file line expected <<<"$broken"
     cp "$tree/$file" "$tree/$file.kept"
     printf '%s\n' "$line" >>"$tree/$file"
@@ -498,6 +558,10 @@ public:
 };
 }  // namespace tervian::db
 tervian::db::Database& dbConn();
+extern "C" int sqlite3_exec(void* db, const char* sql, void* callback, void* context, char** error);
+extern "C" int sqlite3_open(const char* file, void** db);
+extern "C" void* PQexec(void* connection, const char* sql);
+extern "C" void* dlsym(void* library, const char* name);
 inline std::string arg(std::string text, const std::string& table) { return text.replace(text.find("%1"), 2, table); }
 CPP
   # Stand-ins of Qt's SQL classes, by their names.
@@ -568,6 +632,24 @@ CPP
       'QSqlDatabase db; db.driver()->beginTransaction(); db.driver()->commitTransaction();|refused'; do
     objects_case "$window" '#include "platform/db/Database.h"\n#include "platform/db/QtSql.h"' "${body%|*}" "${body##*|}" ||
       return 1
+  done
+  # The engines' own C interfaces, and a call found by its name.
+  for body in 'void* db = nullptr; sqlite3_open("tervian.db", &db); sqlite3_exec(db, "UPDATE Gen_Settings SET v = 1", nullptr, nullptr, nullptr);|refused' \
+      'PQexec(nullptr, "DELETE FROM OP_Billing");|refused' \
+      'auto run = reinterpret_cast<void* (*)(void*, const char*)>(dlsym(nullptr, "PQexec")); run(nullptr, "DELETE FROM OP_Billing");|refused'; do
+    objects_case "$window" '#include "platform/db/Database.h"' "${body%|*}" "${body##*|}" || return 1
+  done
+  # The windows of every folder that holds them: the libraries', the kit's, the runtime's,
+  # the window layer's.
+  rm -f "$tree/src/$window"
+  local folder_window
+  for folder_window in libraries/simplesearch/FrmSearch.cpp kit/forms/FrmPick.cpp runtime/FrmLogin.cpp \
+                       platform/ui/FrmMessage.cpp; do
+    mkdir -p "$tree/src/${folder_window%/*}"
+    for body in 'dbConn().read("SELECT 1");|' 'dbConn().exec("DELETE FROM Gen_State");|refused'; do
+      objects_case "$folder_window" '#include "platform/db/Database.h"' "${body%|*}" "${body##*|}" || return 1
+    done
+    rm -f "$tree/src/$folder_window"
   done
   # A helper that builds a window's boxes (it includes the kit's controls) is held as a
   # window: its reads pass, a statement of another kind is refused.

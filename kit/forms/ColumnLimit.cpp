@@ -33,7 +33,7 @@ QString key(const QString& table, const QString& column) {
 Lengths readLengths(const db::Database& db) {
     Lengths lengths;
     if (db.engine() == db::Engine::Postgres) {
-        for (QSqlQuery q = db.exec(QStringLiteral("SELECT table_name, column_name, COALESCE(character_maximum_length, 0) "
+        for (QSqlQuery q = db.read(QStringLiteral("SELECT table_name, column_name, COALESCE(character_maximum_length, 0) "
                                                   "FROM information_schema.columns WHERE table_schema = current_schema() "
                                                   "AND data_type IN ('character varying', 'character', 'text')"));
              q.next();)
@@ -46,7 +46,7 @@ Lengths readLengths(const db::Database& db) {
         QStringLiteral("^\\s*(N?VARCHAR|CHARACTER\\s+VARYING|VARYING\\s+CHARACTER|N?CHAR|CHARACTER)\\s*\\(\\s*(\\d+)\\s*\\)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression textual(QStringLiteral("CHAR|CLOB|TEXT"), QRegularExpression::CaseInsensitiveOption);
-    for (QSqlQuery q = db.exec(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, "
+    for (QSqlQuery q = db.read(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, "
                                               "pragma_table_info(m.name) p WHERE m.type = 'table'"));
          q.next();) {
         const QString type = q.value(2).toString();
@@ -56,7 +56,7 @@ Lengths readLengths(const db::Database& db) {
             lengths.insert(key(q.value(0).toString(), q.value(1).toString()), 0);
     }
     static const QRegularExpression enforced(QStringLiteral("length\\(NEW\\.\"((?:[^\"]|\"\")*)\"\\)\\s*>\\s*(\\d+)"));
-    for (QSqlQuery q = db.exec(QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+    for (QSqlQuery q = db.read(QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'trigger' AND "
                                               "name LIKE 'tervian_length_%_insert'"));
          q.next();)
         for (auto it = enforced.globalMatch(q.value(1).toString()); it.hasNext();) {

@@ -140,7 +140,7 @@ void EntryGrid::setLookup(int nameColumn, int codeColumn, LookupSpec spec) {
         const std::optional<QString> pick = spec.search(spec, text(row, nameColumn));
         if (!pick || *pick == QLatin1String("0"))
             return;
-        QSqlQuery query = runtime::dbConn().exec(spec.readSql, {leadingWholeNumber(*pick)});
+        QSqlQuery query = runtime::dbConn().read(spec.readSql, {leadingWholeNumber(*pick)});
         if (!query.next()) {
             Messages::show(QStringLiteral("Invalid code"), runtime::loginContext().MsgTitle,
                            Messages::Icon::Information);

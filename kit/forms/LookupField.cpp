@@ -110,7 +110,7 @@ void LookupField::clear() {
 
 bool LookupField::showCode(const QVariant& code) {
     row_.clear();
-    QSqlQuery query = runtime::dbConn().exec(spec_.readSql, {code});
+    QSqlQuery query = runtime::dbConn().read(spec_.readSql, {code});
     if (!query.next())
         return false;
     for (int column = 0; column < query.record().count(); ++column)

@@ -53,7 +53,7 @@ FormatCache& formatCache() {
 }
 
 std::optional<FormatRow> queryFormat(qint32 formatNo) {
-    QSqlQuery q = runtime::dbConn().exec(
+    QSqlQuery q = runtime::dbConn().read(
         QStringLiteral("SELECT PHeaderText, PBodyText, PFooterText, PBodyLines, FontName, FontSize FROM PRINTINGPREFORMAT "
                        "WHERE FormatNo = ?"),
         {formatNo});
@@ -285,7 +285,7 @@ bool isFixedFace(const QString& name) {
 bool printTextRequest(const runtime::TextPrintRequest& request) {
     bool ok = false;
     const qint32 designCode = request.settings.designCode.trimmed().toInt(&ok);
-    QSqlQuery format = runtime::dbConn().exec(
+    QSqlQuery format = runtime::dbConn().read(
         QStringLiteral("SELECT FormatNo, PBodyText FROM PRINTINGPREFORMAT WHERE FormatNo = ?"), {ok ? designCode : 0});
     if (!ok || !format.next()) {
         // The settings name a format that was never chosen or has been deleted.

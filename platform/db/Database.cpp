@@ -4,6 +4,7 @@
 #include "platform/db/RefusedReference.h"
 #include "platform/db/SqliteRows.h"
 #include "platform/db/UserAction.h"
+#include "platform/db/WindowReads.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -187,6 +189,7 @@ void Database::openSqlite(QSqlDatabase& db) {
                       QStringLiteral("The database %1 cannot be opened: %2").arg(file, db.lastError().text()));
     try {
         Dialect::addFunctions(db);
+        guardWindowReads(Dialect::sqliteHandle(db));
         switchToWal();
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         // Each commit reaches the disk before it is told saved: under WAL, NORMAL may lose
@@ -687,100 +690,33 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) const 
     return {};
 }
 
-namespace {
-
-// The words of a statement, upper-cased, outside its quoted texts ('…', $tag$…$tag$),
-// quoted names ("…") and comments; a ";" counts as a word of its own.
-QStringList statementWords(const QString& sql) {
-    QStringList words;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    auto at = [&](qsizetype k) { return k < n ? sql.at(k) : QChar(); };
-    while (i < n) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            for (++i; i < n; ++i)
-                if (sql.at(i) == c) {
-                    if (at(i + 1) == c)
-                        ++i;  // a doubled quote stands for itself
-                    else
-                        break;
-                }
-            ++i;
-        } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char('$')) {
-            qsizetype k = i + 1;
-            while (k < n && (sql.at(k).isLetterOrNumber() || sql.at(k) == QLatin1Char('_')))
-                ++k;
-            if (at(k) == QLatin1Char('$')) {
-                const QString tag = sql.mid(i, k - i + 1);
-                const qsizetype end = sql.indexOf(tag, k + 1);
-                i = end < 0 ? n : end + tag.size();
-            } else {
-                i = k;
-            }
-        } else if (c.isLetter() || c == QLatin1Char('_')) {
-            qsizetype k = i;
-            while (k < n && (sql.at(k).isLetterOrNumber() || sql.at(k) == QLatin1Char('_')))
-                ++k;
-            words << sql.mid(i, k - i).toUpper();
-            i = k;
-        } else {
-            if (c == QLatin1Char(';'))
-                words << QStringLiteral(";");
-            ++i;
-        }
-    }
-    return words;
-}
-
-}  // namespace
-
-bool isReadStatement(const QString& sql) {
-    QStringList words = statementWords(sql);
-    while (!words.isEmpty() && words.last() == QLatin1String(";"))
-        words.removeLast();  // a statement's own closing semicolon
-    static const QSet<QString> starts = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES")};
-    static const QSet<QString> writes = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-                                         QStringLiteral("MERGE"),  QStringLiteral("TRUNCATE"), QStringLiteral("INTO"),
-                                         QStringLiteral(";")};
-    if (words.isEmpty() || !starts.contains(words.first()))
-        return false;
-    for (qsizetype k = 0; k < words.size(); ++k) {
-        if (writes.contains(words.at(k)))
-            return false;
-        if (words.at(k) == QLatin1String("FOR") && k + 1 < words.size()
-            && (words.at(k + 1) == QLatin1String("SHARE") || words.at(k + 1) == QLatin1String("KEY")
-                || words.at(k + 1) == QLatin1String("NO")))
-            return false;  // a locking read belongs to a save
-    }
-    return true;
-}
-
-namespace {
-
-void refuseUnlessRead(const QString& sql) {
-    if (!isReadStatement(sql))
-        throw DbError(DbError::Kind::Other,
-                      QStringLiteral("A window's read was handed a statement that is not a plain read: %1")
-                          .arg(sql.left(80)));
-}
-
-}  // namespace
-
+// A window's read is decided by the engine (WindowReads.h): what it refuses is told in
+// words, and nothing of it was changed.
 QSqlQuery Database::read(const QString& sql, const QVariantList& values) const {
-    refuseUnlessRead(sql);
-    return exec(sql, values);
+    ensureOpen();
+    if (settings_.engine == Engine::Sqlite) {
+        sqliteMustRead(Dialect::sqliteHandle(handle()), sql);
+        return exec(sql, values);
+    }
+    refuseUnstorable(&values, nullptr);
+    // A save's writes waiting for its next round trip go as themselves, never in the
+    // read's read-only stretch.
+    if (!waiting_.empty())
+        execTogether({});
+    const WindowReadScope reading(&sql);
+    try {
+        return runPostgres(sql, &values, nullptr);
+    } catch (const DbError& e) {
+        // Class 25: the read-only transaction refused a write, or a change of its mode.
+        if (e.nativeCode().startsWith(QLatin1String("25")))
+            throw windowWriteRefused(sql);
+        throw;
+    }
 }
 
 QVariant Database::readValue(const QString& sql, const QVariantList& values) const {
-    refuseUnlessRead(sql);
-    return scalar(sql, values);
+    QSqlQuery rows = read(sql, values);
+    return rows.next() ? rows.value(0) : QVariant();
 }
 
 int Database::execute(const QString& sql, const QVariantList& values) const {

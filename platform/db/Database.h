@@ -23,9 +23,9 @@ namespace tervian::db {
 QString postgresOpenFailure(const QString& server, const QString& database, const QString& user,
                             const QString& reason);
 
-// True for one statement that only reads: it begins with SELECT, WITH or VALUES and holds,
-// outside its quoted texts, names and comments, no word that writes or locks (INSERT,
-// UPDATE, DELETE, MERGE, TRUNCATE, INTO, FOR SHARE) and no second statement.
+// No longer defined, and called by nothing: a window's reads are not judged by their
+// words, the engine holds them to reading (Database::read). The declaration goes with the
+// next change of this header.
 bool isReadStatement(const QString& sql);
 
 // One connection of a program to the suite's database. Every statement goes through
@@ -106,8 +106,8 @@ public:
     // Runs a statement and returns the rows it changed.
     int execute(const QString& sql, const QVariantList& values = {}) const;
 
-    // A window's reads, to fill its lists and boxes: as exec() and scalar(), but a
-    // statement that is not a plain read (isReadStatement) is refused before it runs.
+    // A window's reads, to fill its lists and boxes: as exec() and scalar(), run where the
+    // engine refuses every write, however spelled (WindowReads.h), and told so in words.
     // A window may call only these; the build's check of the windows' objects
     // (tools/check-layers.sh --objects) refuses any other call of this class and any
     // transaction in a window, so every write stays in the records code.

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/TypedStatement.h"
+#include "platform/db/WindowReads.h"
 #include "platform/loader/LateLibrary.h"
 
 #include <QDate>
@@ -29,6 +30,7 @@ namespace {
 #define TERVIAN_PQ_CALLS(X) \
     X(PQclear) \
     X(PQcmdTuples) \
+    X(PQdescribePrepared) \
     X(PQerrorMessage) \
     X(PQexec) \
     X(PQexecParams) \
@@ -416,6 +418,7 @@ void* PgStatements::connection() const {
 
 void PgStatements::clear() {
     prepared_.clear();
+    answersRows_.clear();
 }
 
 namespace {
@@ -483,6 +486,29 @@ QString sqlState(const PGresult* result) {
     return result ? QString::fromLatin1(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
 }
 
+// Ends a pipeline whose statements were sent (`sent`, else the sending failed): syncs it,
+// takes each statement's result into `results` (one a statement, in order; those after a
+// failure come back as aborted) and leaves pipeline mode. A broken connection is thrown.
+void collectPipeline(PGconn* pg, bool sent, ResultPtr* results, size_t count) {
+    const PqPipelineApi& line = pipelineCalls();
+    if (!sent || line.PQpipelineSync(pg) != 1) {
+        const DbError error = errorOf(pg, nullptr);
+        line.PQexitPipelineMode(pg);
+        throw error;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        results[i].reset(line.PQgetResult(pg));
+        if (!results[i])
+            throw errorOf(pg, nullptr);
+        while (ResultPtr rest{line.PQgetResult(pg)}) {
+        }
+    }
+    ResultPtr sync(line.PQgetResult(pg));
+    if (!sync || pq().PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)
+        throw errorOf(pg, nullptr);
+    line.PQexitPipelineMode(pg);
+}
+
 // Prepares the statement inside a savepoint, with the savepoint and its release sent
 // together with the preparation: one round trip. Hands back the preparation's result;
 // where it failed, the release did not run and the savepoint is left for the caller to
@@ -495,23 +521,8 @@ ResultPtr prepareInSavepoint(PGconn* pg, const QByteArray& name, const QByteArra
         line.PQsendQueryParams(pg, "SAVEPOINT tv_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
         && line.PQsendPrepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData()) == 1
         && line.PQsendQueryParams(pg, "RELEASE SAVEPOINT tv_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    if (!sent || line.PQpipelineSync(pg) != 1) {
-        const DbError error = errorOf(pg, nullptr);
-        line.PQexitPipelineMode(pg);
-        throw error;
-    }
     ResultPtr results[3];
-    for (ResultPtr& result : results) {
-        result.reset(line.PQgetResult(pg));
-        if (!result)
-            throw errorOf(pg, nullptr);
-        while (ResultPtr rest{line.PQgetResult(pg)}) {
-        }
-    }
-    ResultPtr sync(line.PQgetResult(pg));
-    if (!sync || pq().PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)
-        throw errorOf(pg, nullptr);
-    line.PQexitPipelineMode(pg);
+    collectPipeline(pg, sent, results, 3);
     if (failed(results[0].get()))
         throw errorOf(pg, results[0].get());
     return std::move(results[1]);
@@ -528,6 +539,7 @@ QString PgStatements::prepare(const QString& text, const Params& params, bool in
     if (prepared_.size() >= MaxPrepared && pq().PQtransactionStatus(pg) == PQTRANS_IDLE) {
         counted("DEALLOCATE ALL");
         prepared_.clear();
+        answersRows_.clear();
     }
     const QByteArray name = "tv_" + QByteArray::number(++counter_);
     const QByteArray statement = text.toUtf8();
@@ -592,6 +604,8 @@ PgStatements::Bound PgStatements::bind(const QString& sql, const QVariantList* p
 QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, const QVariantMap* named,
                             bool inTransaction) {
     auto* pg = static_cast<PGconn*>(connection());
+    if (WindowReadScope::covers(sql))
+        return runRead(sql, positional, named, inTransaction);
     const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
     if (!hasValues) {
         ++roundTrips_;
@@ -622,6 +636,115 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
             prepared_.remove(bound.params.key);
         if (!stale || round > 0 || pq().PQtransactionStatus(pg) != PQTRANS_IDLE)
             throw errorOf(pg, result.get());
+    }
+}
+
+QSqlQuery PgStatements::runRead(const QString& sql, const QVariantList* positional, const QVariantMap* named,
+                                bool inTransaction) {
+    auto* pg = static_cast<PGconn*>(connection());
+    // Always a prepared statement, with or without values: the extended protocol takes one
+    // command, where a simple query would run "…; COMMIT; DELETE …" command by command.
+    const Bound bound = bind(sql, positional, named);
+    // Outside a save, a read-only transaction; inside one, a savepoint made read-only.
+    // Either is rolled back after the read, so a setting the statement changed
+    // (set_config) is undone as well, and the save's transaction goes on read-write; a
+    // session's advisory lock, which no rollback lets go (the suite takes only those of a
+    // transaction), is let go.
+    const bool inBlock = pq().PQtransactionStatus(pg) != PQTRANS_IDLE;
+    const std::vector<const char*> opening = inBlock
+                                                 ? std::vector<const char*>{"SAVEPOINT tv_read", "SET TRANSACTION READ ONLY"}
+                                                 : std::vector<const char*>{"BEGIN READ ONLY"};
+    const std::vector<const char*> closing = inBlock
+                                                 ? std::vector<const char*>{"SELECT pg_advisory_unlock_all()",
+                                                                            "ROLLBACK TO SAVEPOINT tv_read",
+                                                                            "RELEASE SAVEPOINT tv_read"}
+                                                 : std::vector<const char*>{"SELECT pg_advisory_unlock_all()", "ROLLBACK"};
+    const size_t readAt = opening.size();
+    const size_t steps = opening.size() + 1 + closing.size();
+    const auto text = [&](size_t i) { return i < readAt ? opening[i] : closing[i - readAt - 1]; };
+    for (int round = 0;; ++round) {
+        QString name = prepared_.value(bound.params.key);
+        if (name.isEmpty()) {
+            // Inside a save a text the server cannot prepare would end the save's
+            // transaction: it is prepared inside a savepoint (a window's text is a first
+            // use rarely, its round trips are paid once a connection).
+            const auto counted = [&](const char* text) {
+                ++roundTrips_;
+                return simple(pg, text);
+            };
+            if (inBlock && failed(counted("SAVEPOINT tv_read").get()))
+                throw errorOf(pg, nullptr);
+            try {
+                name = prepare(bound.text, bound.params, inBlock);
+                if (inBlock)
+                    counted("RELEASE SAVEPOINT tv_read");
+            } catch (const DbError& e) {
+                if (inBlock && pq().PQstatus(pg) == CONNECTION_OK)
+                    counted("ROLLBACK TO SAVEPOINT tv_read; RELEASE SAVEPOINT tv_read");
+                // The server prepares one command: a text of several is refused unrun.
+                if (e.nativeCode() == QLatin1String("42601") && e.description().contains(QLatin1String("multiple commands")))
+                    throw windowReadNotOneStatement(sql);
+                throw;
+            }
+        }
+        const QByteArray id = name.toLatin1();
+        if (!answersRows_.contains(name)) {
+            // Transaction control and the other commands answer no columns: not a read,
+            // and never run as one.
+            ++roundTrips_;
+            ResultPtr described(pq().PQdescribePrepared(pg, id.constData()));
+            if (failed(described.get()))
+                throw errorOf(pg, described.get());
+            if (pq().PQnfields(described.get()) == 0)
+                throw windowWriteRefused(sql);
+            answersRows_.insert(name);
+        }
+        std::vector<ResultPtr> results(steps);
+        const PqPipelineApi& line = pipelineCalls();
+        ++roundTrips_;
+        if (line.loaded) {
+            // The read with its opening and closing in one round trip.
+            if (line.PQenterPipelineMode(pg) != 1)
+                throw errorOf(pg, nullptr);
+            bool sent = true;
+            for (size_t i = 0; i < steps && sent; ++i)
+                sent = i == readAt ? line.PQsendQueryPrepared(pg, id.constData(), int(bound.values.size()),
+                                                              bound.values.constData(), nullptr, nullptr, 0) == 1
+                                   : line.PQsendQueryParams(pg, text(i), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+            collectPipeline(pg, sent, results.data(), results.size());
+        } else {
+            for (size_t i = 0; i < steps; ++i) {
+                results[i].reset(i == readAt ? pq().PQexecPrepared(pg, id.constData(), int(bound.values.size()),
+                                                                   bound.values.constData(), nullptr, nullptr, 0)
+                                             : pq().PQexecParams(pg, text(i), 0, nullptr, nullptr, nullptr, nullptr, 0));
+                if (failed(results[i].get()))
+                    break;
+            }
+        }
+        size_t failedAt = 0;
+        while (failedAt < steps && results[failedAt] && !failed(results[failedAt].get()))
+            ++failedAt;
+        if (failedAt == steps)
+            return QSqlQuery(new PgResult(driver_, results[readAt].release()));
+        const DbError error = errorOf(pg, results[failedAt].get());
+        if (error.kind() == DbError::Kind::ConnectionLost || pq().PQstatus(pg) != CONNECTION_OK)
+            throw error;
+        // Undone as far as it went: the read-only transaction, or the savepoint (where it
+        // was made: one refused as the save's transaction had failed leaves that as it was).
+        if (!inBlock && pq().PQtransactionStatus(pg) != PQTRANS_IDLE) {
+            ++roundTrips_;
+            simple(pg, "ROLLBACK");
+        } else if (inBlock && failedAt > 0 && failedAt <= readAt) {
+            ++roundTrips_;
+            simple(pg, "ROLLBACK TO SAVEPOINT tv_read; RELEASE SAVEPOINT tv_read");
+        }
+        const QString state = error.nativeCode();
+        const bool stale = state == QLatin1String("26000") || state == QLatin1String("0A000");
+        if (!stale || failedAt != readAt || round > 0)
+            throw error;
+        // The server forgot the statement, or a changed table changed what it returns.
+        prepared_.remove(bound.params.key);
+        answersRows_.remove(name);
     }
 }
 

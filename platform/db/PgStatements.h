@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -55,6 +56,9 @@ private:
     struct Bound;
     Bound bind(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     QString prepare(const QString& text, const Params& params, bool inTransaction);
+    // run() inside a WindowReadScope: the statement runs where the server refuses every
+    // write (WindowReads.h), in the same one round trip once prepared.
+    QSqlQuery runRead(const QString& sql, const QVariantList* positional, const QVariantMap* named, bool inTransaction);
     // prepareInBatch: the texts not yet prepared travel in the batch's round trip; without
     // it each is prepared on its own before the batch.
     std::vector<QSqlQuery> runTogether(const std::vector<Database::Statement>& statements, bool prepareInBatch);
@@ -62,6 +66,7 @@ private:
 
     const QSqlDriver* driver_;
     QHash<QString, QString> prepared_;  // statement text and types -> server-side name
+    QSet<QString> answersRows_;         // prepared names described as answering columns
     int counter_ = 0;
     qint64 roundTrips_ = 0;
 };

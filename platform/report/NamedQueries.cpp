@@ -45,6 +45,16 @@ QString NamedQueries::nameOfLocation(const QString& location) {
 }
 
 QSqlQuery NamedQueries::run(db::Database& db, const QString& name, const QHash<QString, QVariant>& values) {
+    const auto [query, values_] = bound(name, values);
+    return db.read(query.sql, values_);
+}
+
+QSqlQuery NamedQueries::runChange(db::Database& db, const QString& name, const QHash<QString, QVariant>& values) {
+    const auto [query, values_] = bound(name, values);
+    return db.exec(query.sql, values_);
+}
+
+std::pair<NamedQuery, QVariantList> NamedQueries::bound(const QString& name, const QHash<QString, QVariant>& values) {
     const std::optional<NamedQuery> query = find(name);
     if (!query)
         throw ReportError(QStringLiteral("The report source \"%1\" is not known").arg(name));
@@ -57,7 +67,7 @@ QSqlQuery NamedQueries::run(db::Database& db, const QString& name, const QHash<Q
         const QVariant value = byName.value(parameter.toLower());
         bound.append(value.isValid() ? value : QVariant());
     }
-    return db.exec(query->sql, bound);
+    return {*query, bound};
 }
 
 }  // namespace tervian::report

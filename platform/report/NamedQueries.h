@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 namespace tervian::report {
 
@@ -34,10 +35,18 @@ public:
     // The query named by a table location: "Hospital.dbo.SP_Rpt_StateList" names
     // "SP_Rpt_StateList"; a plain name names itself.
     static QString nameOfLocation(const QString& location);
-    // Runs the query: each placeholder gets the value of its parameter, looked up by
-    // short name without regard to case (NULL when absent or invalid). Throws
-    // ReportError for an unknown name and DbError for a failing statement.
+    // Runs the query as a window's read (db::Database::read: the engine refuses any write
+    // in it): each placeholder gets the value of its parameter, looked up by short name
+    // without regard to case (NULL when absent or invalid). Throws ReportError for an
+    // unknown name and DbError for a failing statement.
     static QSqlQuery run(db::Database& db, const QString& name, const QHash<QString, QVariant>& values);
+    // Runs a query that changes rows (a stored procedure's write), bound as run() binds,
+    // inside the caller's save: records code only (a window's object may not call it,
+    // tools/check-layers.sh --objects).
+    static QSqlQuery runChange(db::Database& db, const QString& name, const QHash<QString, QVariant>& values);
+
+private:
+    static std::pair<NamedQuery, QVariantList> bound(const QString& name, const QHash<QString, QVariant>& values);
 };
 
 }  // namespace tervian::report

@@ -7,6 +7,7 @@
 #include "runtime/StartUp.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
+#include "testing/Workstations.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -185,33 +186,10 @@ TEST_F(NumberingTest, CheckEntryExistLogsAFailureAndSaysNo) {
 // document gets its own number, and none is skipped.
 TEST_F(NumberingTest, TwoWorkstationsNeverTakeTheSameNumber) {
     constexpr int perWorker = 60;
-    database().writeDbConfig();
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < 2; ++i) {
-        auto worker = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TERVIAN_NUMBERING_WORKER", QString::number(perWorker));
-        worker->setProcessEnvironment(env);
-        worker->setProcessChannelMode(QProcess::ForwardedChannels);
-        worker->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=NumberingWorker.*"});
-        ASSERT_TRUE(worker->waitForStarted());
-        workers.push_back(std::move(worker));
-    }
-    for (auto& worker : workers) {
-        ASSERT_TRUE(worker->waitForFinished(120000));
-        EXPECT_EQ(worker->exitCode(), 0);
-    }
-    QSqlQuery rows = db().exec("SELECT Billno FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 24");
-    QSet<int> numbers;
-    int count = 0;
-    while (rows.next()) {
-        numbers.insert(rows.value(0).toInt());
-        ++count;
-    }
-    EXPECT_EQ(count, 2 * perWorker);
-    EXPECT_EQ(numbers.size(), count) << "duplicate numbers";
-    for (int n = 1; n <= 2 * perWorker; ++n)
-        EXPECT_TRUE(numbers.contains(n)) << "missing number " << n;
+    ASSERT_NO_FATAL_FAILURE(
+        tervian::testing::runTwoWorkstations(database(), "TERVIAN_NUMBERING_WORKER", perWorker, "NumberingWorker.*"));
+    tervian::testing::expectDistinctNumbers(db(), "SELECT Billno FROM Gtr_Registration WHERE Companycode = 1 AND Yearcode = 24",
+                                            2 * perWorker, true);
 }
 
 // One workstation of the test above; runs only when started by it.

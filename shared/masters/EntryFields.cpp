@@ -1,10 +1,13 @@
 #include "shared/masters/EntryFields.h"
 
+#include "kit/forms/LookupField.h"
+#include "runtime/Conversions.h"
 #include "runtime/FormHelpers.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
@@ -76,6 +79,21 @@ qint32 numberOf(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value) && std::fabs(value) < 2147483647.0 ? qint32(std::lround(value)) : 0;
+}
+
+void showAddress(const AddressBoxes& boxes, const QSqlQuery& row) {
+    const auto value = [&row](const char* column) { return runtime::textOf(row.value(QString::fromLatin1(column))); };
+    boxes.doorNo->setText(value("Doorno"));
+    boxes.street->setText(value("Street"));
+    const QVariant areaCode = row.value(QStringLiteral("Areacode"));
+    boxes.area->setValue(areaCode.isNull() ? QVariant(0) : areaCode, value("Areaname"));
+    boxes.city->setText(value("Cityname"));
+    boxes.telephoneCode->setText(value("Telephonecode"));
+    boxes.pincode->setText(value("Pincode"));
+    boxes.state->setText(value("Statename"));
+    boxes.phone->setText(value("Phoneno"));
+    boxes.mobile->setText(value("Mobileno"));
+    boxes.email->setText(value("Email"));
 }
 
 }  // namespace tervian::masters

@@ -8,10 +8,35 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QSqlQuery;
 class QTableWidget;
 class QWidget;
 
+namespace tervian::ui {
+class LookupField;
+}
+
 namespace tervian::masters {
+
+// The address boxes of a master that keeps an address of its own (a doctor, an outside
+// laboratory): door and street typed, the area picked and, shown from it, city, telephone
+// code, pincode and state; then phone, mobile and e-mail.
+struct AddressBoxes {
+    QLineEdit* doorNo;
+    QLineEdit* street;
+    ui::LookupField* area;
+    QLineEdit* city;
+    QLineEdit* telephoneCode;
+    QLineEdit* pincode;
+    QLineEdit* state;
+    QLineEdit* phone;
+    QLineEdit* mobile;
+    QLineEdit* email;
+};
+// Shows a master's row in its address boxes, from the columns Doorno, Street, Areacode,
+// Areaname, Cityname, Telephonecode, Pincode, Statename, Phoneno, Mobileno and Email; a row
+// without an area holds area 0.
+void showAddress(const AddressBoxes& boxes, const QSqlQuery& row);
 
 // A text box named as the window names it, with its length limit (0: none) and tip.
 QLineEdit* entryBox(QWidget* parent, const QString& name, int limit, const QString& tip = {});

@@ -297,17 +297,9 @@ void frmdoctor::showOwnFields(const QSqlQuery& row) {
     const auto value = [&row](const char* column) { return textOf(row.value(QString::fromLatin1(column))); };
     charges_ = {value("Normalcharge"), value("scancharge"), value("specialcharge"), value("xraycharge")};
     chargesSet_ = true;
-    txtDoorno->setText(value("Doorno"));
-    txtStreet->setText(value("Street"));
-    area_->setValue(row.value(QStringLiteral("Areacode")).isNull() ? QVariant(0) : row.value(QStringLiteral("Areacode")),
-                    value("Areaname"));
-    txtCity->setText(value("Cityname"));
-    txtTelephonecode->setText(value("Telephonecode"));
-    txtPincode->setText(value("Pincode"));
-    txtState->setText(value("Statename"));
-    txtPhoneno->setText(value("Phoneno"));
-    txtMobileno->setText(value("Mobileno"));
-    txtEmail->setText(value("Email"));
+    showAddress({txtDoorno, txtStreet, area_, txtCity, txtTelephonecode, txtPincode, txtState, txtPhoneno,
+                 txtMobileno, txtEmail},
+                row);
     const QString slot = value("Slottime").trimmed();
     if (slot.size() > 5 && cboSlot->findText(slot) >= 0)
         cboSlot->setCurrentIndex(cboSlot->findText(slot));

@@ -14,12 +14,14 @@
 #include "runtime/DocumentPrint.h"
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
+#include "testing/LpStandIn.h"
 #include "testing/FormDriver.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -54,23 +56,12 @@ protected:
                                    "SELECT Billno, Billdate, Sno, ChargesDesc, ChargesAmt, NetAmount, PatientName "
                                    "FROM Test_BillLine WHERE Billno = ? ORDER BY Sno"});
         // The stand-in raw printer: records its arguments and the job it was given.
-        const QString script = lpDir.filePath("lp");
-        QFile file(script);
-        file.open(QIODevice::WriteOnly);
-        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$LP_DIR/args\"\ncat > \"$LP_DIR/job\"\necho x >> \"$LP_DIR/calls\"\n"
-                   "[ -n \"$LP_FAIL\" ] && { echo 'lp: queue is stopped' >&2; exit 1; }\nexit 0\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", lpDir.path().toLocal8Bit() + ":" + oldPath);
-        qputenv("LP_DIR", lpDir.path().toLocal8Bit());
-        qunsetenv("LP_FAIL");
+        lpDir.emplace();
         setTextPrinter("TESTQ");
         PortMode() = false;
     }
     void TearDown() override {
-        if (!oldPath.isEmpty())
-            qputenv("PATH", oldPath);
+        lpDir.reset();
         report::Report::setPrinterProvider({});
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<frmTextPreview*>(w))
@@ -96,7 +87,7 @@ protected:
                        "RAMAN"});
     }
     QByteArray lpFile(const char* name) const {
-        QFile f(lpDir.filePath(name));
+        QFile f(lpDir->filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     int lpCalls() const { return int(lpFile("calls").count('\n')); }
@@ -142,8 +133,7 @@ protected:
         Make_PrintPreFormat(billNo, formatNo, "OP BILLING", size, 0, 0, "");
     }
 
-    QTemporaryDir lpDir;
-    QByteArray oldPath;
+    std::optional<tervian::testing::LpStandIn> lpDir;
 };
 
 TEST_F(PrintJobTest, PortModeSendsTheBillWithItsControlCodesToTheRawQueue) {
@@ -300,7 +290,7 @@ TEST_F(PrintJobTest, BadFormatsAndRefusingPrintersEndTheJobAndSaySo) {
 TEST_F(PrintJobTest, PrintsToADeviceFileOrTheSystemPrinter) {
     addBill("1", 2);
     addFormat(1, "{HEAD,4,L}<BR>", "[Sno,2,R]<BR>", "", 5, "Arial", "6");
-    const QString device = lpDir.filePath("device");
+    const QString device = lpDir->filePath("device");
     setTextPrinter(device);
     PortMode() = true;
     qint16 size = 0;
@@ -312,7 +302,7 @@ TEST_F(PrintJobTest, PrintsToADeviceFileOrTheSystemPrinter) {
     EXPECT_EQ(out.readAll(), (init + "HEAD\r\n" + init + " 1\r\n" + init + " 2\r\n" + QString("\r\n").repeated(6)).toLatin1());
     EXPECT_EQ(lpCalls(), 0);
 
-    const QString pdf = lpDir.filePath("printed.pdf");
+    const QString pdf = lpDir->filePath("printed.pdf");
     report::Report::setPrinterProvider([pdf] {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -451,7 +441,7 @@ TEST_F(PrintJobTest, ARawTextPrintToARealQueueIsToldWithWhatToDoWhenNotTaken) {
         ASSERT_TRUE(cups.addQueue("cancelling", {}, cups.failingDevice("cancel")));
         ASSERT_TRUE(cups.addQueue("failing", {}, cups.failingDevice("abort"), {"printer-error-policy=abort-job"}));
     }
-    qputenv("PATH", oldPath);  // the system's lp, not the stand-in
+    qputenv("PATH", lpDir->oldPath());  // the system's lp, not the stand-in
     addBill("1", 2);
     addFormat(1, "{HEAD,4,L}<BR>", "[Sno,2,R]<BR>", "", 5);
     db().exec("INSERT INTO PRINTSETTINGS (PrintFormCode, PrintFormatName, PrintType, PrinterType, PrintDesignCode) "
@@ -462,7 +452,7 @@ TEST_F(PrintJobTest, ARawTextPrintToARealQueueIsToldWithWhatToDoWhenNotTaken) {
     const runtime::ReportRun run = billPrint();
     const runtime::TextPrintRequest text = billText();
     QTemporaryDir noLp;
-    const QString stopped = lpDir.filePath("stopped-server");
+    const QString stopped = lpDir->filePath("stopped-server");
     const struct {
         const char* what;
         const char* queue;
@@ -494,7 +484,7 @@ TEST_F(PrintJobTest, ARawTextPrintToARealQueueIsToldWithWhatToDoWhenNotTaken) {
          [&] { report::setPrintServer(cups.socket()); },
          {"The text printer's queue \"counter1\" cannot be reached: the print server is not running",
           "Start the print server"}},
-        {"no lp", "counter1", [&] { qputenv("PATH", noLp.path().toLocal8Bit()); }, [&] { qputenv("PATH", oldPath); },
+        {"no lp", "counter1", [&] { qputenv("PATH", noLp.path().toLocal8Bit()); }, [&] { qputenv("PATH", lpDir->oldPath()); },
          {"The text printer's queue \"counter1\" cannot be reached: this computer has no lp command",
           "install the print system's client (lp)"}},
     };
@@ -666,7 +656,7 @@ TEST_F(PrintJobTest, TheDesignersSamplePageIsPreviewedOrTestPrinted) {
     ASSERT_NE(previewWindow(), nullptr);
     EXPECT_EQ(previewWindow()->text(), page.join("\n"));
     // The preview window is read-only and prints what it shows.
-    const QString pdf = lpDir.filePath("preview.pdf");
+    const QString pdf = lpDir->filePath("preview.pdf");
     report::Report::setPrinterProvider([pdf] {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);

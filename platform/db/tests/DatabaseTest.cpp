@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -1521,44 +1522,163 @@ TEST(Database, EveryTextColumnRefusesATextLongerThanItsLengthOnBothEngines) {
     }
 }
 
-// A window's reads run plain reads only: every shape a write can take in a statement
-// text, however it was put together, is refused before it reaches the engine.
-TEST_F(DbTest, AWindowsReadRunsReadsAndRefusesEveryWrite) {
-    const struct {
-        const char* sql;
-        bool read;
-    } cases[] = {
-        {"SELECT Statename FROM Gen_State WHERE Statecode = ?", true},
-        {"  select Statename from Gen_State where Statecode = ?;", true},
-        {"WITH s AS (SELECT Statecode FROM Gen_State) SELECT Statecode FROM s WHERE Statecode = ?", true},
-        {"SELECT 'UPDATE Gen_State SET x' AS \"DELETE\" FROM Gen_State WHERE Statecode = ? -- INSERT INTO", true},
-        {"SELECT Statecode FROM Gen_State /* DELETE FROM */ WHERE Statecode = ?", true},
-        {"UPDATE Gen_State SET Statename = 'X' WHERE Statecode = ?", false},
-        {"update Gen_State\nset Statename = 'X' where Statecode = ?", false},
-        {"INSERT INTO Gen_State (Statecode, Statename) VALUES (?, 'X')", false},
-        {"DELETE FROM Gen_State WHERE Statecode = ?", false},
-        {"WITH gone AS (DELETE FROM Gen_City WHERE Citycode = 9) SELECT Statecode FROM Gen_State WHERE Statecode = ?", false},
-        {"SELECT Statecode FROM Gen_State WHERE Statecode = ?; DELETE FROM Gen_City", false},
-        {"SELECT Statecode FROM Gen_State WHERE Statecode = ? FOR UPDATE", false},
-        {"SELECT Statecode INTO copied FROM Gen_State WHERE Statecode = ?", false},
-        {"PRAGMA foreign_keys = OFF", false},
-        {"", false},
+// A window's reads are decided by the engine: every write it knows, however the text
+// spells it (a dollar-quoted name, an E'' escape, a CTE, a second statement, a function, a
+// pragma, transaction control), is refused in words with nothing changed, also inside a
+// save's open transaction, which goes on and commits; every read is answered.
+TEST_F(DbTest, AWindowsReadIsHeldToReadingByTheEngine) {
+    const bool pg = db->engine() == Engine::Postgres;
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (2, 'Goa')");  // no city: removable
+    db->exec("CREATE TABLE tv_scratch (a INTEGER)");
+    if (pg)
+        db->exec("CREATE SEQUENCE tv_counter");
+    const QString refusedWords = "A window may only read the database, and the database refused this statement";
+
+    const char* const reads[] = {
+        "SELECT Statename FROM Gen_State WHERE Statecode = ?",
+        "  select Statename from Gen_State where Statecode = ?;",
+        "WITH s AS (SELECT Statecode FROM Gen_State) SELECT Statecode FROM s WHERE Statecode = ?",
+        "SELECT 'UPDATE Gen_State SET x' AS \"DELETE\" FROM Gen_State WHERE Statecode = ? -- INSERT INTO",
+        "SELECT Statecode FROM Gen_State /* DELETE FROM */ WHERE Statecode = ?",
+        "SELECT '$b$' AS a$b FROM Gen_State WHERE Statecode = ?",
+        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 3) "
+        "SELECT COUNT(*) FROM n, Gen_State WHERE Statecode = ?",
+        "SELECT unicode_upper(Statename) FROM Gen_State WHERE Statecode = ?",
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sql);
-        const QString sql = QString::fromUtf8(c.sql);
-        EXPECT_EQ(isReadStatement(sql), c.read);
-        if (sql.contains(QLatin1Char('?'))) {
-            if (c.read) {
-                EXPECT_TRUE(db->readValue(sql, {1}).isValid());
-                QSqlQuery rows = db->read(sql, {1});
-                EXPECT_TRUE(rows.next());
-            } else {
-                EXPECT_THROW(db->read(sql, {1}), DbError);
-                EXPECT_THROW(db->readValue(sql, {1}), DbError);
-            }
+    for (const char* sql : reads) {
+        SCOPED_TRACE(sql);
+        try {
+            EXPECT_TRUE(db->readValue(sql, {1}).isValid());
+            QSqlQuery rows = db->read(sql, {1});
+            EXPECT_TRUE(rows.next());
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.description().toStdString();
         }
     }
-    EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 1").toString(), QStringLiteral("Kerala"));
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_City").toInt(), 1);
+    if (pg) {
+        EXPECT_EQ(db->readValue("SELECT E'\\'' || Statename FROM Gen_State WHERE Statecode = 1").toString(), "'Kerala");
+        EXPECT_EQ(db->readValue("SELECT $q$a;b$q$ FROM Gen_State WHERE Statecode = ?", {1}).toString(), "a;b");
+        EXPECT_FALSE(db->readValue("SHOW search_path").toString().isEmpty());
+    }
+
+    struct Write {
+        const char* sql;
+        int engines;  // 1 SQLite, 2 PostgreSQL, 3 both: where the engine knows the form
+    };
+    const Write writes[] = {
+        {"UPDATE Gen_State SET Statename = 'X' WHERE Statecode = 2", 3},
+        {"update Gen_State\nset Statename = 'X' where Statecode = 2", 3},
+        {"INSERT INTO Gen_State (Statecode, Statename) VALUES (3, 'X')", 3},
+        {"DELETE FROM Gen_State WHERE Statecode = 2", 3},
+        {"DELETE FROM Gen_State WHERE Statecode = 2 RETURNING Statecode", 3},
+        {"INSERT INTO tv_scratch (a) SELECT Statecode FROM Gen_State RETURNING a", 3},
+        {"WITH a$b$ AS (DELETE FROM Gen_State WHERE Statecode = 2 RETURNING 1) SELECT 1 AS c$b$", 2},
+        {"WITH a$b$ AS (UPDATE Gen_State SET Statename = 'X' WHERE Statecode = 2 RETURNING 1) SELECT 1 AS c$b$", 2},
+        {"WITH x AS (SELECT E'\\'' AS q), d AS (DELETE FROM Gen_State WHERE Statecode = 2 RETURNING 1) "
+         "SELECT q FROM x, d -- '",
+         2},
+        {"WITH d AS (DELETE FROM Gen_State WHERE Statecode = 2 RETURNING $q$;$q$ AS t) SELECT t FROM d", 2},
+        {"WITH s AS (SELECT 2 AS c) DELETE FROM Gen_State WHERE Statecode IN (SELECT c FROM s)", 3},
+        {"MERGE INTO Gen_State g USING (SELECT 2 AS c) v ON g.Statecode = v.c WHEN MATCHED THEN DELETE", 2},
+        {"INSERT OR REPLACE INTO Gen_State (Statecode, Statename) VALUES (2, 'X')", 1},
+        {"REPLACE INTO Gen_State (Statecode, Statename) VALUES (2, 'X')", 1},
+        {"SELECT Statecode FROM Gen_State WHERE Statecode = 2 FOR UPDATE", 2},
+        {"SELECT Statecode INTO tv_copied FROM Gen_State", 2},
+        {"SELECT pg_catalog.set_config('transaction_read_only', 'off', false)", 2},
+        {"SELECT nextval('tv_counter')", 2},
+        {"EXPLAIN ANALYZE DELETE FROM Gen_State WHERE Statecode = 2", 2},
+        {"TRUNCATE tv_scratch", 2},
+        {"CREATE TABLE tv_made (a INTEGER)", 3},
+        {"CREATE INDEX ix_tv_scratch ON tv_scratch (a)", 3},
+        {"DROP TABLE tv_scratch", 3},
+        {"ALTER TABLE tv_scratch ADD COLUMN b INTEGER", 3},
+        {"COMMENT ON TABLE tv_scratch IS 'x'", 2},
+        {"GRANT SELECT ON tv_scratch TO PUBLIC", 2},
+        {"VACUUM", 3},
+        {"ANALYZE", 3},
+        {"REINDEX", 1},
+        {"PRAGMA foreign_keys = OFF", 1},
+        {"PRAGMA busy_timeout = 1", 1},
+        {"PRAGMA max_page_count = 1", 1},
+        {"ATTACH DATABASE ':memory:' AS other", 1},
+        {"BEGIN", 3},
+        {"COMMIT", 3},
+        {"ROLLBACK", 3},
+        {"SAVEPOINT tv_window", 3},
+        {"LOCK TABLE Gen_State IN EXCLUSIVE MODE", 2},
+        {"DEALLOCATE ALL", 2},
+    };
+    const QString oneStatement = "A window's read is one statement";
+    const char* const severalStatements[] = {
+        "SELECT 1; DELETE FROM Gen_State WHERE Statecode = 2",
+        "SELECT 1 AS a; COMMIT; DELETE FROM Gen_State WHERE Statecode = 2",
+    };
+    const auto unchanged = [&] {
+        EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = 2").toString(), "Goa");
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Gen_State").toInt(), 2);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tv_scratch").toInt(), 0);
+        EXPECT_TRUE(db->hasTable("tv_scratch"));
+        EXPECT_FALSE(db->hasTable("tv_made") || db->hasTable("tv_copied") || db->hasColumn("tv_scratch", "b"));
+    };
+    for (const char* sql : severalStatements) {
+        SCOPED_TRACE(sql);
+        try {
+            db->read(sql);
+            ADD_FAILURE() << "ran";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.description().startsWith(oneStatement)) << e.description().toStdString();
+        }
+        unchanged();
+    }
+    for (int inSave = 0; inSave < 2; ++inSave) {
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(w.sql) + (inSave ? " (in a save)" : ""));
+            std::optional<Transaction> save;
+            if (inSave) {
+                save.emplace(*db);
+                db->exec("INSERT INTO Gen_City (Citycode, Cityname, Statecode) VALUES (9, 'Panaji', 2)");
+            }
+            for (const bool value : {false, true}) {
+                try {
+                    if (value)
+                        db->readValue(w.sql);
+                    else
+                        db->read(w.sql);
+                    ADD_FAILURE() << "ran";
+                } catch (const DbError& e) {
+                    // A form the engine knows is refused in words; one it does not know at
+                    // all fails as a statement it cannot read.
+                    if (w.engines & (pg ? 2 : 1)) {
+                        EXPECT_TRUE(e.description().startsWith(refusedWords)) << e.description().toStdString();
+                    }
+                }
+            }
+            if (inSave) {
+                // The save goes on read-write and commits its own row, and only it.
+                db->exec("UPDATE Gen_City SET Cityname = 'Panjim' WHERE Citycode = 9");
+                save->commit();
+                save.reset();
+                EXPECT_EQ(db->scalar("SELECT Cityname FROM Gen_City WHERE Citycode = 9").toString(), "Panjim");
+                db->exec("DELETE FROM Gen_City WHERE Citycode = 9");
+            }
+            unchanged();
+            EXPECT_EQ(db->readValue("SELECT Statename FROM Gen_State WHERE Statecode = ?", {1}).toString(), "Kerala");
+        }
+    }
+    if (pg) {
+        // A setting a read changes does not outlive it: its transaction is rolled back.
+        const QString path = db->scalar("SHOW search_path").toString();
+        db->readValue("SELECT pg_catalog.set_config('search_path', 'nowhere', false)");
+        EXPECT_EQ(db->scalar("SHOW search_path").toString(), path);
+        // Nor does a large object it makes.
+        const int objects = db->scalar("SELECT COUNT(*) FROM pg_largeobject_metadata").toInt();
+        db->readValue("SELECT lo_create(0)");
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM pg_largeobject_metadata").toInt(), objects);
+        // Nor a lock of the session.
+        db->readValue("SELECT pg_advisory_lock(77)");
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db->scalar("SHOW transaction_read_only").toString(), "off");
+    }
 }

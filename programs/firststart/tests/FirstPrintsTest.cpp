@@ -681,13 +681,28 @@ TEST_F(FirstPrintsTest, EveryDocumentOfTheFirstDayPrintsItsHeadingAndNoPlacehold
                          {"RECEIPT", "Receipt No: " + QString::number(pharmacyReceiptNo), dateText, "12.00",
                           "Rupees Twelve Only"}});
 
-    // Every document the print settings know is printed here.
+    // Every document the print settings know is printed here; one missing is named with
+    // where it goes.
     QSet<qint16> printed, known;
     for (const Printed& document : documents)
         printed << document.printCode;
-    for (const printing::PrintFormCode& code : printing::printFormCodes())
+    QStringList missing, strangers;
+    for (const printing::PrintFormCode& code : printing::printFormCodes()) {
         known << qint16(code.code);
-    EXPECT_EQ(printed, known);
+        if (!printed.contains(qint16(code.code)))
+            missing << QStringLiteral("print code %1 (%2, \"%3\")").arg(code.code).arg(QString::fromLatin1(code.formName), QString::fromLatin1(code.formatName));
+    }
+    for (const Printed& document : documents)
+        if (!known.contains(document.printCode))
+            strangers << QStringLiteral("print code %1 (%2)").arg(document.printCode).arg(QString::fromLatin1(document.name));
+    EXPECT_TRUE(missing.isEmpty())
+        << "Not printed by this test: " << missing.join("; ").toStdString()
+        << ". Save one such document above, register its named query with the others (the register...Queries() "
+           "calls near the top of this test) and add it to `documents` with the texts its print must show "
+           "(docs/adding.md, A print).";
+    EXPECT_TRUE(strangers.isEmpty()) << "Printed here but not in printing::printFormCodes() "
+                                        "(shared/printing/DefaultPrintSettings.cpp): "
+                                     << strangers.join("; ").toStdString();
 
     // The captions and totals of each print, the totals as the documents stored them.
     const auto finalBillFigure = [&](const char* column) {

@@ -85,26 +85,9 @@ FrmIPDicharge::FrmIPDicharge(QWidget* parent) : ui::Form(parent) {
     TxtDoctor = shownBox(patient, "TxtDoctor");
     patientRows.add(QStringLiteral("Consultant Dr"), TxtDoctor, 2);
 
-    QGroupBox* contact = ui::groupBox(this, QStringLiteral("fraContact"), QStringLiteral("Contact Information"));
-    ui::FieldRows contactRows(*contact, 2);
-    txtDoorno = shownBox(contact, "txtDoorno");
-    txtStreet = shownBox(contact, "txtStreet");
-    txtArea = shownBox(contact, "txtArea");
-    txtCity = shownBox(contact, "txtCity");
-    txtPincode = shownBox(contact, "txtPincode");
-    txtTelephonecode = shownBox(contact, "txtTelephonecode");
-    txtTelephonecode->hide();
-    txtEmail = shownBox(contact, "txtEmail");
-    txtPhoneno = shownBox(contact, "txtPhoneno");
-    txtMobileno = shownBox(contact, "txtMobileno");
-    contactRows.add(QStringLiteral("Door No"), txtDoorno);
-    contactRows.add(QStringLiteral("Street Info"), txtStreet);
-    contactRows.add(QStringLiteral("Area Name"), txtArea);
-    contactRows.add(QStringLiteral("City Name"), txtCity);
-    contactRows.add(QStringLiteral("Pincode"), txtPincode);
-    contactRows.add(QStringLiteral("Email"), txtEmail);
-    contactRows.add(QStringLiteral("Phone No"), txtPhoneno);
-    contactRows.add(QStringLiteral("Mobile No"), txtMobileno);
+    QGroupBox* contact = patientContact(
+        this, {txtDoorno, txtStreet, txtArea, txtCity, txtPincode, txtPhoneno, txtMobileno, txtEmail, txtTelephonecode},
+        {.emailFirst = true});
 
     QGroupBox* stay = ui::groupBox(this, QStringLiteral("fraAdmission"), QStringLiteral("Admission Information"));
     ui::FieldRows stayRows(*stay, 2);

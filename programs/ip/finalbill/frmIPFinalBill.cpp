@@ -534,19 +534,9 @@ void frmIPFinalBill::fnDisplayDetails(qint32 billNo, const QString& ipNo) {
         ipNo_ = bill->ipNo;
         shownPatient_ = bill->patientCode;
         admittedAt_ = bill->admittedAt;
-        txtcode->setText(QString::number(bill->patientCode));
-        txtname->setText(bill->patientName);
-        txtAge->setText(bill->age);
-        txtSex->setText(bill->gender);
-        txtIPno->setText(bill->ipNo);
-        txtDoctor->setText(bill->doctorName);
-        txtBillno->setText(QString::number(bill->billNo));
-        txtBilldate->setText(bill->billDate.toString(DateFormat));
-        txtDOA->setText(bill->admittedAt.toString(DateTimeFormat));
-        txtBed->setText(bill->bedNumber);
-        txtBed->setProperty("tag", bill->bedCode);
-        txtWard->setText(bill->wardName);
-        txtRemarks->setText(bill->remarks);
+        showFinalBillHead({txtcode, txtname, txtAge, txtSex, txtIPno, txtDoctor, txtBillno, txtBilldate, txtDOA, txtBed,
+                           txtWard, txtRemarks},
+                          *bill);
         showCompany(bill->insuranceCompany);
         showBillLines(*sprDetails, bill->lines, std::max<int>(ShownRows, int(bill->lines.size())));
         gatheringFailed_ = false;
@@ -579,6 +569,22 @@ bool frmIPFinalBill::eventFilter(QObject* watched, QEvent* event) {
 runtime::ReportRun frmIPFinalBill::reportRun() const {
     return stayReportRun([] { return crpIPFinalBill(); }, QStringLiteral("SP_RptIP_FinalBill"), txtIPno->text(),
                          "@Billno", txtBillno->text().trimmed().toInt());
+}
+
+void showFinalBillHead(const FinalBillHeadBoxes& boxes, const FinalBill& bill) {
+    boxes.code->setText(QString::number(bill.patientCode));
+    boxes.name->setText(bill.patientName);
+    boxes.age->setText(bill.age);
+    boxes.sex->setText(bill.gender);
+    boxes.ipNo->setText(bill.ipNo);
+    boxes.doctor->setText(bill.doctorName);
+    boxes.billNo->setText(QString::number(bill.billNo));
+    boxes.billDate->setText(bill.billDate.toString(DateFormat));
+    boxes.admittedAt->setText(bill.admittedAt.toString(DateTimeFormat));
+    boxes.bed->setText(bill.bedNumber);
+    boxes.bed->setProperty("tag", bill.bedCode);
+    boxes.ward->setText(bill.wardName);
+    boxes.remarks->setText(bill.remarks);
 }
 
 void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds) {

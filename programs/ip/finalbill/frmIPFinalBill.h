@@ -108,6 +108,25 @@ private:
 // kind when `savedKinds`.
 void showBillLines(ui::EntryGrid& grid, const std::vector<FinalBillLine>& lines, int rows, bool savedKinds = false);
 
+// The boxes of a final bill's head that the bill and its collection both show: the
+// patient, the stay and the bill.
+struct FinalBillHeadBoxes {
+    QLineEdit* code;
+    QLineEdit* name;
+    QLineEdit* age;
+    QLineEdit* sex;
+    QLineEdit* ipNo;
+    QLineEdit* doctor;
+    QLineEdit* billNo;
+    QLineEdit* billDate;
+    QLineEdit* admittedAt;
+    QLineEdit* bed;
+    QLineEdit* ward;
+    QLineEdit* remarks;
+};
+// Shows the saved bill's head in them (the bed box holds the bed's code as its tag).
+void showFinalBillHead(const FinalBillHeadBoxes& boxes, const FinalBill& bill);
+
 // The final bill window and its print queries, for the programs that carry it.
 void registerIPFinalBillForms();
 

@@ -202,18 +202,9 @@ bool frmIPFinalBillCollection::fnDisplayDetails(qint32 billNo, const QString& ip
         billSerial_ = bill->billSerial;
         ipNo_ = bill->ipNo;
         shownPatient_ = bill->patientCode;
-        txtcode->setText(QString::number(bill->patientCode));
-        txtname->setText(bill->patientName);
-        txtIPno->setText(bill->ipNo);
-        txtAge->setText(bill->age);
-        txtSex->setText(bill->gender);
-        txtDoctor->setText(bill->doctorName);
-        txtBillno->setText(QString::number(bill->billNo));
-        txtBilldate->setText(bill->billDate.toString(DateFormat));
-        txtDOA->setText(bill->admittedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
-        txtBed->setText(bill->bedNumber);
-        txtWard->setText(bill->wardName);
-        txtRemarks->setText(bill->remarks);
+        showFinalBillHead({txtcode, txtname, txtAge, txtSex, txtIPno, txtDoctor, txtBillno, txtBilldate, txtDOA, txtBed,
+                           txtWard, txtRemarks},
+                          *bill);
         if (bill->collected()) {
             // A change starts from what the collection stored.
             txtDiscountPercentage->setText(masters::plainAmountText(bill->discountPercent));

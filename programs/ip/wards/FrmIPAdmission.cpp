@@ -98,26 +98,9 @@ FrmIPAdmission::FrmIPAdmission(QWidget* parent) : DocumentForm(documentConfig(),
     patientRows.add(QStringLiteral("Occupation"), txtOccup);
     patientRows.add(QStringLiteral("Consultant Dr"), TxtDoctor, 2);
 
-    QGroupBox* contact = ui::groupBox(this, QStringLiteral("fraContact"), QStringLiteral("Contact Information"));
-    ui::FieldRows contactRows(*contact, 2);
-    txtDoorno = shownBox(contact, "txtDoorno");
-    txtStreet = shownBox(contact, "txtStreet");
-    txtArea = shownBox(contact, "txtArea");
-    txtCity = shownBox(contact, "txtCity");
-    txtPincode = shownBox(contact, "txtPincode");
-    txtPhoneno = shownBox(contact, "txtPhoneno");
-    txtMobileno = shownBox(contact, "txtMobileno");
-    txtEmail = shownBox(contact, "txtEmail");
-    txtTelephonecode = shownBox(contact, "txtTelephonecode");
-    txtTelephonecode->hide();
-    contactRows.add(QStringLiteral("Door No"), txtDoorno);
-    contactRows.add(QStringLiteral("Street Info"), txtStreet);
-    contactRows.add(QStringLiteral("Area Name"), txtArea);
-    contactRows.add(QStringLiteral("City Name"), txtCity);
-    contactRows.add(QStringLiteral("PinCode"), txtPincode);
-    contactRows.add(QStringLiteral("Phone No"), txtPhoneno);
-    contactRows.add(QStringLiteral("Mobile No"), txtMobileno);
-    contactRows.add(QStringLiteral("Email"), txtEmail);
+    QGroupBox* contact = patientContact(
+        this, {txtDoorno, txtStreet, txtArea, txtCity, txtPincode, txtPhoneno, txtMobileno, txtEmail, txtTelephonecode},
+        {.pincodeCaption = "PinCode"});
 
     QGroupBox* admission = ui::groupBox(this, QStringLiteral("fraAdmission"), QStringLiteral("Admission Information"));
     ui::FieldRows rows(*admission, 2);

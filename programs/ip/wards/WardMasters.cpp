@@ -17,6 +17,7 @@
 #include "shared/masters/reports/ListReport.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -291,6 +292,33 @@ QLineEdit* shownBox(QWidget* parent, const char* name) {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::ClickFocus);
     return box;
+}
+
+QGroupBox* patientContact(QWidget* window, const PatientContactBoxes& boxes, const PatientContactRows& rows) {
+    QGroupBox* contact = ui::groupBox(window, QStringLiteral("fraContact"), QStringLiteral("Contact Information"));
+    ui::FieldRows contactRows(*contact, 2);
+    boxes.doorNo = shownBox(contact, "txtDoorno");
+    boxes.street = shownBox(contact, "txtStreet");
+    boxes.area = shownBox(contact, "txtArea");
+    boxes.city = shownBox(contact, "txtCity");
+    boxes.pincode = shownBox(contact, "txtPincode");
+    boxes.phone = shownBox(contact, "txtPhoneno");
+    boxes.mobile = shownBox(contact, "txtMobileno");
+    boxes.email = shownBox(contact, "txtEmail");
+    boxes.telephoneCode = shownBox(contact, "txtTelephonecode");
+    boxes.telephoneCode->hide();
+    contactRows.add(QStringLiteral("Door No"), boxes.doorNo);
+    contactRows.add(QStringLiteral("Street Info"), boxes.street);
+    contactRows.add(QStringLiteral("Area Name"), boxes.area);
+    contactRows.add(QStringLiteral("City Name"), boxes.city);
+    contactRows.add(QString::fromLatin1(rows.pincodeCaption), boxes.pincode);
+    if (rows.emailFirst)
+        contactRows.add(QStringLiteral("Email"), boxes.email);
+    contactRows.add(QStringLiteral("Phone No"), boxes.phone);
+    contactRows.add(QStringLiteral("Mobile No"), boxes.mobile);
+    if (!rows.emailFirst)
+        contactRows.add(QStringLiteral("Email"), boxes.email);
+    return contact;
 }
 
 bool refuseEntry(const QString& text, QWidget* field) {

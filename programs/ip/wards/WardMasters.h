@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 
 namespace tervian::ip {
@@ -60,6 +61,28 @@ ui::LookupSpec vacantBedLookup(const QString& nameBox, const ui::LookupField* wa
 
 // A box the window fills and the user only reads (skipped by Tab).
 QLineEdit* shownBox(QWidget* parent, const char* name);
+
+// The patient's contact boxes of a stay window, to be made (the window's members).
+struct PatientContactBoxes {
+    QLineEdit*& doorNo;
+    QLineEdit*& street;
+    QLineEdit*& area;
+    QLineEdit*& city;
+    QLineEdit*& pincode;
+    QLineEdit*& phone;
+    QLineEdit*& mobile;
+    QLineEdit*& email;
+    QLineEdit*& telephoneCode;  // hidden: read by the SMS and the prints
+};
+// The order of the contact rows and the pincode's caption, as each window shows them.
+struct PatientContactRows {
+    bool emailFirst = false;  // Email before Phone and Mobile, else after them
+    const char* pincodeCaption = "Pincode";
+};
+// Makes the boxes, shown and not typed in, in the group "Contact Information"
+// (fraContact), two rows a line: door, street, area, city, pincode, then phone, mobile and
+// e-mail in the window's order.
+QGroupBox* patientContact(QWidget* window, const PatientContactBoxes& boxes, const PatientContactRows& rows);
 // Tells a refused entry and puts the focus into the field; false, for the checks.
 bool refuseEntry(const QString& text, QWidget* field);
 

@@ -138,17 +138,9 @@ QStringList frmOtherLab::ownDisplayColumns() const {
 
 void frmOtherLab::showOwnFields(const QSqlQuery& row) {
     const auto value = [&row](const char* column) { return textOf(row.value(QString::fromLatin1(column))); };
-    txtDoorno->setText(value("Doorno"));
-    txtStreet->setText(value("Street"));
-    area_->setValue(row.value(QStringLiteral("Areacode")).isNull() ? QVariant(0) : row.value(QStringLiteral("Areacode")),
-                    value("Areaname"));
-    txtCity->setText(value("Cityname"));
-    txtTelephonecode->setText(value("Telephonecode"));
-    txtPincode->setText(value("Pincode"));
-    txtState->setText(value("Statename"));
-    txtPhoneno->setText(value("Phoneno"));
-    txtMobileno->setText(value("Mobileno"));
-    txtEmail->setText(value("Email"));
+    masters::showAddress({txtDoorno, txtStreet, area_, txtCity, txtTelephonecode, txtPincode, txtState, txtPhoneno,
+                          txtMobileno, txtEmail},
+                         row);
     txtRemarks->setText(value("Remarks"));
     OtherLabCode() = row.value(QStringLiteral("Code")).toInt();
 }

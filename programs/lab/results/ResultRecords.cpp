@@ -115,8 +115,8 @@ void removeTest(db::Database& db, const ResultEntry& entry, qint32 testCode) {
                 {ctx.CompanyCode, ctx.YearCode, entry.EntryNo});
     }
     const auto values = partTestValues(entry, testCode);
-    report::NamedQueries::run(db, QStringLiteral("SP_Delete_part_testdtl"), values);
-    report::NamedQueries::run(db, QStringLiteral("SP_Delete_part_testdtl_lines"), values);
+    report::NamedQueries::runChange(db, QStringLiteral("SP_Delete_part_testdtl"), values);
+    report::NamedQueries::runChange(db, QStringLiteral("SP_Delete_part_testdtl_lines"), values);
 }
 
 // The invoice lines of the tests grid: the lines of the join that meet the condition,

@@ -8,6 +8,7 @@
 #include "testing/OtherDesk.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
+#include "testing/Workstations.h"
 #include "testing/TestMain.h"
 
 #include <QCoreApplication>
@@ -181,32 +182,10 @@ TEST_F(UserRecordsTest, ARefusedModuleRowLeavesNoUser) {
 
 TEST_F(UserRecordsTest, TwoWorkstationsSavingUsersGetDistinctCodes) {
     constexpr int perWorker = 25;
-    database().writeDbConfig();
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < 2; ++i) {
-        auto worker = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TERVIAN_USER_WORKER", QString::number(perWorker));
-        env.insert("TERVIAN_USER_WORKER_NAME", QString::number(i));
-        worker->setProcessEnvironment(env);
-        worker->setProcessChannelMode(QProcess::ForwardedChannels);
-        worker->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UserWorker.*"});
-        ASSERT_TRUE(worker->waitForStarted());
-        workers.push_back(std::move(worker));
-    }
-    for (auto& worker : workers) {
-        ASSERT_TRUE(worker->waitForFinished(120000));
-        EXPECT_EQ(worker->exitCode(), 0);
-    }
-    QSqlQuery rows = db().exec("SELECT Usercode FROM Adm_user WHERE Usercode <> 1");
-    QSet<int> codes;
-    int count = 0;
-    while (rows.next()) {
-        codes.insert(rows.value(0).toInt());
-        ++count;
-    }
-    EXPECT_EQ(count, 2 * perWorker);
-    EXPECT_EQ(codes.size(), count) << "two users share a code";
+    ASSERT_NO_FATAL_FAILURE(
+        tervian::testing::runTwoWorkstations(database(), "TERVIAN_USER_WORKER", perWorker, "UserWorker.*", "TERVIAN_USER_WORKER_NAME"));
+    tervian::testing::expectDistinctNumbers(db(), "SELECT Usercode FROM Adm_user WHERE Usercode <> 1",
+                                            2 * perWorker, false);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Adm_userModule WHERE UserCode <> 1").toInt(), 2 * perWorker);
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/StartUp.h"
 #include "shared/lab/LabNumbering.h"
 #include "testing/TestDatabase.h"
+#include "testing/Workstations.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -121,33 +122,10 @@ TEST_F(LabNumberingTest, PaymentIdsComeFromTheDatabase) {
 // process, on a year that has no row yet: every department gets its own number.
 TEST_F(LabNumberingTest, TwoWorkstationsTakingASeriesGetDistinctNumbers) {
     constexpr int perWorker = 40;
-    database().writeDbConfig();
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < 2; ++i) {
-        auto worker = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TERVIAN_LAB_NUMBERING_WORKER", QString::number(perWorker));
-        worker->setProcessEnvironment(env);
-        worker->setProcessChannelMode(QProcess::ForwardedChannels);
-        worker->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LabNumberingWorker.*"});
-        ASSERT_TRUE(worker->waitForStarted());
-        workers.push_back(std::move(worker));
-    }
-    for (auto& worker : workers) {
-        ASSERT_TRUE(worker->waitForFinished(120000));
-        EXPECT_EQ(worker->exitCode(), 0);
-    }
-    QSqlQuery rows = db().exec("SELECT DeptCode FROM LAB_depart");
-    QSet<int> codes;
-    int count = 0;
-    while (rows.next()) {
-        codes.insert(rows.value(0).toInt());
-        ++count;
-    }
-    EXPECT_EQ(count, 2 * perWorker);
-    EXPECT_EQ(codes.size(), count) << "duplicate numbers";
-    for (int n = 1; n <= 2 * perWorker; ++n)
-        EXPECT_TRUE(codes.contains(n)) << "missing number " << n;
+    ASSERT_NO_FATAL_FAILURE(
+        tervian::testing::runTwoWorkstations(database(), "TERVIAN_LAB_NUMBERING_WORKER", perWorker, "LabNumberingWorker.*"));
+    tervian::testing::expectDistinctNumbers(db(), "SELECT DeptCode FROM LAB_depart",
+                                            2 * perWorker, true);
     EXPECT_EQ(counter(24, 5).toInt(), 2 * perWorker);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Lab_Serialkey WHERE Formid = 5").toInt(), 1);
 }

@@ -28,8 +28,9 @@ struct ListReportSpec {
     int numberWidth = 1200;  // the "Sl." column
 };
 
-// The select-list entry that gives the company's name for a heading; its one "?" is the
-// company code.
+// The select-list entry that gives the company's name for a heading. It holds one "?",
+// the company code: a named query that selects it binds "@companycode" at its place among
+// the text's placeholders (first, where it stands first in the select list).
 QString companyNameColumn();
 // The report header of the suite's printed documents: the company's name, then the title.
 QString companyHeading(const QString& title);

@@ -14,6 +14,7 @@
 #include "shared/printing/frmPreFormat.h"
 #include "shared/printing/frmPreformatSearch.h"
 #include "shared/printing/frmPrintSettings.h"
+#include "testing/LpStandIn.h"
 #include "testing/FormDriver.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
@@ -439,20 +440,8 @@ TEST_F(PrintFormatsTest, SettingsAreSavedByChangedRowAndDocumentsFollowThem) {
 // Print type 1 through the form: the bill goes to the text printer in port mode with a
 // dot-matrix printer type, and Preview shows it without printing.
 TEST_F(PrintFormatsTest, ATextFormatChosenHereIsWhatTheBillPrintsWith) {
-    QTemporaryDir lpDir;
-    const QString script = lpDir.filePath("lp");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\ncat > \"$LP_DIR/job\"\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", lpDir.path().toLocal8Bit() + ":" + oldPath);
-    qputenv("LP_DIR", lpDir.path().toLocal8Bit());
-    QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[Printer]\nTEXTPRINTER=TESTQ\n");
-    ini.close();
+    const tervian::testing::LpStandIn lpDir;
+    tervian::testing::LpStandIn::nameTextPrinter(database().programFolder(), "TESTQ");
     db().exec("CREATE TABLE Test_Bill (Billno VARCHAR(20), Sno INTEGER, ChargesDesc VARCHAR(60))");
     db().exec("INSERT INTO Test_Bill VALUES ('12', 1, 'X-RAY')");
     report::NamedQueries::add({"SP_RptOP_Billingdetail", {"@Billno"},
@@ -496,7 +485,6 @@ TEST_F(PrintFormatsTest, ATextFormatChosenHereIsWhatTheBillPrintsWith) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<textprint::frmTextPreview*>(w))
             delete w;
-    qputenv("PATH", oldPath);
 }
 
 }  // namespace

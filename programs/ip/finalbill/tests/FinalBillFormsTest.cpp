@@ -10,6 +10,7 @@
 #include "programs/ip/finalbill/frmIPFinalBillCollection.h"
 #include "programs/ip/finalbill/frmIPFinalBillDue.h"
 #include "runtime/ProgramShell.h"
+#include "testing/LpStandIn.h"
 #include "testing/FormDriver.h"
 #include "testing/Golden.h"
 #include "testing/SearchWizard.h"
@@ -311,19 +312,8 @@ TEST_F(FinalBillFormsTest, PreviewAsksRightEightAndPrintRightSix) {
 // The collection's text at a stand-in lp first on PATH, which keeps the job.
 TEST_F(FinalBillFormsTest, TheCollectionsTextGoesToTheTextPrinterAsTheGoldenFile) {
     TERVIAN_REQUIRE_ENGINE();
-    QTemporaryDir lpDir;
-    QFile script(lpDir.filePath("lp"));
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\ncat > \"$LP_DIR/job\"\necho x >> \"$LP_DIR/calls\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", lpDir.path().toLocal8Bit() + ":" + oldPath);
-    qputenv("LP_DIR", lpDir.path().toLocal8Bit());
-    QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
-    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    ini.write("[Printer]\nTEXTPRINTER=RECEIPTQ\n");
-    ini.close();
+    const tervian::testing::LpStandIn lpDir;
+    tervian::testing::LpStandIn::nameTextPrinter(database().programFolder(), "RECEIPTQ");
     db().exec("INSERT INTO Gen_Company (Companycode, Companyname, Doorno, Street, Area, City, Pincode, Activeflag) "
               "VALUES (1, 'CITY HOSPITAL', '12', 'MAIN ROAD', 'PALAYAM', 'TRIVANDRUM', '695001', 1)");
     db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatName, FormatID, PHeaderText, PBodyText, PFooterText, "
@@ -356,7 +346,6 @@ TEST_F(FinalBillFormsTest, TheCollectionsTextGoesToTheTextPrinterAsTheGoldenFile
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
     EXPECT_EQ(calls.readAll().count('\n'), 1);
     EXPECT_GE(tervian::testing::topLevelsOf<textprint::frmTextPreview>(), 1);
-    qputenv("PATH", oldPath);
 }
 
 // Used to save a bill of an advance another counter had deleted after the lines were

@@ -9,6 +9,7 @@
 #include "runtime/ProgramShell.h"
 #include "runtime/Vouchers.h"
 #include "shared/accounts/StayAccount.h"
+#include "testing/LpStandIn.h"
 #include "testing/FormDriver.h"
 #include "testing/Golden.h"
 #include "testing/SearchWizard.h"
@@ -186,19 +187,8 @@ TEST_F(frmIPReceiptTest, ThePatientSearchOffersUnbilledStaysOfTheProgramsKind) {
 // The text receipt at a stand-in lp first on PATH, which keeps the job.
 TEST_F(frmIPReceiptTest, TheTextReceiptGoesToTheTextPrinterAsTheGoldenFile) {
     TERVIAN_REQUIRE_ENGINE();
-    QTemporaryDir lpDir;
-    QFile script(lpDir.filePath("lp"));
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\ncat > \"$LP_DIR/job\"\necho x >> \"$LP_DIR/calls\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", lpDir.path().toLocal8Bit() + ":" + oldPath);
-    qputenv("LP_DIR", lpDir.path().toLocal8Bit());
-    QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
-    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    ini.write("[Printer]\nTEXTPRINTER=RECEIPTQ\n");
-    ini.close();
+    const tervian::testing::LpStandIn lpDir;
+    tervian::testing::LpStandIn::nameTextPrinter(database().programFolder(), "RECEIPTQ");
     db().exec("INSERT INTO Gen_Company (Companycode, Companyname, Doorno, Street, Area, City, Pincode, Activeflag) "
               "VALUES (1, 'CITY HOSPITAL', '12', 'MAIN ROAD', 'PALAYAM', 'TRIVANDRUM', '695001', 1)");
     db().exec("INSERT INTO PRINTINGPREFORMAT (FormatNo, FormatName, FormatID, PHeaderText, PBodyText, PFooterText, "
@@ -224,7 +214,6 @@ TEST_F(frmIPReceiptTest, TheTextReceiptGoesToTheTextPrinterAsTheGoldenFile) {
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
     EXPECT_EQ(calls.readAll().count('\n'), 1);
     EXPECT_GE(tervian::testing::topLevelsOf<textprint::frmTextPreview>(), 1);
-    qputenv("PATH", oldPath);
 }
 
 }  // namespace

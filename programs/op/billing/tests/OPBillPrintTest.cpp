@@ -10,8 +10,10 @@
 #include "programs/op/billing/frmOPBilling.h"
 #include "programs/op/billing/tests/BillingFixture.h"
 #include "runtime/Errors.h"
+#include "testing/LpStandIn.h"
 #include "testing/FormDriver.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -189,18 +191,8 @@ protected:
         if (IsSkipped())
             return;
         registerOPPrintQueries();
-        const QString script = lpDir.filePath("lp");
-        QFile file(script);
-        file.open(QIODevice::WriteOnly);
-        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$LP_DIR/args\"\ncat > \"$LP_DIR/job\"\necho x >> \"$LP_DIR/calls\"\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", lpDir.path().toLocal8Bit() + ":" + oldPath);
-        qputenv("LP_DIR", lpDir.path().toLocal8Bit());
-        QFile ini(QDir(database().programFolder()).filePath("dbconfig.ini"));
-        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        ini.write("[Printer]\nTEXTPRINTER=BILLQ\n");
+        lpDir.emplace();
+        tervian::testing::LpStandIn::nameTextPrinter(database().programFolder(), "BILLQ");
         textprint::PortMode() = false;
         db().exec("INSERT INTO Gen_Company (Companycode, Companyname, Doorno, Street, Area, City, Pincode, Phoneno, "
                   "Activeflag) VALUES (1, 'CITY HOSPITAL', '12', 'MAIN ROAD', 'PALAYAM', 'TRIVANDRUM', '695001', "
@@ -229,15 +221,14 @@ protected:
     void TearDown() override {
         driver.reset();
         form.reset();
-        if (!oldPath.isEmpty())
-            qputenv("PATH", oldPath);
+        lpDir.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<textprint::frmTextPreview*>(w))
                 delete w;
         BillingTest::TearDown();
     }
     QByteArray lpFile(const char* name) const {
-        QFile f(lpDir.filePath(name));
+        QFile f(lpDir->filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     int lpCalls() const { return int(lpFile("calls").count('\n')); }
@@ -248,8 +239,7 @@ protected:
         return "<no preview>";
     }
 
-    QTemporaryDir lpDir;
-    QByteArray oldPath;
+    std::optional<tervian::testing::LpStandIn> lpDir;
     qint32 billNo = 0;
     std::unique_ptr<frmOPBilling> form;
     std::unique_ptr<FormDriver> driver;
