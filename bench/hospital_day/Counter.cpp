@@ -23,6 +23,7 @@
 #include "runtime/IniFile.h"
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
 #include "shared/registration/PatientRecords.h"
@@ -561,23 +562,61 @@ public:
     BillState finalBill(const Stay& stay) override {
         const ip::FinalBill bill = finalBillOf(stay);
         db::Transaction unit(db_);
-        run(takeStay_, {stay.ipNo});  // the stay's row for update, before the bills' numbering
-        takeStay_.finish();
-        // What the suite reads of the held stay before the numbering.
-        if (value(liveFinalBill_, {stay.ipNo}) > 0)
+        // The stay's row for update with, in its round trip, every read and hold of the
+        // stay the suite's save makes before the bills' numbering: the test for a live bill,
+        // the stay's patient, admission and ledger, its bed in use, the ledger's, patient's
+        // and bed's rows held to the commit, the laboratory's unposted balance and the stay
+        // gathered again.
+        std::vector<db::Database::Statement> reads{
+            {takeStaySql_, {stay.ipNo}},
+            {liveFinalBillSql_, {stay.ipNo}},
+            {stayFactsSql_, {stay.ipNo}},
+            {bedInUseSql_, {stay.ipNo}},
+            {holdStayLedgerSql_, {stay.ipNo}},
+            {holdStayPatientSql_, {stay.ipNo}},
+            {holdStayBedSql_, {stay.ipNo, bill.bedCode}},
+            {unpostedLabSql_, {stay.ipNo}}};
+        const size_t gathering = reads.size();
+        for (db::Database::Statement& read : ip::gatheringReads(stay.ipNo, true))
+            reads.push_back(std::move(read));
+        std::vector<QSqlQuery> read = db_.execTogether(reads);
+        if (read[1].next())
             throw db::SaveRefused(ip::FinalBillRefusals::AlreadyBilled);
-        const int ledger = value(stayLedger_, {stay.ipNo});
+        const int ledger = read[2].next() ? read[2].value(3).toInt() : 0;
         if (ledger <= 0)
             throw db::SaveRefused(accounts::StayAccounts::NoLedger);
+        const int bed = read[3].next() ? read[3].value(0).toInt() : bill.bedCode;
+        if (!read[4].next() || !read[5].next() || (bed > 0 && !read[6].next()))
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Acc_Ledger")));
+        Money unposted;
+        while (read[7].next())
+            unposted += Money::fromVariant(read[7].value(0)) - Money::fromVariant(read[7].value(1))
+                        - Money::fromVariant(read[7].value(2));
+        const std::vector<ip::FinalBillLine> again =
+            ip::gatheredLinesOf(read, gathering, true, ip::GatheringHost::FinalBill, bill.gathered->at);
+        if (again.size() != bill.lines.size() || ip::billTotals(again).balance != ip::billTotals(bill.lines).balance)
+            throw db::SaveRefused(ip::FinalBillRefusals::GatherAgain);
         const ip::BillTotals totals = ip::billTotals(bill.lines);
-        const Money journal = ip::journalAmount(bill.lines);
-        // The bills' lock with the read of their largest number, as Get_MaxNo sends them.
-        const int billNo = nextTogether({}, "IP_FinalBill", maxFinalBill_, {1, year()});
-        run(shareOPBills_, {bill.patientCode});
-        shareOPBills_.finish();
-        // The out-patient dues, the bill and its lines in one batch, as the suite sends them.
+        const Money journal = ip::journalAmount(bill.lines) + unposted;
+        // The bills' lock with the read of their largest number, then the patient's
+        // out-patient bills shared and their dues read, as Get_MaxNo sends them.
+        std::vector<db::Database::Statement> numbering;
+        if (const QString& sql = locks_[QStringLiteral("IP_FinalBill")]; !sql.isEmpty())
+            numbering.push_back({sql, {}});
+        numbering.push_back({maxFinalBill_, {1, year()}});
+        numbering.push_back({shareOPBillsSql_, {bill.patientCode}});
+        numbering.push_back({ip::opDuesStatement(), {bill.patientCode}});
+        std::vector<QSqlQuery> numbered = db_.execTogether(numbering);
+        QSqlQuery& largest = numbered[numbered.size() - 3];
+        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        if (QSqlQuery& dues = numbered.back(); dues.next()) {
+            const Money owed = Money::fromVariant(dues.value(0)) - Money::fromVariant(dues.value(1))
+                               - Money::fromVariant(dues.value(2));
+            if (owed > Money())
+                throw ip::OPDuesRefused(owed);
+        }
+        // The bill and its lines go with the journal, as the suite sends them.
         std::vector<db::Database::Statement> batch{
-            {ip::opDuesStatement(), {bill.patientCode}},
             {ip::newFinalBillStatement(),
              {1, year(), billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo, bill.admittedAt,
               totals.billed.toVariant(), totals.received.toVariant(), bill.remarks, 1, shiftDate(), 0, user(),
@@ -594,15 +633,9 @@ public:
                              std::min(l.kind, 0)});
         }
         ip::addFinalBillLines(batch, lines);
-        std::vector<QSqlQuery> done = db_.execTogether(batch);
-        if (done.front().next()) {
-            const Money owed = Money::fromVariant(done.front().value(0)) - Money::fromVariant(done.front().value(1))
-                               - Money::fromVariant(done.front().value(2));
-            if (owed > Money())
-                throw ip::OPDuesRefused(owed);
-        }
         const QString narration = ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks);
-        documentVoucher({}, QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)},
+        documentVoucher(std::move(batch), QStringLiteral("Journal"), narration, journal,
+                        {debitTo(ledger, journal), creditTo(14, journal)},
                         {finalBillVoucher_, {billNo, 1, year(), bill.ipNo}});
         unit.commit();
         BillState state;
@@ -978,14 +1011,33 @@ private:
         "Nooftimes, LineAmount, MinAmount) VALUES ",
         "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
     const QString maxFinalBill_ = bench::largestNumberSql(db_, "IP_FinalBill", "Billno", true);
-    QSqlQuery liveFinalBill_ = prepare("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
+    // A final bill's reads of its stay, as the suite's save sends them in one round trip
+    // (PostgreSQL takes and shares the rows; SQLite, one writer at a time, only reads them).
+    const QString shareClause_ = db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString();
+    const QString takeStaySql_ = QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?")
+                                 + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString());
+    const QString liveFinalBillSql_ = QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
+    const QString stayFactsSql_ = QStringLiteral(
+        "SELECT PatientCode, DOA, COALESCE(IsCompany, 0), Ledgercode FROM IP_Admission WHERE IPNo = ? "
+        "ORDER BY Yearcode, Admission_No");
+    const QString bedInUseSql_ = QStringLiteral(
+        "SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 ORDER BY Tr_FromDate DESC, Entryno DESC");
+    const QString holdStayLedgerSql_ =
+        QStringLiteral("SELECT 1 FROM Acc_Ledger WHERE Ledgercode = (SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? "
+                       "ORDER BY Yearcode, Admission_No LIMIT 1)")
+        + shareClause_;
+    const QString holdStayPatientSql_ =
+        QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = (SELECT PatientCode FROM IP_Admission WHERE "
+                       "IPNo = ? ORDER BY Yearcode, Admission_No LIMIT 1)")
+        + shareClause_;
+    const QString holdStayBedSql_ = QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = COALESCE((") + bedInUseSql_
+                                    + QStringLiteral(" LIMIT 1), ?)") + shareClause_;
+    const QString unpostedLabSql_ = QStringLiteral(
+        "SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
+        "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND COALESCE(Vchno, 0) = 0");
+    const QString shareOPBillsSql_ = QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?") + shareClause_;
     const QString finalBillVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
-    // The patient's out-patient bills shared, as the suite's dues check takes them
-    // (PostgreSQL; SQLite, one writer at a time, only reads them). Binds the patient.
-    QSqlQuery shareOPBills_ = prepare(db_.engine() == db::Engine::Postgres
-                                          ? "SELECT 1 FROM OP_Billing WHERE PatientCode = ? FOR SHARE"
-                                          : "SELECT 1 FROM OP_Billing WHERE PatientCode = ?");
     QSqlQuery billFigures_ = prepare(
         "SELECT BillAmount, ReceivedAmt, Vchno2, Yearcode FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = 1 AND "
         "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");

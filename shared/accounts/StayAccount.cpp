@@ -88,24 +88,37 @@ StayParties postableStay(const QString& ipNo) {
     return stay;
 }
 
-db::Money unpostedLabBalance(const QString& ipNo) {
+db::Database::Statement unpostedLabRead(const QString& ipNo) {
     // The invoices the gathering shows (a due when made), each owing its net less all it
-    // received, added up in paise.
-    QSqlQuery q = runtime::dbConn().exec(
-        QStringLiteral("SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
-                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND "
-                       "COALESCE(Vchno, 0) = 0"),
-        {ipNo});
+    // received.
+    return {QStringLiteral("SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM "
+                           "LABInvoice WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND "
+                           "COALESCE(Vchno, 0) = 0"),
+            {ipNo.trimmed()}};
+}
+
+db::Money unpostedLabBalanceOf(QSqlQuery& read) {
+    // Added up in paise.
     db::Money owed;
-    while (q.next())
-        owed += db::Money::fromVariant(q.value(0)) - db::Money::fromVariant(q.value(1))
-                - db::Money::fromVariant(q.value(2));
+    while (read.next())
+        owed += db::Money::fromVariant(read.value(0)) - db::Money::fromVariant(read.value(1))
+                - db::Money::fromVariant(read.value(2));
     return owed;
 }
 
+db::Money unpostedLabBalance(const QString& ipNo) {
+    const db::Database::Statement read = unpostedLabRead(ipNo);
+    QSqlQuery q = runtime::dbConn().exec(read.sql, read.values);
+    return unpostedLabBalanceOf(q);
+}
+
+db::Database::Statement liveFinalBillRead(const QString& ipNo) {
+    return {QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"), {ipNo.trimmed()}};
+}
+
 bool hasLiveFinalBill(const QString& ipNo) {
-    return runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
-                                  {ipNo.trimmed()});
+    const db::Database::Statement read = liveFinalBillRead(ipNo);
+    return runtime::Record_Exists(read.sql, read.values);
 }
 
 namespace {
@@ -119,6 +132,11 @@ void lockStay(const QString& ipNo, db::Transaction::RowLock mode) {
 }  // namespace
 
 void takeStayForFinalBill(const QString& ipNo) { lockStay(ipNo, db::Transaction::RowLock::Update); }
+
+db::Database::Statement stayTakingForFinalBill(const db::Transaction& unit, const QString& ipNo) {
+    return unit.rowLock(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()},
+                        db::Transaction::RowLock::Update);
+}
 
 void refuseClosedStay(const QString& ipNo) {
     lockStay(ipNo, db::Transaction::RowLock::Share);
