@@ -529,8 +529,7 @@ public:
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
         // The stay met before the series, as the records meet it.
-        openStay(b.ipNo);
-        const int ledger = value(stayLedger_, {b.ipNo});
+        const int ledger = postableStay(b.ipNo);
         const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
         Money total;
         for (const ip::IPChargeLine& l : b.lines)
@@ -549,8 +548,7 @@ public:
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
-        openStay(stay.ipNo);
-        const int ledger = value(stayLedger_, {stay.ipNo});
+        const int ledger = postableStay(stay.ipNo);
         const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
         run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(), 0,
                              user(), today()});
@@ -892,12 +890,17 @@ private:
         vouchers_.postTogether(std::move(before), 1, year(), type, narration, amount, lines, shiftDate(),
                                       user(), std::move(into));
     }
-    // A stay's document: the stay's row shared, then the stay still open (no live final bill).
-    void openStay(const QString& ipNo) {
-        run(shareStay_, {ipNo});
-        shareStay_.finish();
-        if (exists(finalBill_, {ipNo}))
+    // A stay's document: the stay's row shared, the stay still open (no live final bill)
+    // and its ledger, in one round trip, as the suite meets the stay.
+    int postableStay(const QString& ipNo) {
+        std::vector<QSqlQuery> met = db_.execTogether(
+            {{shareStaySql_, {ipNo}}, {liveFinalBillSql_, {ipNo}}, {stayLedgerSql_, {ipNo}}});
+        if (met[1].next())
             throw db::SaveRefused(accounts::StayAccounts::FinalBillMade);
+        const int ledger = met[2].next() ? met[2].value(0).toInt() : 0;
+        if (ledger <= 0)
+            throw db::SaveRefused(accounts::StayAccounts::NoLedger);
+        return ledger;
     }
 
     db::Database& db_;
@@ -935,7 +938,11 @@ private:
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     bench::BareVoucher vouchers_{db_, false};
     bench::BareVoucher pharmaVouchers_{db_, true};
-    QSqlQuery shareStay_ = bench::preparedStayLock(db_, false);
+    const QString shareStaySql_ =
+        QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?")
+        + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
+    const QString stayLedgerSql_ =
+        QStringLiteral("SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
     QSqlQuery takeStay_ = bench::preparedStayLock(db_, true);
     const QString insertOPBill_ = QStringLiteral(
         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
@@ -998,7 +1005,6 @@ private:
         "SELECT Billno FROM IP_Charges "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
-    QSqlQuery finalBill_ = prepare("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     QSqlQuery insertCharge_ = prepare(
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "

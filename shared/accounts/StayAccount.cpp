@@ -80,12 +80,34 @@ StayParties ledgerAndPatientOf(const QString& ipNo) {
     return out;
 }
 
-StayParties postableStay(const QString& ipNo) {
-    refuseClosedStay(ipNo);
-    const StayParties stay = ledgerAndPatientOf(ipNo);
-    if (stay.ledgerCode <= 0)
+std::vector<db::Database::Statement> postingReads(const db::Transaction& unit, const QString& ipNo) {
+    const QString ip = ipNo.trimmed();
+    return {unit.rowLock(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ip},
+                         db::Transaction::RowLock::Share),
+            liveFinalBillRead(ip),
+            {QStringLiteral("SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, "
+                            "Admission_No"),
+             {ip}}};
+}
+
+StayParties postableStayFrom(std::vector<QSqlQuery>& results, size_t first) {
+    if (results.at(first + 1).next())
+        throw db::SaveRefused(FinalBillMade);
+    StayParties out;
+    if (QSqlQuery& parties = results.at(first + 2); parties.next()) {
+        out.ledgerCode = parties.value(0).toInt();
+        out.patientCode = parties.value(1).toInt();
+    }
+    if (out.ledgerCode <= 0)
         throw db::SaveRefused(NoLedger);
-    return stay;
+    return out;
+}
+
+StayParties postableStay(const QString& ipNo) {
+    db::Transaction unit(dbConn());  // joins the caller's save
+    std::vector<QSqlQuery> read = dbConn().execTogether(postingReads(unit, ipNo));
+    unit.commit();
+    return postableStayFrom(read, 0);
 }
 
 db::Database::Statement unpostedLabRead(const QString& ipNo) {
@@ -121,17 +143,12 @@ bool hasLiveFinalBill(const QString& ipNo) {
     return runtime::Record_Exists(read.sql, read.values);
 }
 
-namespace {
-
-void lockStay(const QString& ipNo, db::Transaction::RowLock mode) {
+void takeStayForFinalBill(const QString& ipNo) {
     db::Transaction unit(dbConn());  // joins the caller's save
-    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()}, mode);
+    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()},
+                  db::Transaction::RowLock::Update);
     unit.commit();
 }
-
-}  // namespace
-
-void takeStayForFinalBill(const QString& ipNo) { lockStay(ipNo, db::Transaction::RowLock::Update); }
 
 db::Database::Statement stayTakingForFinalBill(const db::Transaction& unit, const QString& ipNo) {
     return unit.rowLock(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()},
@@ -139,8 +156,12 @@ db::Database::Statement stayTakingForFinalBill(const db::Transaction& unit, cons
 }
 
 void refuseClosedStay(const QString& ipNo) {
-    lockStay(ipNo, db::Transaction::RowLock::Share);
-    if (hasLiveFinalBill(ipNo))
+    db::Transaction unit(dbConn());  // joins the caller's save
+    std::vector<db::Database::Statement> reads = postingReads(unit, ipNo);
+    reads.pop_back();  // the share and the test, not the ledger's read
+    std::vector<QSqlQuery> read = dbConn().execTogether(reads);
+    unit.commit();
+    if (read[1].next())
         throw db::SaveRefused(FinalBillMade);
 }
 
