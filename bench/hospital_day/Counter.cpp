@@ -408,7 +408,33 @@ public:
         int patient = 0;
         int no = 0;
         std::optional<db::Database::Answer> keptNo;
+        // The catalogue's rows of the lines taken (shared) and read, as the suite reads the
+        // tests' departments, samples and rates it stores: on PostgreSQL with whether the
+        // series has its row this year, in a round trip before the commit's; elsewhere with
+        // the numbers.
+        QVariantList tests;
+        QStringList marks;
+        for (const lab::InvoiceLine& l : inv.lines) {
+            tests << l.Testcode;
+            marks << QStringLiteral("?");
+        }
+        const std::vector<db::Database::Statement> catalogue{
+            {catalogueHold_.arg(marks.join(QStringLiteral(", "))), tests},
+            {catalogueRead_.arg(marks.join(QStringLiteral(", "))), tests}};
+        const auto catalogueHolds = [&](QSqlQuery& rows) {
+            int found = 0;
+            while (rows.next())
+                found += rows.value(0).toInt() > 0 ? 1 : 0;
+            if (found != int(inv.lines.size()))
+                throw std::runtime_error("a test of the catalogue is gone");
+        };
         if (keeping) {
+            std::vector<db::Database::Statement> facts{{seriesThere_, {year(), 101}}};
+            facts.insert(facts.end(), catalogue.begin(), catalogue.end());
+            std::vector<QSqlQuery> read = db_.execTogether(facts);
+            if (!read.front().next())
+                throw std::runtime_error("the invoice series has no row");
+            catalogueHolds(read.back());
             db_.sendWithNext({{locks_[QStringLiteral("Gen_Patient")], {}},
                               runtime::keepingNext({maxPatient_, {}}, QStringLiteral("tervian.labpatientcode"))});
             keptNo = db_.sendWithNextAnswering(
@@ -419,12 +445,15 @@ public:
                 numbered.push_back({sql, {}});
             numbered.push_back({maxPatient_, {}});
             numbered.push_back({takeInvoiceNoSql_, takeValues});
+            numbered.insert(numbered.end(), catalogue.begin(), catalogue.end());
             std::vector<QSqlQuery> read = db_.execTogether(numbered);
-            QSqlQuery& largest = read[read.size() - 2];
+            QSqlQuery& largest = read[read.size() - 4];
             patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-            if (!read.back().next())
+            QSqlQuery& taken = read[read.size() - 3];
+            if (!taken.next())
                 throw std::runtime_error("the invoice series has no row");
-            no = read.back().value(0).toInt();
+            no = taken.value(0).toInt();
+            catalogueHolds(read.back());
         }
         const QVariantList codeValue = keeping ? QVariantList{} : QVariantList{patient};
         const QVariantList noValue = keeping ? QVariantList{} : QVariantList{no};
@@ -782,17 +811,35 @@ private:
         held.push_back({maxSaleLine_, {}});
         for (db::Database::Statement& batchLock : pharma::StockRecords::batchLock(unit, batches))
             held.push_back(std::move(batchLock));
+        // The batches' facts (drug, name, batch, price, expiry, tax) read under their locks,
+        // as the suite reads every fact of a line it stores.
+        QStringList marks;
+        QVariantList codes;
+        for (const qint32 stockCode : batches) {
+            marks << QStringLiteral("?");
+            codes << stockCode;
+        }
+        held.push_back({batchFacts_.arg(marks.join(QStringLiteral(", "))), codes});
         std::vector<QSqlQuery> taken = db_.execTogether(held);
         int code = (taken[largest].next() ? taken[largest].value(0).toInt() : 0) + 1;
+        int facts = 0;
+        for (QSqlQuery& fact = taken.back(); fact.next();)
+            facts += fact.value(0).toInt() > 0 ? 1 : 0;
+        if (facts != int(batches.size()))
+            throw std::runtime_error("a pharmacy batch is gone");
         // The bill, its lines, each batch read and lowered and the holds dropped in one batch,
         // as the suite sends them.
         const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+        // The bill takes a new serial first and the serials before it are dropped, as the
+        // suite's bill does.
         std::vector<db::Database::Statement> batch{
+            {pharma::newSerialStatement(), {}},
             {pharma::newSaleStatement(),
              {1, year(), billNo, text(s.patientType), s.patientCode, text(s.patientName), text(s.ipNo),
               text(s.doctorName), text(s.address), s.totalAmt.toVariant(), s.netAmt.toVariant(), s.dueAmt.toVariant(),
               s.disPrcnt.toVariant(), text(s.disType), s.discountAmount.toVariant(), text(s.salesType),
-              s.amountReceived.toVariant(), s.patientTypeCode, user(), 0}}};
+              s.amountReceived.toVariant(), s.patientTypeCode, user(), 0}},
+            {pharma::oldSerialsStatement(), {}}};
         std::vector<QVariantList> lines;
         for (const pharma::SaleLine& l : s.lines)
             lines.push_back({1, year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
@@ -957,6 +1004,12 @@ private:
     const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
     const QString takeInvoiceNoSql_ = bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo");
+    static inline const QString seriesThere_ =
+        QStringLiteral("SELECT 1 FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = ?");
+    const QString catalogueHold_ = QStringLiteral("SELECT 1 FROM LAB_TestMaster WHERE TestCode IN (%1) ORDER BY TestCode")
+                                   + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
+    static inline const QString catalogueRead_ = QStringLiteral(
+        "SELECT TestCode, DeptNo, SampleNo, Rate1, Rate2, TestName FROM LAB_TestMaster WHERE TestCode IN (%1)");
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     static inline const QString InsertResult = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
@@ -1079,6 +1132,10 @@ private:
         QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
     const QString renew_ = QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
     const QString maxSale_ = bench::largestNumberSql(db_, "Phtr_Sales", "SalesCode", true);
+    static inline const QString batchFacts_ = QStringLiteral(
+        "SELECT s.StockCode, s.Itemcode, i.Itemname, s.Batch, s.MRP, s.Expirydate, t.TaxPercentage FROM Phtr_Stock s "
+        "LEFT JOIN Phma_Item i ON i.Itemcode = s.Itemcode LEFT JOIN Phma_Tax t ON t.Taxcode = i.Taxcode "
+        "WHERE s.StockCode IN (%1)");
     const QString saleVoucher_ =
         QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
     const QString maxSaleLine_ = bench::largestNumberSql(db_, "Phtr_SalesDtl", "SalesDtlCode", false);
