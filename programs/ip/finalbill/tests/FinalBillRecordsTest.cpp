@@ -621,6 +621,31 @@ TEST_F(FinalBillRecordsTest, ANewBillTakesTheRoundTripsOfTwoReadsAndItsWrites) {
     }
 }
 
+// Every document of a stay (a charge bill, a receipt, a pharmacy sale, a laboratory
+// invoice) meets the stay before it posts: its row shared, its live final bill looked for
+// and, for a new document, its ledger read. They travel in one round trip; they used to
+// take one each (two to test the stay, three to post to it).
+TEST_F(FinalBillRecordsTest, ADocumentOfTheStayMeetsItInOneRoundTrip) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (::tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    namespace Stays = accounts::StayAccounts;
+    qint64 posting = 0, testing = 0;
+    for (int run = 0; run < 2; ++run) {  // the first prepares the statements
+        db::Transaction save(db());
+        db().exec(QStringLiteral("SELECT 1"));  // the save's start, not counted
+        qint64 before = db().roundTrips();
+        EXPECT_EQ(Stays::postableStay(ipNo).ledgerCode, ledger);
+        posting = db().roundTrips() - before;
+        before = db().roundTrips();
+        Stays::refuseClosedStay(ipNo);
+        testing = db().roundTrips() - before;
+        save.rollback();
+    }
+    EXPECT_EQ(posting, 1) << "the stay's share, its final bill and its ledger";
+    EXPECT_EQ(testing, 1) << "the stay's share and its final bill";
+}
+
 // The statements after the number go to the server together; one of them failing (a line
 // the database refuses) still leaves nothing of the bill, and its number unused.
 TEST_F(FinalBillRecordsTest, AStatementOfTheBatchFailingLeavesNothing) {
