@@ -1,15 +1,17 @@
 // The doctor master's list follows the search box keystroke by keystroke: each change of
 // the text reads the doctors whose name begins with it and refills the list. Over 3,000
 // doctors, the time from a change of the text until the list is filled, beside the bare
-// engine running the same indexed select and reading its rows, each the best of the runs
-// (medians beside). Ratio = bare / form; the form must keep at least half the engine's
-// pace (ratio >= 0.5) on each engine.
+// engine running the same indexed select and Qt alone filling a list of the same kind
+// with its rows (a window must show what it reads: reading the rows alone is less than
+// the form must do), each the best of the runs (medians beside). Ratio = bare / form;
+// the form must keep at least half that pace (ratio >= 0.5) on each engine.
 //
 //   tervian-bench-doctor-list [--doctors N] [--repeat R]
 
 #include "shared/masters/ClinicalMasters.h"
 #include "shared/masters/frmdoctor.h"
 
+#include "bench/BareList.h"
 #include "bench/BenchSupport.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Application.h"
@@ -91,6 +93,13 @@ int run(const tervian::testing::FreshDatabase& fresh, int doctors, int repeat) {
     std::vector<std::vector<double>> bareMs(size_t(keystrokes.size()));
     std::vector<int> listed(size_t(keystrokes.size()));
     const QString bareSql = QStringLiteral("SELECT Doctorcode, Doctorname FROM Gen_Doctor WHERE %1 ORDER BY Doctorcode");
+    // The bare side's list, beside the form's and of its size.
+    QTreeWidget bareList;
+    bareList.setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name")});
+    bareList.setRootIsDecorated(false);
+    bareList.setUniformRowHeights(true);
+    bareList.resize(list->size());
+    bareList.show();
     for (int r = 0; r < repeat; ++r) {
         for (qsizetype k = 0; k < keystrokes.size(); ++k) {
             search->setText(QStringLiteral("#"));  // a text no doctor has, untimed
@@ -103,15 +112,16 @@ int run(const tervian::testing::FreshDatabase& fresh, int doctors, int repeat) {
             QApplication::processEvents();
             listed[size_t(k)] = list->topLevelItemCount();
 
-            // The bare engine: the same select, every row read.
+            // The bare engine: the same select, every row listed by Qt alone in a list of
+            // the form's kind, emptied before as the form's is.
             const db::Condition match = db.dialect().startsWith(QStringLiteral("Doctorname"), keystrokes[k]);
+            bareList.clear();
             QElapsedTimer bare;
             bare.start();
             QSqlQuery rows = db.exec(bareSql.arg(match.sql), match.values);
-            int read = 0;
-            while (rows.next())
-                read += rows.value(0).toInt() > 0 && !rows.value(1).toString().isEmpty() ? 1 : 0;
+            const int read = bench::fillTreeWidget(bareList, rows);
             bareMs[size_t(k)].push_back(bare.nsecsElapsed() / 1e6);
+            QApplication::processEvents();
             if (read != listed[size_t(k)]) {
                 std::printf("the list shows %d doctors for \"%s\", the engine %d\n", listed[size_t(k)],
                             qPrintable(keystrokes[k]), read);

@@ -1,9 +1,10 @@
 // An in-patient's final bill: a 60-day stay of 100 documents over four bed periods
 // gathered as the final bill window gathers it, then saved with its lines and journal
-// in one transaction, as its Save does: the stay's row taken for update, the tests for a
-// live bill and the stay's ledger, the bills' lock and number, the patient's out-patient
-// dues, the bill with voucher 0 and its lines, then last the journal (the voucher table's lock, its number,
-// header and lines in one statement) and its number in the bill. Printed beside the
+// in one transaction, as its Save does: the stay's row taken for update with every read
+// of the stay (the test for a live bill, its ledger, patient and bed held, its documents
+// gathered again), the bills' lock and number with the patient's out-patient dues, then
+// last the bill with voucher 0, its lines and the journal (the voucher table's lock, its
+// number, header and lines) and its number in the bill. Printed beside the
 // bare engine reading the same rows and writing the same rows on the engine's own
 // prepared statements, in the suite's round trips (compared on PostgreSQL), in the same
 // run; the ratio must stay at 0.5 or more. Each side makes its bill
@@ -111,10 +112,10 @@ Money bareBedDays(const QDateTime& from, const QDateTime& to) {
 
 // The same rows read and written straight against the engine, on its own prepared
 // statements, in the suite's round trips: the stay's reads; then in the save the stay's
-// row taken, the test for a live bill, the stay's ledger, the bills' lock with the number,
-// the patient's out-patient bills shared, the dues' read with the bill and its lines, the
-// voucher table's lock with the journal's number and the hold of the bill's row, and the
-// journal, its lines and its number in the bill with the commit.
+// row taken with every read and hold of the stay, the bills' lock with the number, the
+// patient's out-patient bills shared and their dues, and the bill, its lines, the journal
+// and its number in the bill with the commit (on SQLite the voucher table's lock with
+// the journal's number and the hold of the bill's row before).
 double bareRate(db::Database& db, int bills) {
     const bool postgres = db.engine() == db::Engine::Postgres;
     bench::BareStatement stay(db, "SELECT AdmissionStatus, DOD FROM IP_Admission WHERE IPNo = ? "
@@ -144,22 +145,15 @@ double bareRate(db::Database& db, int bills) {
         "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
         "ORDER BY InvoiceDate, Yearcode, InvoiceNo");
     // What the stay's invoices without a voucher leave owed, which the journal carries.
-    bench::BareStatement unposted(db,
+    const QString unpostedSql = QStringLiteral(
         "SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
         "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND COALESCE(Vchno, 0) = 0");
-    bench::BareStatement takeStay = bench::bareStayLock(db, true);
-    bench::BareStatement live(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
-    bench::BareStatement ledger(db, "SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
     const QString share = postgres ? QStringLiteral(" FOR SHARE") : QString();
-    bench::BareStatement shareLedger(db, QStringLiteral("SELECT 1 FROM Acc_Ledger WHERE Ledgercode = ?") + share);
-    bench::BareStatement admitted(db, "SELECT PatientCode, DOA, COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
-                                      "ORDER BY Yearcode, Admission_No");
-    bench::BareStatement bedNow(db, "SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 "
-                                    "ORDER BY Tr_FromDate DESC, Entryno DESC");
-    bench::BareStatement sharePatient(db, QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?") + share);
-    bench::BareStatement shareBed(db, QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = ?") + share);
-    bench::BareStatement shareOPBills(db, QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?")
-                                              + (postgres ? QStringLiteral(" FOR SHARE") : QString()));
+    const QString stayTaking = QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?")
+                               + (postgres ? QStringLiteral(" FOR UPDATE") : QString());
+    const QString bedInUse = QStringLiteral("SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 "
+                                            "ORDER BY Tr_FromDate DESC, Entryno DESC");
+    const QString shareOPBills = QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?") + share;
     bench::BareVoucher voucher(db, false);
     const QString billKey = QStringLiteral(" WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     const QString largestBill = bench::largestNumberSql(db, "IP_FinalBill", "Billno", true);
@@ -232,37 +226,65 @@ double bareRate(db::Database& db, int bills) {
         }
 
         db::Transaction unit(db);
-        bench::gaveRow(takeStay, {Stay});
-        if (bench::gaveRow(live, {Stay}))
+        // The stay's row taken and, in the same round trip, every read of it: the test for a
+        // live bill, the stay's patient and ledger, its bed in use, the ledger's, patient's
+        // and bed's rows held to the commit, the laboratory's unposted balance and the stay
+        // gathered again, as the save reads them.
+        std::vector<db::Database::Statement> reads{
+            {stayTaking, {Stay}},
+            {QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"), {Stay}},
+            {QStringLiteral("SELECT PatientCode, DOA, COALESCE(IsCompany, 0), Ledgercode FROM IP_Admission "
+                            "WHERE IPNo = ? ORDER BY Yearcode, Admission_No"),
+             {Stay}},
+            {bedInUse, {Stay}},
+            {QStringLiteral("SELECT 1 FROM Acc_Ledger WHERE Ledgercode = (SELECT Ledgercode FROM IP_Admission WHERE "
+                            "IPNo = ? ORDER BY Yearcode, Admission_No LIMIT 1)")
+                 + share,
+             {Stay}},
+            {QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = (SELECT PatientCode FROM IP_Admission "
+                            "WHERE IPNo = ? ORDER BY Yearcode, Admission_No LIMIT 1)")
+                 + share,
+             {Stay}},
+            {QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = COALESCE((") + bedInUse
+                 + QStringLiteral(" LIMIT 1), ?)") + share,
+             {Stay, 4}},
+            {unpostedSql, {Stay}}};
+        for (const db::Database::Statement& read : gatheringReads(Stay, true))
+            reads.push_back(read);
+        std::vector<QSqlQuery> read = db.execTogether(reads);
+        if (read[1].next())
             throw std::runtime_error("the stay is billed already");
-        // The stay's ledger, patient and bed held to the commit, as the save holds them.
-        QSqlQuery& ledgerRow = ledger.run({Stay});
-        const int ledgerCode = ledgerRow.next() ? ledgerRow.value(0).toInt() : 0;
-        ledgerRow.finish();
-        if (!bench::gaveRow(shareLedger, {ledgerCode}))
-            throw std::runtime_error("the stay's ledger is gone");
-        QSqlQuery& admission = admitted.run({Stay});
-        const int patient = admission.next() ? admission.value(0).toInt() : 0;
-        admission.finish();
-        QSqlQuery& bedRow = bedNow.run({Stay});
-        const int bed = bedRow.next() ? bedRow.value(0).toInt() : 0;
-        bedRow.finish();
-        if (!bench::gaveRow(sharePatient, {patient}) || !bench::gaveRow(shareBed, {bed}))
-            throw std::runtime_error("the stay's patient or bed is gone");
-        // Gathered again under the stay's row, as the save stores its own gathering.
-        if (gather().size() != lines.size())
+        const int ledgerCode = read[2].next() ? read[2].value(3).toInt() : 0;
+        const int bed = read[3].next() ? read[3].value(0).toInt() : 0;
+        if (ledgerCode <= 0 || !read[4].next() || !read[5].next() || (bed > 0 && !read[6].next()))
+            throw std::runtime_error("the stay's ledger, patient or bed is gone");
+        while (read[7].next())
+            journal += Money::fromVariant(read[7].value(0)) - Money::fromVariant(read[7].value(1))
+                       - Money::fromVariant(read[7].value(2));
+        // Gathered again under the stay's row: every row read as the first gathering read it.
+        std::size_t again = 0;
+        for (std::size_t r = 8; r < read.size(); ++r)
+            while (read[r].next())
+                again += r == 9 ? 6 : 1;  // a bed period's heading and its five charges
+        if (again != lines.size() + 1)  // the stay's status row
             throw std::runtime_error("the stay's lines changed");
-        QSqlQuery& owed = unposted.run({Stay});
-        while (owed.next())
-            journal += Money::fromVariant(owed.value(0)) - Money::fromVariant(owed.value(1))
-                       - Money::fromVariant(owed.value(2));
-        owed.finish();
-        const int billNo = bench::lockedNext(db, lockBill, largestBill, {1, 1});
-        bench::gaveRow(shareOPBills, {1});
+        // The bills' lock with the number, the patient's out-patient bills shared and their
+        // dues, in one round trip, as Get_MaxNo sends them with the save's reads.
+        std::vector<db::Database::Statement> numbering;
+        if (!lockBill.isEmpty())
+            numbering.push_back({lockBill, {}});
+        numbering.push_back({largestBill, {1, 1}});
+        numbering.push_back({shareOPBills, {1}});
+        numbering.push_back({QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM OP_Billing "
+                                            "WHERE PatientCode = ? AND Activeflag = 1"),
+                             {1}});
+        std::vector<QSqlQuery> numbered = db.execTogether(numbering);
+        QSqlQuery& largest = numbered[numbered.size() - 3];
+        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        QSqlQuery& dues = numbered.back();
+        if (dues.next() && Money::fromVariant(dues.value(0)) > Money::fromVariant(dues.value(1)))
+            throw std::runtime_error("the patient owes on out-patient bills");
         std::vector<db::Database::Statement> batch{
-            {QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM OP_Billing WHERE "
-                            "PatientCode = ? AND Activeflag = 1"),
-             {1}},
             {QStringLiteral("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Bedcode, "
                             "IPno, DOA, AdmissionStatus, BillAmount, ReceivedAmt, Remarks, Activeflag, Shift, "
                             "Shiftdate, Vchno1, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 1, "
@@ -279,13 +301,11 @@ double bareRate(db::Database& db, int bills) {
                                              "Sno, Transdate, Chargescode, Description, LineAmountDue, LineAmountRec, "
                                              "LineKind) VALUES "),
                               QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
-        QSqlQuery dues = std::move(db.execTogether(batch).front());
-        if (dues.next() && Money::fromVariant(dues.value(0)) > Money::fromVariant(dues.value(1)))
-            throw std::runtime_error("the patient owes on out-patient bills");
-        // As Post_DocumentVoucher sends it (BareVoucher::postTogether): on PostgreSQL the
-        // lock, the number, the voucher and the number stored in the bill with the commit;
-        // elsewhere the lock with the number and the hold of the bill's row first.
-        voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total - received, QString()),
+        // As Post_DocumentVoucher sends it (BareVoucher::postTogether), the bill's row and
+        // lines ahead of it: on PostgreSQL the lock, the number, the voucher and the number
+        // stored in the bill with the commit; elsewhere the lock with the number and the
+        // hold of the bill's row first.
+        voucher.postTogether(std::move(batch), 1, 1, QStringLiteral("Journal"), finalBillNarration(billNo, total - received, QString()),
                              journal,
                              {runtime::VoucherLine::debitTo(ledgerCode, journal),
                               runtime::VoucherLine::creditTo(14, journal)},

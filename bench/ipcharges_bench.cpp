@@ -124,8 +124,8 @@ double recordsBillRate(int bills) {
 }
 
 // The same rows written straight against the engine in the round trips the save sends
-// them: the bills' lock with their largest number, the stay's row shared, its final bill
-// looked for, its ledger, the bill, its lines in one statement, then the voucher as
+// them: the stay's row shared, its final bill looked for and its ledger in one, the
+// bills' lock with their largest number, the bill, its lines in one statement, then the voucher as
 // Post_DocumentVoucher sends it with the commit. Each statement is the connection's own
 // prepared statement (bench::BareStatement).
 double bareBillRate(db::Database& db, int bills) {
@@ -133,16 +133,15 @@ double bareBillRate(db::Database& db, int bills) {
     QString stayLock = QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?");
     if (db.engine() == db::Engine::Postgres)
         stayLock += QStringLiteral(" FOR SHARE");
-    bench::BareStatement shareStay(db, stayLock);
     const bool postgres = db.engine() == db::Engine::Postgres;
-    bench::BareStatement ledger(db, "SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? "
-                                    "ORDER BY Yearcode, Admission_No");
+    const QString ledgerSql = QStringLiteral("SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? "
+                                             "ORDER BY Yearcode, Admission_No");
     bench::BareStatement insured(db, "SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
                                      "ORDER BY Yearcode, Admission_No");
     bench::BareStatement doctorThere(db, "SELECT 1 FROM Gen_Doctor WHERE Doctorcode = ?");
     bench::BareStatement services(db, "SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange "
                                       "FROM Gen_Charges WHERE ChargesCode IN (?,?) ORDER BY ChargesCode");
-    bench::BareStatement finalBill(db, "SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
+    const QString finalBillSql = QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     bench::BareVoucher voucher(db, false);
     bench::BareStatement insertBill(
         db, "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
@@ -164,14 +163,12 @@ double bareBillRate(db::Database& db, int bills) {
         // The stay shared, its final bill looked for, its ledger and patient; the doctor
         // and the services held (their tables shared, as every save naming them shares
         // them); whether the stay is insured; then the bills' lock with their largest number.
-        shareStay.run({b.ipNo}).finish();
-        QSqlQuery& made = finalBill.run({b.ipNo});
-        if (made.next())
+        // The first three in one round trip, as the suite meets the stay.
+        std::vector<QSqlQuery> met =
+            db.execTogether({{stayLock, {b.ipNo}}, {finalBillSql, {b.ipNo}}, {ledgerSql, {b.ipNo}}});
+        if (met[1].next())
             throw std::runtime_error("the stay's final bill is made");
-        made.finish();
-        QSqlQuery& stay = ledger.run({b.ipNo});
-        const int ledgerCode = stay.next() ? stay.value(0).toInt() : 0;
-        stay.finish();
+        const int ledgerCode = met[2].next() ? met[2].value(0).toInt() : 0;
         if (postgres)
             db.shareWithNext(QStringLiteral("Gen_Doctor"));
         if (!bench::gaveRow(doctorThere, {b.doctorCode}))

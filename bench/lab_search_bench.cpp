@@ -3,8 +3,9 @@
 // refill of the pending result list after a letter in its name box, and of the test
 // picker after a letter in its search box (2,000 tests, 300 profiles, five tests on the
 // invoice). Each is timed from the key to the filled list and printed beside the bare
-// engine running the dialog's own statement and reading every value; the ratio is the
-// bare engine's time over the dialog's and must be at least 0.5.
+// engine running the dialog's own statement and Qt alone showing every value in a list
+// (a dialog must show what it reads: reading the values alone is less than it must do);
+// the ratio is the bare side's time over the dialog's and must be at least 0.5.
 //
 //   tervian-bench-lab-search [--invoices N] [--repeat R]
 
@@ -12,6 +13,7 @@
 #include "programs/lab/search/LabPicks.h"
 #include "programs/lab/search/frmTestList.h"
 
+#include "bench/BareList.h"
 #include "bench/BenchSupport.h"
 #include "runtime/Application.h"
 #include "runtime/LoginContext.h"
@@ -88,25 +90,16 @@ void generate(const db::Database& db, int invoices) {
     db.exec(QStringLiteral("ANALYZE"));
 }
 
-// The statement by the bare engine, every value read: on SQLite prepared on the driver's
-// handle and read forward only; on PostgreSQL the connection's own prepared statement, its
-// values bound beside it (the Qt driver would write them into the text of an EXECUTE).
-double bare(db::Database& db, const db::Condition& statement, int* rows) {
+// The statement by the bare engine, every value shown by Qt alone (BareTextRows): on
+// SQLite prepared on the driver's handle and read forward only; on PostgreSQL the
+// connection's own prepared statement, its values bound beside it (the Qt driver would
+// write them into the text of an EXECUTE).
+double bare(db::Database& db, const db::Condition& statement, bench::BareTextRows& shown, int* rows) {
     QElapsedTimer timer;
     timer.start();
-    const auto readAll = [&](QSqlQuery& query) {
-        int count = 0;
-        const int columns = query.record().count();
-        while (query.next()) {
-            for (int c = 0; c < columns; ++c)
-                (void)query.value(c).toString();
-            ++count;
-        }
-        *rows = count;
-    };
     if (db.engine() == db::Engine::Postgres) {
         bench::BareStatement query(db, statement.sql);
-        readAll(query.run(statement.values));
+        *rows = shown.fill(query.run(statement.values));
     } else {
         QSqlQuery query(db.handle());
         query.setForwardOnly(true);
@@ -114,7 +107,7 @@ double bare(db::Database& db, const db::Condition& statement, int* rows) {
         for (const QVariant& v : statement.values)
             query.addBindValue(v);
         query.exec();
-        readAll(query);
+        *rows = shown.fill(query);
     }
     return timer.nsecsElapsed() / 1e6;
 }
@@ -135,6 +128,14 @@ Figure measure(const char* what, const char* name, QWidget& dialog, QLineEdit& b
                QChar last, int repeat, Statement statement) {
     std::vector<double> dialogMs, bareMs;
     Figure figure{what, name};
+    // The bare side's list, beside the dialog's and of its size.
+    bench::BareTextRows shown(list.model()->columnCount());
+    QTreeView bareList;
+    bareList.setRootIsDecorated(false);
+    bareList.setUniformRowHeights(true);
+    bareList.setModel(&shown);
+    bareList.resize(list.size());
+    bareList.show();
     for (int r = 0; r < repeat; ++r) {
         box.setFocus();
         box.setText(prefix);
@@ -145,7 +146,8 @@ Figure measure(const char* what, const char* name, QWidget& dialog, QLineEdit& b
         dialogMs.push_back(timer.nsecsElapsed() / 1e6);
         figure.rows = list.model()->rowCount();
         int rows = 0;
-        bareMs.push_back(bare(runtime::dbConn(), statement(), &rows));
+        bareMs.push_back(bare(runtime::dbConn(), statement(), shown, &rows));
+        QApplication::processEvents();
         figure.sameRows = figure.sameRows && rows == figure.rows;
         if (rows != figure.rows)
             std::printf("%s: the bare engine read %d rows, the list holds %d\n", what, rows, figure.rows);

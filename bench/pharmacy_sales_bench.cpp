@@ -172,16 +172,37 @@ struct BareSale {
         held.push_back({maxLine, {}});
         for (db::Database::Statement& lock : StockRecords::batchLock(unit, batches))
             held.push_back(std::move(lock));
+        // The batches' facts read under their locks, as the suite reads every fact of a
+        // line it stores.
+        QStringList marks;
+        QVariantList codes;
+        for (const qint32 stockCode : batches) {
+            marks << QStringLiteral("?");
+            codes << stockCode;
+        }
+        held.push_back({QStringLiteral("SELECT s.StockCode, s.Itemcode, i.Itemname, s.Batch, s.MRP, s.Expirydate, "
+                                       "t.TaxPercentage FROM Phtr_Stock s LEFT JOIN Phma_Item i ON i.Itemcode = "
+                                       "s.Itemcode LEFT JOIN Phma_Tax t ON t.Taxcode = i.Taxcode WHERE s.StockCode IN (%1)")
+                            .arg(marks.join(QStringLiteral(", "))),
+                        codes});
         std::vector<QSqlQuery> taken = db.execTogether(held);
         int code = taken[largest].next() ? taken[largest].value(0).toInt() + 1 : 1;
+        int facts = 0;
+        for (QSqlQuery& fact = taken.back(); fact.next();)
+            facts += fact.value(0).toInt() > 0 ? 1 : 0;
+        if (facts != int(batches.size()))
+            throw std::runtime_error("a batch is gone");
         // The bill, its lines, each batch read and lowered, the holds dropped: one batch.
         const QVariant amount = total.toVariant();
         const QVariant zero = Money().toVariant();
+        // The bill's serial first, the serials before it dropped after, as the suite's bill.
         std::vector<db::Database::Statement> batch{
+            {newSerialStatement(), {}},
             {newSaleStatement(),
              {1, 1, number, QStringLiteral(""), 0, QStringLiteral("WALK IN"), QStringLiteral(""), QStringLiteral(""),
               QStringLiteral(""), amount, amount, zero, zero, QStringLiteral(""), zero, QStringLiteral(""), amount, 3,
-              1, 0}}};
+              1, 0}},
+            {oldSerialsStatement(), {}}};
         const Money mrp = Money::fromPaise(1000);
         const Money vat = Money::fromPaise(1250);
         std::vector<QVariantList> lines;

@@ -1,7 +1,7 @@
 // The rights question every menu item and button asks: Get_UserRights over the rights of
 // 100 users on 300 forms (some forms kept under two modules), every user asking for every
-// form, printed beside the bare engine running the plain select of the right's column with
-// a statement prepared once. The figure is bare time / our time; it must stay at 0.5 or
+// form, printed beside the bare engine running the select of the right's column that picks
+// the running module's row, with a statement prepared once. The figure is bare time / our time; it must stay at 0.5 or
 // above (at most twice the bare engine). Runs on SQLite, and on PostgreSQL when
 // TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 //
@@ -64,7 +64,12 @@ Figures measure(db::Database& db, int users, int forms, int repeat) {
     ctx.ModuleCode = 3;
     QSqlQuery query(db.handle());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT DataAccess FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?)"));
+    // The suite's question: a form kept under several modules has a row a module, and the
+    // running program's row decides (else the lowest form code's), so the bare select picks
+    // that row as well.
+    query.prepare(QStringLiteral("SELECT DataAccess FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?) "
+                                 "ORDER BY CASE WHEN ModuleCode = ? THEN 0 ELSE 1 END, COALESCE(FormCode, 2147483647)")
+                  + db.dialect().limit(1));
     for (int r = 0; r < repeat; ++r) {
         double oursNs = 0;
         double bareNs = 0;
@@ -82,6 +87,7 @@ Figures measure(db::Database& db, int users, int forms, int repeat) {
             for (int f = 1; f <= forms; ++f) {
                 query.bindValue(0, u);
                 query.bindValue(1, formName(f));
+                query.bindValue(2, ctx.ModuleCode);
                 query.exec();
                 bareGranted += query.next() && query.value(0).toInt() == 1 ? 1 : 0;
                 query.finish();

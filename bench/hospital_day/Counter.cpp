@@ -23,6 +23,7 @@
 #include "runtime/IniFile.h"
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
+#include "runtime/MasterRows.h"
 #include "runtime/Numbering.h"
 #include "runtime/StartUp.h"
 #include "shared/registration/PatientRecords.h"
@@ -407,7 +408,33 @@ public:
         int patient = 0;
         int no = 0;
         std::optional<db::Database::Answer> keptNo;
+        // The catalogue's rows of the lines taken (shared) and read, as the suite reads the
+        // tests' departments, samples and rates it stores: on PostgreSQL with whether the
+        // series has its row this year, in a round trip before the commit's; elsewhere with
+        // the numbers.
+        QVariantList tests;
+        QStringList marks;
+        for (const lab::InvoiceLine& l : inv.lines) {
+            tests << l.Testcode;
+            marks << QStringLiteral("?");
+        }
+        const std::vector<db::Database::Statement> catalogue{
+            {catalogueHold_.arg(marks.join(QStringLiteral(", "))), tests},
+            {catalogueRead_.arg(marks.join(QStringLiteral(", "))), tests}};
+        const auto catalogueHolds = [&](QSqlQuery& rows) {
+            int found = 0;
+            while (rows.next())
+                found += rows.value(0).toInt() > 0 ? 1 : 0;
+            if (found != int(inv.lines.size()))
+                throw std::runtime_error("a test of the catalogue is gone");
+        };
         if (keeping) {
+            std::vector<db::Database::Statement> facts{{seriesThere_, {year(), 101}}};
+            facts.insert(facts.end(), catalogue.begin(), catalogue.end());
+            std::vector<QSqlQuery> read = db_.execTogether(facts);
+            if (!read.front().next())
+                throw std::runtime_error("the invoice series has no row");
+            catalogueHolds(read.back());
             db_.sendWithNext({{locks_[QStringLiteral("Gen_Patient")], {}},
                               runtime::keepingNext({maxPatient_, {}}, QStringLiteral("tervian.labpatientcode"))});
             keptNo = db_.sendWithNextAnswering(
@@ -418,12 +445,15 @@ public:
                 numbered.push_back({sql, {}});
             numbered.push_back({maxPatient_, {}});
             numbered.push_back({takeInvoiceNoSql_, takeValues});
+            numbered.insert(numbered.end(), catalogue.begin(), catalogue.end());
             std::vector<QSqlQuery> read = db_.execTogether(numbered);
-            QSqlQuery& largest = read[read.size() - 2];
+            QSqlQuery& largest = read[read.size() - 4];
             patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-            if (!read.back().next())
+            QSqlQuery& taken = read[read.size() - 3];
+            if (!taken.next())
                 throw std::runtime_error("the invoice series has no row");
-            no = read.back().value(0).toInt();
+            no = taken.value(0).toInt();
+            catalogueHolds(read.back());
         }
         const QVariantList codeValue = keeping ? QVariantList{} : QVariantList{patient};
         const QVariantList noValue = keeping ? QVariantList{} : QVariantList{no};
@@ -528,8 +558,7 @@ public:
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
         // The stay met before the series, as the records meet it.
-        openStay(b.ipNo);
-        const int ledger = value(stayLedger_, {b.ipNo});
+        const int ledger = postableStay(b.ipNo);
         const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
         Money total;
         for (const ip::IPChargeLine& l : b.lines)
@@ -548,8 +577,7 @@ public:
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
-        openStay(stay.ipNo);
-        const int ledger = value(stayLedger_, {stay.ipNo});
+        const int ledger = postableStay(stay.ipNo);
         const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
         run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(), 0,
                              user(), today()});
@@ -561,23 +589,61 @@ public:
     BillState finalBill(const Stay& stay) override {
         const ip::FinalBill bill = finalBillOf(stay);
         db::Transaction unit(db_);
-        run(takeStay_, {stay.ipNo});  // the stay's row for update, before the bills' numbering
-        takeStay_.finish();
-        // What the suite reads of the held stay before the numbering.
-        if (value(liveFinalBill_, {stay.ipNo}) > 0)
+        // The stay's row for update with, in its round trip, every read and hold of the
+        // stay the suite's save makes before the bills' numbering: the test for a live bill,
+        // the stay's patient, admission and ledger, its bed in use, the ledger's, patient's
+        // and bed's rows held to the commit, the laboratory's unposted balance and the stay
+        // gathered again.
+        std::vector<db::Database::Statement> reads{
+            {takeStaySql_, {stay.ipNo}},
+            {liveFinalBillSql_, {stay.ipNo}},
+            {stayFactsSql_, {stay.ipNo}},
+            {bedInUseSql_, {stay.ipNo}},
+            {holdStayLedgerSql_, {stay.ipNo}},
+            {holdStayPatientSql_, {stay.ipNo}},
+            {holdStayBedSql_, {stay.ipNo, bill.bedCode}},
+            {unpostedLabSql_, {stay.ipNo}}};
+        const size_t gathering = reads.size();
+        for (db::Database::Statement& read : ip::gatheringReads(stay.ipNo, true))
+            reads.push_back(std::move(read));
+        std::vector<QSqlQuery> read = db_.execTogether(reads);
+        if (read[1].next())
             throw db::SaveRefused(ip::FinalBillRefusals::AlreadyBilled);
-        const int ledger = value(stayLedger_, {stay.ipNo});
+        const int ledger = read[2].next() ? read[2].value(3).toInt() : 0;
         if (ledger <= 0)
             throw db::SaveRefused(accounts::StayAccounts::NoLedger);
+        const int bed = read[3].next() ? read[3].value(0).toInt() : bill.bedCode;
+        if (!read[4].next() || !read[5].next() || (bed > 0 && !read[6].next()))
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Acc_Ledger")));
+        Money unposted;
+        while (read[7].next())
+            unposted += Money::fromVariant(read[7].value(0)) - Money::fromVariant(read[7].value(1))
+                        - Money::fromVariant(read[7].value(2));
+        const std::vector<ip::FinalBillLine> again =
+            ip::gatheredLinesOf(read, gathering, true, ip::GatheringHost::FinalBill, bill.gathered->at);
+        if (again.size() != bill.lines.size() || ip::billTotals(again).balance != ip::billTotals(bill.lines).balance)
+            throw db::SaveRefused(ip::FinalBillRefusals::GatherAgain);
         const ip::BillTotals totals = ip::billTotals(bill.lines);
-        const Money journal = ip::journalAmount(bill.lines);
-        // The bills' lock with the read of their largest number, as Get_MaxNo sends them.
-        const int billNo = nextTogether({}, "IP_FinalBill", maxFinalBill_, {1, year()});
-        run(shareOPBills_, {bill.patientCode});
-        shareOPBills_.finish();
-        // The out-patient dues, the bill and its lines in one batch, as the suite sends them.
+        const Money journal = ip::journalAmount(bill.lines) + unposted;
+        // The bills' lock with the read of their largest number, then the patient's
+        // out-patient bills shared and their dues read, as Get_MaxNo sends them.
+        std::vector<db::Database::Statement> numbering;
+        if (const QString& sql = locks_[QStringLiteral("IP_FinalBill")]; !sql.isEmpty())
+            numbering.push_back({sql, {}});
+        numbering.push_back({maxFinalBill_, {1, year()}});
+        numbering.push_back({shareOPBillsSql_, {bill.patientCode}});
+        numbering.push_back({ip::opDuesStatement(), {bill.patientCode}});
+        std::vector<QSqlQuery> numbered = db_.execTogether(numbering);
+        QSqlQuery& largest = numbered[numbered.size() - 3];
+        const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
+        if (QSqlQuery& dues = numbered.back(); dues.next()) {
+            const Money owed = Money::fromVariant(dues.value(0)) - Money::fromVariant(dues.value(1))
+                               - Money::fromVariant(dues.value(2));
+            if (owed > Money())
+                throw ip::OPDuesRefused(owed);
+        }
+        // The bill and its lines go with the journal, as the suite sends them.
         std::vector<db::Database::Statement> batch{
-            {ip::opDuesStatement(), {bill.patientCode}},
             {ip::newFinalBillStatement(),
              {1, year(), billNo, bill.billDate, bill.patientCode, bill.bedCode, bill.ipNo, bill.admittedAt,
               totals.billed.toVariant(), totals.received.toVariant(), bill.remarks, 1, shiftDate(), 0, user(),
@@ -594,15 +660,9 @@ public:
                              std::min(l.kind, 0)});
         }
         ip::addFinalBillLines(batch, lines);
-        std::vector<QSqlQuery> done = db_.execTogether(batch);
-        if (done.front().next()) {
-            const Money owed = Money::fromVariant(done.front().value(0)) - Money::fromVariant(done.front().value(1))
-                               - Money::fromVariant(done.front().value(2));
-            if (owed > Money())
-                throw ip::OPDuesRefused(owed);
-        }
         const QString narration = ip::finalBillNarration(billNo, totals.billed - totals.received, bill.remarks);
-        documentVoucher({}, QStringLiteral("Journal"), narration, journal, {debitTo(ledger, journal), creditTo(14, journal)},
+        documentVoucher(std::move(batch), QStringLiteral("Journal"), narration, journal,
+                        {debitTo(ledger, journal), creditTo(14, journal)},
                         {finalBillVoucher_, {billNo, 1, year(), bill.ipNo}});
         unit.commit();
         BillState state;
@@ -751,17 +811,35 @@ private:
         held.push_back({maxSaleLine_, {}});
         for (db::Database::Statement& batchLock : pharma::StockRecords::batchLock(unit, batches))
             held.push_back(std::move(batchLock));
+        // The batches' facts (drug, name, batch, price, expiry, tax) read under their locks,
+        // as the suite reads every fact of a line it stores.
+        QStringList marks;
+        QVariantList codes;
+        for (const qint32 stockCode : batches) {
+            marks << QStringLiteral("?");
+            codes << stockCode;
+        }
+        held.push_back({batchFacts_.arg(marks.join(QStringLiteral(", "))), codes});
         std::vector<QSqlQuery> taken = db_.execTogether(held);
         int code = (taken[largest].next() ? taken[largest].value(0).toInt() : 0) + 1;
+        int facts = 0;
+        for (QSqlQuery& fact = taken.back(); fact.next();)
+            facts += fact.value(0).toInt() > 0 ? 1 : 0;
+        if (facts != int(batches.size()))
+            throw std::runtime_error("a pharmacy batch is gone");
         // The bill, its lines, each batch read and lowered and the holds dropped in one batch,
         // as the suite sends them.
         const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+        // The bill takes a new serial first and the serials before it are dropped, as the
+        // suite's bill does.
         std::vector<db::Database::Statement> batch{
+            {pharma::newSerialStatement(), {}},
             {pharma::newSaleStatement(),
              {1, year(), billNo, text(s.patientType), s.patientCode, text(s.patientName), text(s.ipNo),
               text(s.doctorName), text(s.address), s.totalAmt.toVariant(), s.netAmt.toVariant(), s.dueAmt.toVariant(),
               s.disPrcnt.toVariant(), text(s.disType), s.discountAmount.toVariant(), text(s.salesType),
-              s.amountReceived.toVariant(), s.patientTypeCode, user(), 0}}};
+              s.amountReceived.toVariant(), s.patientTypeCode, user(), 0}},
+            {pharma::oldSerialsStatement(), {}}};
         std::vector<QVariantList> lines;
         for (const pharma::SaleLine& l : s.lines)
             lines.push_back({1, year(), code++, billNo, l.itemCode, l.batch, l.qty, l.mrp.toVariant(),
@@ -859,12 +937,17 @@ private:
         vouchers_.postTogether(std::move(before), 1, year(), type, narration, amount, lines, shiftDate(),
                                       user(), std::move(into));
     }
-    // A stay's document: the stay's row shared, then the stay still open (no live final bill).
-    void openStay(const QString& ipNo) {
-        run(shareStay_, {ipNo});
-        shareStay_.finish();
-        if (exists(finalBill_, {ipNo}))
+    // A stay's document: the stay's row shared, the stay still open (no live final bill)
+    // and its ledger, in one round trip, as the suite meets the stay.
+    int postableStay(const QString& ipNo) {
+        std::vector<QSqlQuery> met = db_.execTogether(
+            {{shareStaySql_, {ipNo}}, {liveFinalBillSql_, {ipNo}}, {stayLedgerSql_, {ipNo}}});
+        if (met[1].next())
             throw db::SaveRefused(accounts::StayAccounts::FinalBillMade);
+        const int ledger = met[2].next() ? met[2].value(0).toInt() : 0;
+        if (ledger <= 0)
+            throw db::SaveRefused(accounts::StayAccounts::NoLedger);
+        return ledger;
     }
 
     db::Database& db_;
@@ -902,7 +985,11 @@ private:
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     bench::BareVoucher vouchers_{db_, false};
     bench::BareVoucher pharmaVouchers_{db_, true};
-    QSqlQuery shareStay_ = bench::preparedStayLock(db_, false);
+    const QString shareStaySql_ =
+        QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?")
+        + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
+    const QString stayLedgerSql_ =
+        QStringLiteral("SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
     QSqlQuery takeStay_ = bench::preparedStayLock(db_, true);
     const QString insertOPBill_ = QStringLiteral(
         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
@@ -917,6 +1004,12 @@ private:
     const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
     const QString takeInvoiceNoSql_ = bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo");
+    static inline const QString seriesThere_ =
+        QStringLiteral("SELECT 1 FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = ?");
+    const QString catalogueHold_ = QStringLiteral("SELECT 1 FROM LAB_TestMaster WHERE TestCode IN (%1) ORDER BY TestCode")
+                                   + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
+    static inline const QString catalogueRead_ = QStringLiteral(
+        "SELECT TestCode, DeptNo, SampleNo, Rate1, Rate2, TestName FROM LAB_TestMaster WHERE TestCode IN (%1)");
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     static inline const QString InsertResult = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
@@ -965,7 +1058,6 @@ private:
         "SELECT Billno FROM IP_Charges "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
-    QSqlQuery finalBill_ = prepare("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     QSqlQuery insertCharge_ = prepare(
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
@@ -978,14 +1070,33 @@ private:
         "Nooftimes, LineAmount, MinAmount) VALUES ",
         "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
     const QString maxFinalBill_ = bench::largestNumberSql(db_, "IP_FinalBill", "Billno", true);
-    QSqlQuery liveFinalBill_ = prepare("SELECT COUNT(*) FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
+    // A final bill's reads of its stay, as the suite's save sends them in one round trip
+    // (PostgreSQL takes and shares the rows; SQLite, one writer at a time, only reads them).
+    const QString shareClause_ = db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString();
+    const QString takeStaySql_ = QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?")
+                                 + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString());
+    const QString liveFinalBillSql_ = QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
+    const QString stayFactsSql_ = QStringLiteral(
+        "SELECT PatientCode, DOA, COALESCE(IsCompany, 0), Ledgercode FROM IP_Admission WHERE IPNo = ? "
+        "ORDER BY Yearcode, Admission_No");
+    const QString bedInUseSql_ = QStringLiteral(
+        "SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 ORDER BY Tr_FromDate DESC, Entryno DESC");
+    const QString holdStayLedgerSql_ =
+        QStringLiteral("SELECT 1 FROM Acc_Ledger WHERE Ledgercode = (SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? "
+                       "ORDER BY Yearcode, Admission_No LIMIT 1)")
+        + shareClause_;
+    const QString holdStayPatientSql_ =
+        QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = (SELECT PatientCode FROM IP_Admission WHERE "
+                       "IPNo = ? ORDER BY Yearcode, Admission_No LIMIT 1)")
+        + shareClause_;
+    const QString holdStayBedSql_ = QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = COALESCE((") + bedInUseSql_
+                                    + QStringLiteral(" LIMIT 1), ?)") + shareClause_;
+    const QString unpostedLabSql_ = QStringLiteral(
+        "SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
+        "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND COALESCE(Vchno, 0) = 0");
+    const QString shareOPBillsSql_ = QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?") + shareClause_;
     const QString finalBillVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
-    // The patient's out-patient bills shared, as the suite's dues check takes them
-    // (PostgreSQL; SQLite, one writer at a time, only reads them). Binds the patient.
-    QSqlQuery shareOPBills_ = prepare(db_.engine() == db::Engine::Postgres
-                                          ? "SELECT 1 FROM OP_Billing WHERE PatientCode = ? FOR SHARE"
-                                          : "SELECT 1 FROM OP_Billing WHERE PatientCode = ?");
     QSqlQuery billFigures_ = prepare(
         "SELECT BillAmount, ReceivedAmt, Vchno2, Yearcode FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = 1 AND "
         "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
@@ -1021,6 +1132,10 @@ private:
         QStringLiteral("INSERT INTO tmp_stock (System, StockCode, Itemcode, qty, Heldat) VALUES (?, ?, ?, ?, ?)");
     const QString renew_ = QStringLiteral("UPDATE tmp_stock SET Heldat = ? WHERE System = ? AND Heldat >= ?");
     const QString maxSale_ = bench::largestNumberSql(db_, "Phtr_Sales", "SalesCode", true);
+    static inline const QString batchFacts_ = QStringLiteral(
+        "SELECT s.StockCode, s.Itemcode, i.Itemname, s.Batch, s.MRP, s.Expirydate, t.TaxPercentage FROM Phtr_Stock s "
+        "LEFT JOIN Phma_Item i ON i.Itemcode = s.Itemcode LEFT JOIN Phma_Tax t ON t.Taxcode = i.Taxcode "
+        "WHERE s.StockCode IN (%1)");
     const QString saleVoucher_ =
         QStringLiteral("UPDATE Phtr_Sales SET Vchno = ? WHERE SalesCode = ? AND Yearcode = ? AND Companycode = ?");
     const QString maxSaleLine_ = bench::largestNumberSql(db_, "Phtr_SalesDtl", "SalesDtlCode", false);

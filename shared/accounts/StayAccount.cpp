@@ -80,50 +80,89 @@ StayParties ledgerAndPatientOf(const QString& ipNo) {
     return out;
 }
 
-StayParties postableStay(const QString& ipNo) {
-    refuseClosedStay(ipNo);
-    const StayParties stay = ledgerAndPatientOf(ipNo);
-    if (stay.ledgerCode <= 0)
-        throw db::SaveRefused(NoLedger);
-    return stay;
+std::vector<db::Database::Statement> postingReads(const db::Transaction& unit, const QString& ipNo) {
+    const QString ip = ipNo.trimmed();
+    return {unit.rowLock(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ip},
+                         db::Transaction::RowLock::Share),
+            liveFinalBillRead(ip),
+            {QStringLiteral("SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, "
+                            "Admission_No"),
+             {ip}}};
 }
 
-db::Money unpostedLabBalance(const QString& ipNo) {
+StayParties postableStayFrom(std::vector<QSqlQuery>& results, size_t first) {
+    if (results.at(first + 1).next())
+        throw db::SaveRefused(FinalBillMade);
+    StayParties out;
+    if (QSqlQuery& parties = results.at(first + 2); parties.next()) {
+        out.ledgerCode = parties.value(0).toInt();
+        out.patientCode = parties.value(1).toInt();
+    }
+    if (out.ledgerCode <= 0)
+        throw db::SaveRefused(NoLedger);
+    return out;
+}
+
+StayParties postableStay(const QString& ipNo) {
+    db::Transaction unit(dbConn());  // joins the caller's save
+    std::vector<QSqlQuery> read = dbConn().execTogether(postingReads(unit, ipNo));
+    unit.commit();
+    return postableStayFrom(read, 0);
+}
+
+db::Database::Statement unpostedLabRead(const QString& ipNo) {
     // The invoices the gathering shows (a due when made), each owing its net less all it
     // received, added up in paise.
-    QSqlQuery q = runtime::dbConn().exec(
-        QStringLiteral("SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
-                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND %1 > 0 AND "
-                       "COALESCE(Vchno, 0) = 0")
-            .arg(db::MoneySql::paise(QStringLiteral("DueAmount"))),
-        {ipNo});
+    return {QStringLiteral("SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM "
+                           "LABInvoice WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND %1 > 0 AND "
+                           "COALESCE(Vchno, 0) = 0")
+                .arg(db::MoneySql::paise(QStringLiteral("DueAmount"))),
+            {ipNo.trimmed()}};
+}
+
+db::Money unpostedLabBalanceOf(QSqlQuery& read) {
+    // Added up in paise.
     db::Money owed;
-    while (q.next())
-        owed += db::Money::fromVariant(q.value(0)) - db::Money::fromVariant(q.value(1))
-                - db::Money::fromVariant(q.value(2));
+    while (read.next())
+        owed += db::Money::fromVariant(read.value(0)) - db::Money::fromVariant(read.value(1))
+                - db::Money::fromVariant(read.value(2));
     return owed;
 }
 
-bool hasLiveFinalBill(const QString& ipNo) {
-    return runtime::Record_Exists(QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"),
-                                  {ipNo.trimmed()});
+db::Money unpostedLabBalance(const QString& ipNo) {
+    const db::Database::Statement read = unpostedLabRead(ipNo);
+    QSqlQuery q = runtime::dbConn().exec(read.sql, read.values);
+    return unpostedLabBalanceOf(q);
 }
 
-namespace {
+db::Database::Statement liveFinalBillRead(const QString& ipNo) {
+    return {QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1"), {ipNo.trimmed()}};
+}
 
-void lockStay(const QString& ipNo, db::Transaction::RowLock mode) {
+bool hasLiveFinalBill(const QString& ipNo) {
+    const db::Database::Statement read = liveFinalBillRead(ipNo);
+    return runtime::Record_Exists(read.sql, read.values);
+}
+
+void takeStayForFinalBill(const QString& ipNo) {
     db::Transaction unit(dbConn());  // joins the caller's save
-    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()}, mode);
+    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()},
+                  db::Transaction::RowLock::Update);
     unit.commit();
 }
 
-}  // namespace
-
-void takeStayForFinalBill(const QString& ipNo) { lockStay(ipNo, db::Transaction::RowLock::Update); }
+db::Database::Statement stayTakingForFinalBill(const db::Transaction& unit, const QString& ipNo) {
+    return unit.rowLock(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()},
+                        db::Transaction::RowLock::Update);
+}
 
 void refuseClosedStay(const QString& ipNo) {
-    lockStay(ipNo, db::Transaction::RowLock::Share);
-    if (hasLiveFinalBill(ipNo))
+    db::Transaction unit(dbConn());  // joins the caller's save
+    std::vector<db::Database::Statement> reads = postingReads(unit, ipNo);
+    reads.pop_back();  // the share and the test, not the ledger's read
+    std::vector<QSqlQuery> read = dbConn().execTogether(reads);
+    unit.commit();
+    if (read[1].next())
         throw db::SaveRefused(FinalBillMade);
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/SaveOutcome.h"
 
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
+
+namespace tervian::db {
+class Transaction;
+}
 
 namespace tervian::accounts {
 
@@ -80,20 +86,38 @@ StayParties ledgerAndPatientOf(const QString& ipNo);
 // ledger and patient. The series is then not held while the save waits for the stay's
 // row (an admission holds IP_Admission whole while it saves).
 StayParties postableStay(const QString& ipNo);
+// postableStay's reads, for a save that sends them in a round trip it makes anyway
+// (Database::execTogether, inside the save): the stay's row shared, the test for its live
+// final bill, its ledger and patient, in that order; and what their results, from
+// results[first] on, give, refused as postableStay refuses.
+std::vector<db::Database::Statement> postingReads(const db::Transaction& unit, const QString& ipNo);
+inline constexpr size_t PostingReadCount = 3;
+StayParties postableStayFrom(std::vector<QSqlQuery>& results, size_t first);
 // What the stay's laboratory invoices without a voucher leave owed, which the final
 // bill's journal carries (see the table above); 0.00 for a stay whose invoices all post.
 db::Money unpostedLabBalance(const QString& ipNo);
+// The same as a read for a save's batch (Database::execTogether), and the balance from
+// its result.
+db::Database::Statement unpostedLabRead(const QString& ipNo);
+db::Money unpostedLabBalanceOf(QSqlQuery& read);
 // True when the IP number has a final bill with Activeflag 1.
 bool hasLiveFinalBill(const QString& ipNo);
+// The same as a read for a save's batch: a row when there is one.
+db::Database::Statement liveFinalBillRead(const QString& ipNo);
 // Throws db::SaveRefused when documents of the stay may not be posted or changed. Inside
 // a save it first shares the stay's admission row until the save ends, so the stay's
 // final bill (takeStayForFinalBill) cannot be made between this check and the save's
-// commit, while counters posting on the same stay still pass side by side.
+// commit, while counters posting on the same stay still pass side by side. The share and
+// the test travel in one round trip (as postableStay's with its ledger's read).
 void refuseClosedStay(const QString& ipNo);
 // Takes the stay's admission row for the final bill's save or delete until it ends: it
 // waits for every save that shares the row and keeps new ones out. Taken before the final
 // bill's own table, as every save meets the stay before IP_FinalBill.
 void takeStayForFinalBill(const QString& ipNo);
+// The same lock as the first statement of a batch the final bill's save sends
+// (Database::execTogether): the reads after it in the batch see the stay as it stands
+// once every save sharing the row has ended.
+db::Database::Statement stayTakingForFinalBill(const db::Transaction& unit, const QString& ipNo);
 
 }  // namespace StayAccounts
 

@@ -64,21 +64,58 @@ Money bedDays(qint64 hours) {
     return Money::fromPaise(halves * 50);
 }
 
-std::vector<FinalBillLine> bedChargeLines(const QString& ipNo, const QDateTime& now) {
-    db::Database& db = dbConn();
-    QSqlQuery stay = db.exec(QStringLiteral("SELECT AdmissionStatus, DOD FROM IP_Admission WHERE IPNo = ? "
-                                            "ORDER BY Yearcode, Admission_No"),
-                             {ipNo.trimmed()});
+namespace {
+
+// The reads of a gathering, each binding the IP number: the stay's status and the bed
+// periods (the bed lines), then the receipts, service bills, pharmacy sales and
+// laboratory invoices (the transaction lines).
+const QString StayStatusSql = QStringLiteral("SELECT AdmissionStatus, DOD FROM IP_Admission WHERE IPNo = ? "
+                                             "ORDER BY Yearcode, Admission_No");
+const QString PeriodsSql = QStringLiteral(
+    "SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, "
+    "b.Nursing_Charge, b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t "
+    "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
+    "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
+    "WHERE t.IPno = ? AND t.Activeflag = 1 ORDER BY t.Tr_FromDate, t.CompanyCode, t.Yearcode, "
+    "t.Entryno");
+const QString ReceiptsSql = QStringLiteral("SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? "
+                                           "AND Activeflag = 1 ORDER BY Receiptdate, Yearcode, ReceiptNo");
+const QString BillsSql = QStringLiteral(
+    "SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h "
+    "INNER JOIN IP_Chargesdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND "
+    "l.Billno = h.Billno WHERE h.IPno = ? AND h.Activeflag = 1 "
+    "GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno, h.Yearcode");
+// Returns count against the sale of their own number and year only.
+const QString SalesSql = QStringLiteral(
+    "SELECT s.Billdate, s.SalesCode, s.NetAmt, r.Returned, s.AmountReceived, s.DueReceived, "
+    "r.Refunded FROM Phtr_Sales s LEFT JOIN (SELECT Companycode, Salescode, SalesRefYearCode, "
+    "SUM(Returnvalue) AS Returned, SUM(Refundvalue) AS Refunded FROM Phtr_SalesReturnMaster "
+    "GROUP BY Companycode, Salescode, SalesRefYearCode) r ON r.Salescode = s.SalesCode AND "
+    "r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode "
+    "WHERE s.Patienttype = 'IP' AND s.IPno = ? AND s.Active = 1 "
+    "ORDER BY s.Billdate, s.Yearcode, s.SalesCode");
+// An invoice paid in full when it was made stays out; one with a due stays in, with
+// what was collected on it later.
+const QString InvoicesSql = QStringLiteral(
+    "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
+    "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND %1 > 0 "
+    "ORDER BY InvoiceDate, Yearcode, InvoiceNo").arg(db::MoneySql::paise(QStringLiteral("DueAmount")));
+
+constexpr size_t BedReads = 2;
+constexpr size_t TransactionReads = 4;
+
+std::vector<db::Database::Statement> bedReads(const QString& ip) { return {{StayStatusSql, {ip}}, {PeriodsSql, {ip}}}; }
+
+std::vector<db::Database::Statement> transactionReads(const QString& ip) {
+    return {{ReceiptsSql, {ip}}, {BillsSql, {ip}}, {SalesSql, {ip}}, {InvoicesSql, {ip}}};
+}
+
+// The bed lines from the results of bedReads, from `first` on.
+std::vector<FinalBillLine> bedLinesOf(std::vector<QSqlQuery>& results, size_t first, const QDateTime& now) {
+    QSqlQuery& stay = results.at(first);
+    QSqlQuery& rows = results.at(first + 1);
     const bool current = stay.next() && stay.value(0).toInt() == 1;
     const QVariant discharged = stay.isValid() ? stay.value(1) : QVariant();
-    QSqlQuery rows = db.exec(
-        QStringLiteral("SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, "
-                       "b.Nursing_Charge, b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t "
-                       "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
-                       "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
-                       "WHERE t.IPno = ? AND t.Activeflag = 1 ORDER BY t.Tr_FromDate, t.CompanyCode, t.Yearcode, "
-                       "t.Entryno"),
-        {ipNo.trimmed()});
     static const char* const labels[] = {"Bed Charges ", "Dr. Charge ", "Nursing Charge ", "Service_Charge ",
                                          "Amenities Charge "};
     std::vector<FinalBillLine> lines;
@@ -111,6 +148,16 @@ std::vector<FinalBillLine> bedChargeLines(const QString& ipNo, const QDateTime& 
     return lines;
 }
 
+// The transaction lines from the results of transactionReads, from `first` on.
+std::vector<FinalBillLine> transactionLinesOf(std::vector<QSqlQuery>& results, size_t first, GatheringHost host);
+
+}  // namespace
+
+std::vector<FinalBillLine> bedChargeLines(const QString& ipNo, const QDateTime& now) {
+    std::vector<QSqlQuery> results = dbConn().execTogether(bedReads(ipNo.trimmed()));
+    return bedLinesOf(results, 0, now);
+}
+
 PharmacyLine pharmacyLine(Money net, Money returned, Money paid, Money refunded) {
     // Received is all that was paid on the bill, at the counter and by receipts; what its
     // returns paid back was credited to the stay's ledger, so the line owes it back. Due is
@@ -123,14 +170,11 @@ PharmacyLine pharmacyLine(Money net, Money returned, Money paid, Money refunded)
     return {kept + std::max(owed, Money()), paid};
 }
 
-std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost host) {
-    db::Database& db = dbConn();
-    const QString ip = ipNo.trimmed();
-    std::vector<FinalBillLine> lines;
+namespace {
 
-    QSqlQuery receipts = db.exec(QStringLiteral("SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? "
-                                                "AND Activeflag = 1 ORDER BY Receiptdate, Yearcode, ReceiptNo"),
-                                 {ip});
+std::vector<FinalBillLine> transactionLinesOf(std::vector<QSqlQuery>& results, size_t first, GatheringHost host) {
+    std::vector<FinalBillLine> lines;
+    QSqlQuery& receipts = results.at(first);
     while (receipts.next()) {
         FinalBillLine line = dated(receipts.value(0), false);
         line.description = QStringLiteral("Amount Received, Ref. Receipt no. : ") + textOf(receipts.value(1));
@@ -142,12 +186,7 @@ std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost h
     const QString billText = host == GatheringHost::BillStatus
                                  ? QStringLiteral("Bill amount, Refer Charges Bill no. : ")
                                  : QStringLiteral("Service Charges, Details refer Bill no.: ");
-    QSqlQuery bills = db.exec(
-        QStringLiteral("SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h "
-                       "INNER JOIN IP_Chargesdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND "
-                       "l.Billno = h.Billno WHERE h.IPno = ? AND h.Activeflag = 1 "
-                       "GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno, h.Yearcode"),
-        {ip});
+    QSqlQuery& bills = results.at(first + 1);
     while (bills.next()) {
         FinalBillLine line = dated(bills.value(1), false);
         line.description = billText + textOf(bills.value(0));
@@ -156,16 +195,7 @@ std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost h
         lines.push_back(line);
     }
 
-    // Returns count against the sale of their own number and year only.
-    QSqlQuery sales = db.exec(
-        QStringLiteral("SELECT s.Billdate, s.SalesCode, s.NetAmt, r.Returned, s.AmountReceived, s.DueReceived, "
-                       "r.Refunded FROM Phtr_Sales s LEFT JOIN (SELECT Companycode, Salescode, SalesRefYearCode, "
-                       "SUM(Returnvalue) AS Returned, SUM(Refundvalue) AS Refunded FROM Phtr_SalesReturnMaster "
-                       "GROUP BY Companycode, Salescode, SalesRefYearCode) r ON r.Salescode = s.SalesCode AND "
-                       "r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode "
-                       "WHERE s.Patienttype = 'IP' AND s.IPno = ? AND s.Active = 1 "
-                       "ORDER BY s.Billdate, s.Yearcode, s.SalesCode"),
-        {ip});
+    QSqlQuery& sales = results.at(first + 2);
     while (sales.next()) {
         FinalBillLine line = dated(sales.value(0), true);
         line.description = QStringLiteral("Pharmacy : Details refer Bill no.: ") + textOf(sales.value(1));
@@ -179,14 +209,7 @@ std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost h
         lines.push_back(line);
     }
 
-    // An invoice paid in full when it was made stays out; one with a due stays in, with
-    // what was collected on it later.
-    QSqlQuery invoices = db.exec(
-        QStringLiteral("SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
-                       "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND %1 > 0 "
-                       "ORDER BY InvoiceDate, Yearcode, InvoiceNo")
-            .arg(db::MoneySql::paise(QStringLiteral("DueAmount"))),
-        {ip});
+    QSqlQuery& invoices = results.at(first + 3);
     while (invoices.next()) {
         FinalBillLine line = dated(invoices.value(0), false);
         line.description = LabLineText + textOf(invoices.value(1));
@@ -198,14 +221,41 @@ std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost h
     return lines;
 }
 
-std::vector<FinalBillLine> gatherStay(const QString& ipNo, bool withBedDays, GatheringHost host,
-                                      const QDateTime& now) {
-    std::vector<FinalBillLine> lines;
+}  // namespace
+
+std::vector<FinalBillLine> transactionLines(const QString& ipNo, GatheringHost host) {
+    std::vector<QSqlQuery> results = dbConn().execTogether(transactionReads(ipNo.trimmed()));
+    return transactionLinesOf(results, 0, host);
+}
+
+std::vector<db::Database::Statement> gatheringReads(const QString& ipNo, bool withBedDays) {
+    const QString ip = ipNo.trimmed();
+    std::vector<db::Database::Statement> reads;
     if (withBedDays)
-        lines = bedChargeLines(ipNo, now);
-    std::vector<FinalBillLine> rest = transactionLines(ipNo, host);
+        reads = bedReads(ip);
+    for (db::Database::Statement& read : transactionReads(ip))
+        reads.push_back(std::move(read));
+    return reads;
+}
+
+size_t gatheringReadCount(bool withBedDays) { return (withBedDays ? BedReads : 0) + TransactionReads; }
+
+std::vector<FinalBillLine> gatheredLinesOf(std::vector<QSqlQuery>& results, size_t first, bool withBedDays,
+                                           GatheringHost host, const QDateTime& now) {
+    std::vector<FinalBillLine> lines;
+    if (withBedDays) {
+        lines = bedLinesOf(results, first, now);
+        first += BedReads;
+    }
+    std::vector<FinalBillLine> rest = transactionLinesOf(results, first, host);
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;
+}
+
+std::vector<FinalBillLine> gatherStay(const QString& ipNo, bool withBedDays, GatheringHost host,
+                                      const QDateTime& now) {
+    std::vector<QSqlQuery> results = dbConn().execTogether(gatheringReads(ipNo, withBedDays));
+    return gatheredLinesOf(results, 0, withBedDays, host, now);
 }
 
 int gridRowsFor(int lineCount) { return lineCount < 15 ? 15 : lineCount + 2; }

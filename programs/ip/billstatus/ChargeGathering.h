@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Database.h"
 #include "platform/db/Money.h"
 
 #include <QDateTime>
@@ -61,6 +62,14 @@ inline const QString LabLineText = QStringLiteral("Lab : Details refer Invoice n
 // window never shows part of a bill.
 std::vector<FinalBillLine> gatherStay(const QString& ipNo, bool withBedDays, GatheringHost host,
                                       const QDateTime& now = QDateTime::currentDateTime());
+
+// The same gathering in parts, for a save that reads the stay in one round trip with its
+// own statements (Database::execTogether): the reads, in order, each binding the IP
+// number; how many there are; and the lines of their results, from results[first] on.
+std::vector<db::Database::Statement> gatheringReads(const QString& ipNo, bool withBedDays);
+size_t gatheringReadCount(bool withBedDays);
+std::vector<FinalBillLine> gatheredLinesOf(std::vector<QSqlQuery>& results, size_t first, bool withBedDays,
+                                           GatheringHost host, const QDateTime& now);
 
 // The rows a bill grid shows for so many gathered lines: 15 at least, else two blank
 // rows below the lines.

@@ -317,6 +317,12 @@ void shareOPBills(qint32 patientCode) {
     unit.commit();
 }
 
+// The same share as a statement of the save's batch.
+db::Database::Statement opBillsSharing(const db::Transaction& unit, qint32 patientCode) {
+    return unit.rowLock(QStringLiteral("OP_Billing"), QStringLiteral("PatientCode = ?"), {patientCode},
+                        db::Transaction::RowLock::Share);
+}
+
 void refuseOwed(Money owed) {
     if (owed > Money())
         throw OPDuesRefused(owed);
@@ -365,29 +371,6 @@ void addFinalBillLines(std::vector<db::Database::Statement>& batch, const std::v
 
 namespace {
 
-// The bill's patient, admission time and bed are the stay's, as the stay's row (held by
-// the save) and its bed in use hold them: the out-patient dues checked are that patient's.
-// True for a company stay, whose services are those of the insurance categories' master.
-bool takeStayFacts(FinalBill& bill) {
-    db::Database& db = dbConn();
-    QSqlQuery stay = db.exec(QStringLiteral("SELECT PatientCode, DOA, COALESCE(IsCompany, 0) FROM IP_Admission "
-                                            "WHERE IPNo = ? ORDER BY Yearcode, Admission_No"),
-                             {bill.ipNo});
-    if (!stay.next())
-        refuse(FinalBillRefusals::Gone);
-    bill.patientCode = stay.value(0).toInt();
-    if (stay.value(1).toDateTime().isValid())
-        bill.admittedAt = stay.value(1).toDateTime();
-    const bool companyStay = stay.value(2).toInt() == 1;
-    stay.finish();
-    QSqlQuery bed = db.exec(QStringLiteral("SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 "
-                                           "ORDER BY Tr_FromDate DESC, Entryno DESC"),
-                            {bill.ipNo});
-    if (bed.next())
-        bill.bedCode = bed.value(0).toInt();
-    return companyStay;
-}
-
 // The services of the bill's typed lines (of the stay's charges master) held until the
 // commit, but those of `stored`, lines kept as saved: one removed at another counter
 // meanwhile is refused in words, nothing stored.
@@ -403,16 +386,6 @@ void holdServices(db::Transaction& unit, const FinalBill& bill, bool companyStay
     for (const FinalBillLine& line : bill.lines)
         if (codes.contains(line.kind) && !there.contains(line.kind))
             refuse(ChargeRefusals::removed(line.description));
-}
-
-// A new bill's masters: its patient, its bed and its services, as holdServices.
-void holdBillMasters(db::Transaction& unit, const FinalBill& bill, bool companyStay) {
-    requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), bill.patientCode, {},
-                     bill.patientName);
-    if (bill.bedCode > 0)
-        requireMasterRow(unit, QStringLiteral("IP_BedSetup"), QStringLiteral("Bedcode"), bill.bedCode, {},
-                         bill.bedNumber);
-    holdServices(unit, bill, companyStay);
 }
 
 // The services a saved bill's lines name.
@@ -438,6 +411,88 @@ bool isCompanyStay(const QString& ipNo) {
 
 }  // namespace
 
+namespace {
+
+// What a new bill's save reads of its stay, taken and held, in one round trip.
+struct StayAtBill {
+    bool billed = false;           // a live final bill stands already
+    bool found = false;            // the stay's row
+    qint32 ledgerCode = 0;         // the stay's ledger; 0 without one
+    bool ledgerHeld = false;       // its row, held to the commit
+    bool patientHeld = false;      // the stay's patient's row, held
+    bool bedHeld = false;          // the bed's row, held
+    bool companyStay = false;      // billed from the insurance categories' master
+    std::optional<std::vector<FinalBillLine>> gathered;  // the stay gathered again, when the bill was
+    Money unpostedLab;             // what invoices without a voucher leave owed
+};
+
+// The stay's row taken for update, then, in the same round trip and so under it: the
+// test for a live bill, the stay's patient, admission time, kind and ledger, its bed in
+// use, the ledger's, the patient's and the bed's rows held until the commit, the stay
+// gathered again as the window gathered it, and what its laboratory invoices without a
+// voucher leave owed. Sets the bill's patient, admission time and bed from the stay (the
+// caller's bed where none is in use). Every read binds the IP number alone, so none
+// waits for another's answer.
+StayAtBill meetStay(db::Transaction& unit, FinalBill& bill) {
+    db::Database& db = dbConn();
+    const QString& ip = bill.ipNo;
+    const QString first = QStringLiteral(" ORDER BY Yearcode, Admission_No") + db.dialect().limit(1);
+    const QString stayPatient = QStringLiteral("(SELECT PatientCode FROM IP_Admission WHERE IPNo = ?") + first
+                                + QStringLiteral(")");
+    const QString stayLedger = QStringLiteral("(SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?") + first
+                               + QStringLiteral(")");
+    const QString bedInUse = QStringLiteral("SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 "
+                                            "ORDER BY Tr_FromDate DESC, Entryno DESC");
+    using RowLock = db::Transaction::RowLock;
+    std::vector<db::Database::Statement> reads{
+        StayAccounts::stayTakingForFinalBill(unit, ip),
+        StayAccounts::liveFinalBillRead(ip),
+        {QStringLiteral("SELECT PatientCode, DOA, COALESCE(IsCompany, 0), Ledgercode FROM IP_Admission WHERE IPNo = ? "
+                        "ORDER BY Yearcode, Admission_No"),
+         {ip}},
+        {bedInUse, {ip}},
+        unit.rowLock(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode = ") + stayLedger, {ip}, RowLock::Share),
+        unit.rowLock(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ") + stayPatient, {ip},
+                     RowLock::Share),
+        unit.rowLock(QStringLiteral("IP_BedSetup"),
+                     QStringLiteral("Bedcode = COALESCE((") + bedInUse + db.dialect().limit(1) + QStringLiteral("), ?)"),
+                     {ip, bill.bedCode}, RowLock::Share),
+        StayAccounts::unpostedLabRead(ip)};
+    const size_t gathering = reads.size();
+    if (bill.gathered)
+        for (db::Database::Statement& read : gatheringReads(ip, bill.gathered->withBedDays))
+            reads.push_back(std::move(read));
+    std::vector<QSqlQuery> results = db.execTogether(reads);
+
+    StayAtBill stay;
+    stay.billed = results[1].next();
+    QSqlQuery& facts = results[2];
+    if (facts.next()) {
+        stay.found = true;
+        bill.patientCode = facts.value(0).toInt();
+        if (facts.value(1).toDateTime().isValid())
+            bill.admittedAt = facts.value(1).toDateTime();
+        stay.companyStay = facts.value(2).toInt() == 1;
+        stay.ledgerCode = facts.value(3).toInt();
+    }
+    if (results[3].next())
+        bill.bedCode = results[3].value(0).toInt();
+    stay.ledgerHeld = results[4].next();
+    stay.patientHeld = results[5].next();
+    stay.bedHeld = results[6].next();
+    stay.unpostedLab = StayAccounts::unpostedLabBalanceOf(results[7]);
+    if (bill.gathered) {
+        const std::vector<FinalBillLine> now = gatheredLinesOf(results, gathering, bill.gathered->withBedDays,
+                                                               GatheringHost::FinalBill, bill.gathered->at);
+        // The stay gathered again must give the very lines the user saw.
+        if (sameLines(now, bill.gathered->lines))
+            stay.gathered = billLines(now, bill);
+    }
+    return stay;
+}
+
+}  // namespace
+
 qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLines) {
     refuseTypedLines(bill.lines);
     db::Database& db = dbConn();
@@ -449,48 +504,57 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     // second counter billing it waits here, then sees this one. What is read of the stay
     // (its bill, its ledger, its documents gathered again) stands until the commit, so it is
     // read before the bills' numbering lock, which is then held for the writing alone.
-    StayAccounts::takeStayForFinalBill(bill.ipNo);
-    if (StayAccounts::hasLiveFinalBill(bill.ipNo))
+    const StayAtBill stay = meetStay(unit, bill);
+    if (stay.billed)
         refuse(FinalBillRefusals::AlreadyBilled);
-    bill.ledgerCode = requireLedger(unit, bill.ipNo);
-    holdBillMasters(unit, bill, takeStayFacts(bill));
-    const std::optional<std::vector<FinalBillLine>> gathered = gatheredLines(bill);
-    // What the invoices saved before the laboratory's vouchers leave owed, read with the
-    // gathering: the journal carries it.
-    const Money unpostedLab = StayAccounts::unpostedLabBalance(bill.ipNo);
+    if (stay.ledgerCode <= 0)
+        refuse(StayAccounts::NoLedger);
+    if (!stay.ledgerHeld)
+        refuse(removedMasterText(QStringLiteral("Acc_Ledger")));
+    if (!stay.found)
+        refuse(FinalBillRefusals::Gone);
+    bill.ledgerCode = stay.ledgerCode;
+    if (!stay.patientHeld)
+        refuse(removedMasterText(QStringLiteral("Gen_Patient"), bill.patientName));
+    if (bill.bedCode > 0 && !stay.bedHeld)
+        refuse(removedMasterText(QStringLiteral("IP_BedSetup"), bill.bedNumber));
+    // Typed service lines, rare on a final bill, cost a round trip of their own: their
+    // master is the stay's kind's.
+    holdServices(unit, bill, stay.companyStay);
     FinalBill made = bill;  // handed back once saved
-    if (gathered)
-        made.lines = *gathered;
+    if (stay.gathered)
+        made.lines = *stay.gathered;
     made.yearCode = ctx.YearCode;
     if (!made.billDate.isValid())
         made.billDate = QDate::currentDate();
     totalUp(made);
     made.vchNo1 = 0;  // given with the journal, the save's last work
 
-    made.billNo = Get_MaxNo(QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0);
     // The out-patient dues are read under the bills' rows, after the numbering as in a
-    // change of the bill, in one batch with the bill's row and lines: a refusal rolls
-    // those back with the number.
-    shareOPBills(made.patientCode);
-    std::vector<db::Database::Statement> batch{
-        {opDuesStatement(), {made.patientCode}},
+    // change of the bill, in the numbering's round trip: a refusal writes nothing.
+    std::vector<QSqlQuery> dues;
+    made.billNo = Get_MaxNo({}, QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0,
+                            {opBillsSharing(unit, made.patientCode), {opDuesStatement(), {made.patientCode}}}, dues);
+    refuseOwed(owedOn(dues.back()));
+    if (!stay.gathered)
+        refuse(FinalBillRefusals::GatherAgain);
+    // The bill's row and lines go with the journal, the save's last work: on PostgreSQL in
+    // the commit's round trip.
+    std::vector<db::Database::Statement> rows{
         {newFinalBillStatement(),
          {ctx.CompanyCode, made.yearCode, made.billNo, made.billDate, made.patientCode, made.bedCode, made.ipNo,
           made.admittedAt.isValid() ? QVariant(made.admittedAt) : QVariant(), made.billAmount.toVariant(),
           made.receivedAmt.toVariant(), stored(made.remarks), ctx.ShiftCode, shiftDate(), made.vchNo1, ctx.UserCode,
           QDate::currentDate()}}};
-    addFinalBillLines(batch, lineRows(made));
-    std::vector<QSqlQuery> written = db.execTogether(batch);
-    refuseOwed(owedOn(written.front()));
-    if (!gathered)
-        refuse(FinalBillRefusals::GatherAgain);
-    const Money journal = journalAmount(made.lines) + unpostedLab;
+    addFinalBillLines(rows, lineRows(made));
+    const Money journal = journalAmount(made.lines) + stay.unpostedLab;
     const PostedVoucher voucher = Post_DocumentVoucher(
         {ctx.CompanyCode, made.yearCode, QStringLiteral("Journal"),
          finalBillNarration(made.billNo, made.billAmount - made.receivedAmt, made.remarks),
          journalVoucherAmount(journal), journalLines(made.ledgerCode, journal)},
         {QStringLiteral("IP_FinalBill"), QStringLiteral("Vchno1"), BillKey,
-         {made.billNo, ctx.CompanyCode, made.yearCode, made.ipNo}});
+         {made.billNo, ctx.CompanyCode, made.yearCode, made.ipNo}},
+        std::move(rows));
     if (afterLines)
         afterLines();
     unit.commit();

@@ -126,8 +126,11 @@ QString finalBillNarration(qint32 billNo, db::Money balance, const QString& rema
 // and, last, the journal (the stay's ledger debited, ledger 14 credited). The stay is
 // taken first, so its documents saved at other counters are waited for and gathered
 // again, and none is saved on it until this save ends; what the save reads of the stay
-// is read then, before the bills' numbering lock. Under that lock the out-patient dues
-// are read with the bill's row and lines in one batch of statements. Refused
+// (its bill, ledger, patient, bed and documents) is read then, with the stay's lock in
+// one round trip, before the bills' numbering lock. The out-patient dues are read under
+// that lock in the numbering's round trip, and the bill's row and lines go with the
+// journal (on PostgreSQL with the commit): four round trips in all, their start counted,
+// and one more for typed service lines. Refused
 // (db::SaveRefused) when the admission already has a live final bill or no ledger, when
 // the patient owes on out-patient bills (OPDuesRefused: read under the bills' rows, which
 // a due collection at another counter takes, so one in progress is waited for), or when
@@ -143,7 +146,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
 // The statements a new final bill writes after its number, which the benchmarks' bare
 // side sends as well: the read of the patient's out-patient dues (binds the patient's
 // code; SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd)), the bill's row (its values
-// bound in the order of its columns) and its lines .
+// bound in the order of its columns) and its lines.
 QString opDuesStatement();
 QString newFinalBillStatement();
 // Adds to `batch` the statements of a bill's lines, each row's values in the order

@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "programs/lab/invoice/StayVouchers.h"
+#include "shared/accounts/StayAccount.h"
 #include "platform/report/NamedQueries.h"
 #include "runtime/FormHelpers.h"
 #include "shared/lab/LabNumbering.h"
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace tervian::lab {
@@ -714,7 +716,13 @@ void saveNewInvoice(Invoice& inv) {
     // first, with the series' number after it: no counter holds the series' row, which
     // every laboratory counter needs, while it queues behind the registrations. The
     // catalogue's rows of the lines are taken and read in the same trip, after the number.
+    // A stay's invoice meets its stay in the same trip, after the number, as every
+    // document of the stay does: the stay's row shared, its live final bill, its ledger.
+    const bool ofStay = work.Patienttype.trimmed() == QLatin1String("IP") && !work.Ipno.trimmed().isEmpty();
     std::vector<db::Database::Statement> after{serialKeyTaking(InvoiceSeries)};
+    if (ofStay)
+        for (db::Database::Statement& read : accounts::StayAccounts::postingReads(save, work.Ipno))
+            after.push_back(std::move(read));
     after.insert(after.end(), catalogue.statements().begin(), catalogue.statements().end());
     qint32 patientCode = 0;
     std::vector<QSqlQuery> taken;
@@ -724,10 +732,13 @@ void saveNewInvoice(Invoice& inv) {
     else
         taken = db.execTogether(after);
     work.InvoiceNo = Take_SerialKey(InvoiceSeries, taken.front());
-    taken.erase(taken.begin());
+    std::vector<QSqlQuery> stayRead;
+    if (ofStay)
+        std::move(taken.begin() + 1, taken.begin() + 1 + accounts::StayAccounts::PostingReadCount,
+                  std::back_inserter(stayRead));
+    taken.erase(taken.begin(), taken.begin() + 1 + std::ptrdiff_t(stayRead.size()));
     catalogue.apply(work, taken);
-    refuseBilledStay(work.Patienttype, work.Ipno);
-    const qint32 stayLedger = stayLedgerOf(work.Patienttype, work.Ipno);
+    const qint32 stayLedger = ofStay ? accounts::StayAccounts::postableStayFrom(stayRead, 0).ledgerCode : 0;
     const RowNumber invoiceNo{work.InvoiceNo, {}};
     std::vector<db::Database::Statement> rows;
     // The patient's row first, then the invoice's that names it.
@@ -769,8 +780,9 @@ bool updateInvoice(Invoice& inv) {
     const std::optional<StoredInvoice> held = takeStoredInvoice(save, work.InvoiceNo);
     if (!held)
         return false;
-    refuseBilledStay(held->patientType, held->ipNo);
-    const qint32 stayLedger = stayLedgerOf(held->patientType, held->ipNo);
+    // The stay met and its ledger read in one round trip (refuseBilledStay, stayLedgerOf).
+    const bool ofStay = held->patientType.trimmed() == QLatin1String("IP") && !held->ipNo.trimmed().isEmpty();
+    const qint32 stayLedger = ofStay ? accounts::StayAccounts::postableStay(held->ipNo).ledgerCode : 0;
     checkEditedLines(takeInvoiceLines(save, ctx.YearCode, work.InvoiceNo), work);
     // The lines added are priced as the stored invoice is (its patient type, stay and
     // outside laboratory, which an edit does not change); a doctor and a patient kept as

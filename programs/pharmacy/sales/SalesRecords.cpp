@@ -39,11 +39,8 @@ QString stored(const QString& text) { return masters::storedText(text); }
 qint32 debitLedgerOf(const PharmaSale& sale) {
     if (!sale.isInPatient())
         return Ledger::Cash;
-    accounts::StayAccounts::refuseClosedStay(sale.ipNo.trimmed());
-    const qint32 ledger = accounts::StayAccounts::ledgerOf(sale.ipNo.trimmed());
-    if (ledger <= 0)
-        throw db::SaveRefused(accounts::StayAccounts::NoLedger);
-    return ledger;
+    // The stay met and its ledger read in one round trip.
+    return accounts::StayAccounts::postableStay(sale.ipNo.trimmed()).ledgerCode;
 }
 
 // Units per batch, so that a batch on two lines is checked once for both.

@@ -574,12 +574,76 @@ TEST_F(FinalBillRecordsTest, TheBillsNumberingIsHeldForOneBatchAndTheJournal) {
                 bill = made();
             },
             [&] { Save_NewFinalBill(bill); });
-        // The out-patient bills' rows, the batch, the journal, the commit (the number's read
-        // travels with the lock).
-        EXPECT_EQ(locked, 1 + 1 + journalTrips + 1) << c.name << " (the journal takes " << journalTrips << ")";
+        // The journal with the bill's row and lines, and the commit (the number's read, the
+        // out-patient bills' rows and their dues travel with the lock).
+        EXPECT_EQ(locked, journalTrips + 1) << c.name << " (the journal takes " << journalTrips << ")";
         EXPECT_EQ(bill.billNo, 1) << c.name;
         Delete_FinalBill(1, ipNo);
     }
+}
+
+// A new bill's save makes the round trips of a save of one read and one batch of writes
+// beside it: the stay taken with every read of it (its bill, ledger, patient, bed, its
+// documents gathered again, the laboratory's unposted balance) in one, the number with
+// the out-patient dues in the next, the bill, its lines and the journal with the commit.
+// It used to make one a read (20 in all, with the transaction's start); typed service
+// lines add the one that holds their master.
+TEST_F(FinalBillRecordsTest, ANewBillTakesTheRoundTripsOfTwoReadsAndItsWrites) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (::tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    // A transaction of one read and its commit, in this build's way of starting one.
+    qint64 oneRead = 0;
+    for (int run = 0; run < 2; ++run) {
+        const qint64 before = db().roundTrips();
+        db::Transaction unit(db());
+        db().exec(QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?"), {ipNo});
+        unit.commit();
+        oneRead = db().roundTrips() - before;
+    }
+    const struct {
+        const char* name;
+        bool typed;
+        qint64 beyondOneRead;
+    } cases[] = {{"the stay's lines", false, 1}, {"with a typed service", true, 2}};
+    for (const auto& c : cases) {
+        qint64 trips = 0;
+        for (int run = 0; run < 2; ++run) {  // the first prepares the statements
+            FinalBill bill = exampleBill();
+            if (!c.typed)
+                bill.lines.pop_back();
+            const qint64 before = db().roundTrips();
+            Save_NewFinalBill(bill);
+            trips = db().roundTrips() - before;
+            Delete_FinalBill(bill.billNo, ipNo);
+        }
+        EXPECT_EQ(trips, oneRead + c.beyondOneRead) << c.name << " (a transaction of one read takes " << oneRead << ")";
+    }
+}
+
+// Every document of a stay (a charge bill, a receipt, a pharmacy sale, a laboratory
+// invoice) meets the stay before it posts: its row shared, its live final bill looked for
+// and, for a new document, its ledger read. They travel in one round trip; they used to
+// take one each (two to test the stay, three to post to it).
+TEST_F(FinalBillRecordsTest, ADocumentOfTheStayMeetsItInOneRoundTrip) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (::tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    namespace Stays = accounts::StayAccounts;
+    qint64 posting = 0, testing = 0;
+    for (int run = 0; run < 2; ++run) {  // the first prepares the statements
+        db::Transaction save(db());
+        db().exec(QStringLiteral("SELECT 1"));  // the save's start, not counted
+        qint64 before = db().roundTrips();
+        EXPECT_EQ(Stays::postableStay(ipNo).ledgerCode, ledger);
+        posting = db().roundTrips() - before;
+        before = db().roundTrips();
+        Stays::refuseClosedStay(ipNo);
+        testing = db().roundTrips() - before;
+        save.rollback();
+    }
+    EXPECT_EQ(posting, 1) << "the stay's share, its final bill and its ledger";
+    EXPECT_EQ(testing, 1) << "the stay's share and its final bill";
 }
 
 // The statements after the number go to the server together; one of them failing (a line

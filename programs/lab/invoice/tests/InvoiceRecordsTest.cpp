@@ -238,8 +238,10 @@ TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
 // to number the patient under the patient table's lock in the first of them and write
 // its row in the second, holding the table (which every registration and laboratory
 // counter needs) while the save waited for its client; the server now keeps the code and
-// the number for the commit's round trip, the table held there alone. A year without the
-// series' row makes it and still numbers from 1.
+// the number for the commit's round trip, the table held there alone. A stay's invoice
+// meets its stay (its row shared, its live final bill, its ledger) in the number's round
+// trip; it used to take three more, and its voucher goes with the commit. A year without
+// the series' row makes it and still numbers from 1.
 TEST_F(InvoiceRecordsTest, AWalkInPatientsInvoiceHoldsThePatientTableForNoClientRoundTrip) {
     TERVIAN_REQUIRE_ENGINE();
     const bool postgres = db().engine() == db::Engine::Postgres;
@@ -247,7 +249,14 @@ TEST_F(InvoiceRecordsTest, AWalkInPatientsInvoiceHoldsThePatientTableForNoClient
         const char* what;
         bool newPatient;
         qint64 trips, locked;
-    } saves[] = {{"a walk-in patient's invoice", true, 3, 1}, {"an invoice", false, 3, 0}};
+        bool onStay = false;
+    } saves[] = {{"a walk-in patient's invoice", true, 3, 1},
+                 {"an invoice", false, 3, 0},
+                 {"an invoice of a stay", false, 3, 1, true}};
+    const QString stay = QStringLiteral("3/2024-25");
+    db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, AdmissionStatus, "
+              "Ledgercode) VALUES (1, 2024, 3, ?, 12, 1, 90)",
+              {stay});
     Invoice first = invoice();
     first.SavePatient = true;
     saveNewInvoice(first);
@@ -258,6 +267,10 @@ TEST_F(InvoiceRecordsTest, AWalkInPatientsInvoiceHoldsThePatientTableForNoClient
         for (int round = 0; round < 2; ++round) {  // the first prepares the statements
             Invoice inv = invoice();
             inv.SavePatient = s.newPatient;
+            if (s.onStay) {
+                inv.Patienttype = QStringLiteral("IP");
+                inv.Ipno = stay;
+            }
             const qint64 before = db().roundTrips();
             saveNewInvoice(inv);
             if (postgres && round == 1) {

@@ -491,8 +491,9 @@ TEST_F(SalesRecordsTest, TheBillsNumberingIsHeldForItsLocksOneBatchAndTheVoucher
              return cashBill(lines);
          },
          false, 0},
-        // The stay's row shared, its final bill looked for, its ledger read.
-        {"an in-patient's bill", [&] { return inPatientBill(a, 1); }, false, 3},
+        // The stay's row shared, its final bill looked for and its ledger read, in one
+        // round trip (it used to take three).
+        {"an in-patient's bill", [&] { return inPatientBill(a, 1); }, false, 1},
     };
     for (const auto& k : cases) {
         PharmaSale bill;
