@@ -354,11 +354,7 @@ namespace {
 // a fault of the database in its words, any other failure logged as the program's and,
 // where told, as "UnHandled Error Occured".
 void answerCurrentFailure(const QString& formName, const QString& procedureName, OnFailure onFailure) {
-    // A handler that fills a list or a counter says nothing of a failure while it runs on
-    // a timer (a background refresh): the user's next action is told. Run for the user's
-    // own action (a click, a key), it tells, once in that action: a list that could not be
-    // read is never left looking empty, and no action ends with nothing told.
-    const bool tell = onFailure == OnFailure::Tell || (db::handlingUserAction() && !failureToldInAction);
+    const bool tell = onFailure == OnFailure::Tell;
     try {
         throw;
     } catch (const db::SaveRefused& refused) {
@@ -380,7 +376,12 @@ void answerCurrentFailure(const QString& formName, const QString& procedureName,
             tellRefusal(*refusal, {});
             return;
         }
-        if (answerDatabaseFault(error, FaultAt::Action, tell, formName, procedureName))
+        // A handler that fills a list or a counter says nothing of a fault of the database
+        // while it runs on a timer (a background refresh): the user's next action is told.
+        // Run for the user's own action (a click, a key), it tells, once in that action: a
+        // list that could not be read is never left looking empty.
+        const bool tellFault = tell || (db::handlingUserAction() && !failureToldInAction);
+        if (answerDatabaseFault(error, FaultAt::Action, tellFault, formName, procedureName))
             return;
         logFault(formName, procedureName, tell, ErrorInfo::from(error));
     } catch (...) {

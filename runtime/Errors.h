@@ -58,7 +58,7 @@ QString localErrorLogPath();
 
 // What a failed handler tells the user beyond the log.
 enum class OnFailure {
-    LogOnly,  // handlers that fill lists or move the focus: silent on a timer only
+    LogOnly,  // handlers that fill lists or move the focus
     Tell,     // handlers that save, delete, post, print or send: the user must know
 };
 
@@ -92,9 +92,10 @@ QString masterWords(const QString& table);
 // is never logged as the program's; with OnFailure::Tell it is told in those words, as is a
 // connection the program does not hold open, which is logged as its fault. Any
 // other failure is logged under the two labels and, with OnFailure::Tell, shown as
-// "UnHandled Error Occured" and its description. A log-only handler tells as a telling one
-// while it runs for the user's action (a key, a click: db::handlingUserAction), once in
-// that action, and says nothing on a timer (a background refresh). A log-only handler run inside a telling
+// "UnHandled Error Occured" and its description. A log-only handler tells a fault of the
+// database as a telling one does while it runs for the user's action (a key, a click:
+// db::handlingUserAction), once in that action, and says nothing of it on a timer (a
+// background refresh). A log-only handler run inside a telling
 // one (the checks a save makes) tells as that one does: the user's action never ends with
 // nothing told.
 // Returns true when the work finished.

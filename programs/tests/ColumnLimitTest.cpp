@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
@@ -309,11 +310,15 @@ TEST_F(ColumnLimitTest, AMegabytePastedIntoABoxOfSeveralLinesIsCutBeforeItIsLaid
             }
         },
         true);
-    std::cout << boxes << " boxes of several lines; the longest paste took " << longest << " ms\n";
+    QFile load("/proc/loadavg");
+    load.open(QIODevice::ReadOnly);
+    std::cout << boxes << " boxes of several lines; the longest paste took " << longest << " ms (load "
+              << load.readAll().trimmed().toStdString() << ")\n";
     EXPECT_GT(boxes, 3);
-    // Judged far from the freeze it mends (the machine may be loaded): the paste lays out
-    // only what the box takes.
-    EXPECT_LT(longest, 500);
+    // Judged far from the freeze it mends (over 30 s), as the machine may be loaded by
+    // other tests: the paste lays out only what the box takes (some 40 ms a paste at a
+    // load of 30, the whole megabyte seconds to minutes).
+    EXPECT_LT(longest, 3000);
     EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
