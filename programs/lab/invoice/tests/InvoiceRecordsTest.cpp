@@ -233,7 +233,7 @@ TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
     EXPECT_EQ(inv.InvoiceNo, 0);
 }
 
-// An invoice costs two round trips after its start: the series' number with the
+// An invoice costs two round trips, its start travelling with the first: the series' number with the
 // catalogue's rows, then its header and lines with the commit. A walk-in patient's used
 // to number the patient under the patient table's lock in the first of them and write
 // its row in the second, holding the table (which every registration and laboratory
@@ -247,7 +247,7 @@ TEST_F(InvoiceRecordsTest, AWalkInPatientsInvoiceHoldsThePatientTableForNoClient
         const char* what;
         bool newPatient;
         qint64 trips, locked;
-    } saves[] = {{"a walk-in patient's invoice", true, 3, 1}, {"an invoice", false, 3, 0}};
+    } saves[] = {{"a walk-in patient's invoice", true, 2, 1}, {"an invoice", false, 2, 0}};
     Invoice first = invoice();
     first.SavePatient = true;
     saveNewInvoice(first);
