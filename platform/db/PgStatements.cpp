@@ -540,7 +540,16 @@ ResultPtr collect(PGconn* pg, bool sent, int waitMs) {
     return last;
 }
 
+// What an earlier statement on the connection left unread (a query of the Qt driver's own
+// on the same connection, read row by row) is taken off first, as PQexec does: a new
+// statement is refused while it waits.
+void drain(PGconn* pg, int waitMs) {
+    while (ResultPtr left = nextResult(pg, waitMs)) {
+    }
+}
+
 ResultPtr simple(PGconn* connection, const char* sql, int waitMs) {
+    drain(connection, waitMs);
     return collect(connection, pq().PQsendQuery(connection, sql) == 1, waitMs);
 }
 
@@ -596,6 +605,7 @@ QString PgStatements::prepare(const QString& text, const Params& params, bool in
     const QByteArray statement = text.toUtf8();
     const auto attempt = [&](const QList<Oid>& types) {
         ++roundTrips_;
+        drain(pg, wait);
         return collect(pg,
                        pq().PQsendPrepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData())
                            == 1,
@@ -676,6 +686,7 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
         if (name.isEmpty())
             name = prepare(bound.text, bound.params, inTransaction);
         ++roundTrips_;
+        drain(pg, waitFor(inTransaction));
         ResultPtr result = collect(pg,
                                    pq().PQsendQueryPrepared(pg, name.toLatin1().constData(), int(bound.values.size()),
                                                             bound.values.constData(), nullptr, nullptr, 0)
@@ -699,6 +710,7 @@ QSqlQuery PgStatements::runAlone(const QString& sql) {
     ++roundTrips_;
     // Through the extended protocol, which parses the whole text first and refuses one of
     // more than one command; the simple protocol would run each in turn.
+    drain(pg, waitFor(false));
     ResultPtr result = collect(
         pg, pq().PQsendQueryParams(pg, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1,
         waitFor(false));
