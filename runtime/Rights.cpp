@@ -157,9 +157,23 @@ void User_Action(qint32 userCode, const QString& formName, const QVariant& refer
         QString referenceText = reference.isNull() ? QString() : reference.toString();
         if (referenceText.isNull())
             referenceText = QStringLiteral("");
-        dbConn().exec(QStringLiteral("INSERT INTO USERACTIONS (UserCode, UserAction, ActionDateTime, RefNumber, "
-                                     "FormName, FinYearCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {userCode, actionNumber, when, referenceText, formName, finYearCode, branchCode});
+        try {
+            dbConn().exec(QStringLiteral("INSERT INTO USERACTIONS (UserCode, UserAction, ActionDateTime, RefNumber, "
+                                         "FormName, FinYearCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                          {userCode, actionNumber, when, referenceText, formName, finYearCode, branchCode});
+        } catch (const db::DbError& e) {
+            // Its answer lost with the connection: the row may be stored, and is never sent
+            // again (it would be stored twice). Logged as the record's own gap, not told to
+            // the user, whose action went through.
+            if (e.kind() != db::DbError::Kind::OutcomeUnknown)
+                throw;
+            ErrorInfo gap = ErrorInfo::from(e);
+            gap.description = QStringLiteral("The record of action %1 in %2 may not have been stored: the connection "
+                                             "to the database server was lost as it was sent.")
+                                  .arg(actionNumber)
+                                  .arg(formName);
+            Log_Error(QStringLiteral(""), QStringLiteral("User_Action"), gap);
+        }
     });
 }
 

@@ -71,7 +71,7 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-enum class Fault { None, DropStatementAnswer, DropCommitAnswer, LoseCommit, CallAtCommit };
+enum class Fault { None, DropStatementAnswer, DropCommitAnswer, LoseCommit, CallAtCommit, CallBeforeCommit, StallAfter };
 
 // One program connection and its connection to the server.
 struct Pair {
@@ -80,8 +80,8 @@ struct Pair {
     bool started = false;      // the start-up message went
     std::string fromClient;    // bytes not yet a whole message
     std::string fromServer;
-    std::map<std::string, bool> statementCommits;  // prepared statement -> is a COMMIT
-    std::map<std::string, bool> portalCommits;
+    std::map<std::string, std::string> statementTexts;  // prepared statement -> its text
+    std::map<std::string, std::string> portalTexts;
     bool dropping = false;     // the server's answers are swallowed until it is ready again
     QElapsedTimer droppingSince;
     bool closed = false;
@@ -101,6 +101,7 @@ struct PgRelay::State {
     std::mutex mutex;  // guards what follows
     Fault fault = Fault::None;
     int countdown = 0;
+    std::string holding;  // a statement's text the armed fault counts only statements holding
     bool stalled = false;
     bool refusing = false;
     bool closeAll = false;
@@ -164,14 +165,27 @@ struct PgRelay::State {
     }
 
     // What the armed fault makes of a statement passing: none, or the fault carried out now.
-    Fault strikes(bool commit) {
+    Fault strikes(bool commit, const std::string& text) {
         std::lock_guard lock(mutex);
-        const bool counts = fault == Fault::DropStatementAnswer || (commit && fault != Fault::None);
+        const bool counts = ((fault == Fault::DropStatementAnswer || fault == Fault::StallAfter)
+                             && (holding.empty() || text.find(holding) != std::string::npos))
+                            || (commit && fault != Fault::None);
         if (!counts || --countdown > 0)
             return Fault::None;
         const Fault struck = std::exchange(fault, Fault::None);
         ++done;
         return struck;
+    }
+
+    // The test's step armed for a COMMIT, run once, outside the lock.
+    void runAtCommit() {
+        std::function<void()> then;
+        {
+            std::lock_guard lock(mutex);
+            then = std::exchange(atCommit, {});
+        }
+        if (then)
+            then();
     }
 
     // Passes the program's whole messages to the server, carrying out the fault armed.
@@ -206,32 +220,38 @@ struct PgRelay::State {
             const std::string message = in.substr(at, length);
             at += length;
             bool statement = false;
-            bool commit = false;
+            std::string text;
             size_t p = 5;
             switch (message[0]) {
             case 'Q':
                 statement = true;
-                commit = isCommit(cString(message, p));
+                text = cString(message, p);
                 break;
             case 'P': {
                 const std::string name = cString(message, p);
-                pair.statementCommits[name] = isCommit(cString(message, p));
+                pair.statementTexts[name] = cString(message, p);
                 break;
             }
             case 'B': {
                 const std::string portal = cString(message, p);
-                pair.portalCommits[portal] = pair.statementCommits[cString(message, p)];
+                pair.portalTexts[portal] = pair.statementTexts[cString(message, p)];
                 break;
             }
             case 'E':
                 statement = true;
-                commit = pair.portalCommits[cString(message, p)];
+                text = pair.portalTexts[cString(message, p)];
                 break;
             default:
                 break;
             }
-            const Fault struck = statement ? strikes(commit) : Fault::None;
+            const bool commit = statement && isCommit(text);
+            const Fault struck = statement ? strikes(commit, text) : Fault::None;
             if (struck == Fault::LoseCommit) {
+                close(pair);
+                break;
+            }
+            if (struck == Fault::CallBeforeCommit) {
+                runAtCommit();
                 close(pair);
                 break;
             }
@@ -244,13 +264,12 @@ struct PgRelay::State {
                 ++commits;
             }
             if (struck == Fault::CallAtCommit) {
-                std::function<void()> then;
-                {
-                    std::lock_guard lock(mutex);
-                    then = std::exchange(atCommit, {});
-                }
-                if (then)
-                    then();
+                runAtCommit();
+                continue;
+            }
+            if (struck == Fault::StallAfter) {
+                std::lock_guard lock(mutex);
+                stalled = true;
                 continue;
             }
             if (struck != Fault::None) {
@@ -341,10 +360,11 @@ struct PgRelay::State {
             close(pair);
     }
 
-    void arm(Fault kind, int n) {
+    void arm(Fault kind, int n, std::string holdingText = {}) {
         std::lock_guard lock(mutex);
         fault = kind;
         countdown = n < 1 ? 1 : n;
+        holding = std::move(holdingText);
     }
 };
 
@@ -396,6 +416,9 @@ db::ConnectionSettings PgRelay::through(db::ConnectionSettings settings) const {
 }
 
 void PgRelay::dropAnswerOfStatement(int n) { state_->arm(Fault::DropStatementAnswer, n); }
+void PgRelay::dropAnswerOfStatementHolding(const QString& text) {
+    state_->arm(Fault::DropStatementAnswer, 1, text.toStdString());
+}
 void PgRelay::dropAnswerOfCommit(int n) { state_->arm(Fault::DropCommitAnswer, n); }
 void PgRelay::loseCommit(int n) { state_->arm(Fault::LoseCommit, n); }
 
@@ -406,6 +429,16 @@ void PgRelay::atCommit(std::function<void()> then, int n) {
     }
     state_->arm(Fault::CallAtCommit, n);
 }
+
+void PgRelay::beforeCommit(std::function<void()> then, int n) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->atCommit = std::move(then);
+    }
+    state_->arm(Fault::CallBeforeCommit, n);
+}
+
+void PgRelay::stallAfterStatement(int n) { state_->arm(Fault::StallAfter, n); }
 
 void PgRelay::stall() {
     std::lock_guard lock(state_->mutex);
@@ -443,6 +476,7 @@ void PgRelay::heal() {
         std::lock_guard lock(state_->mutex);
         state_->fault = Fault::None;
         state_->atCommit = {};
+        state_->holding.clear();
         state_->stalled = false;
         state_->refusing = false;
     }

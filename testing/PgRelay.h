@@ -37,6 +37,8 @@ public:
     // the server, which runs it; its answer, and everything after it, never comes back:
     // the connection is closed once the server has answered.
     void dropAnswerOfStatement(int n = 1);
+    // The same for the next statement whose text holds `text` (the others pass).
+    void dropAnswerOfStatementHolding(const QString& text);
     // The same for the nth COMMIT from now: the server commits, the program hears nothing.
     void dropAnswerOfCommit(int n = 1);
     // The nth COMMIT from now never reaches the server: the connection is closed before
@@ -47,8 +49,16 @@ public:
     // relay's thread before anything more passes (the server stopped under the commit);
     // the bytes pass on as before afterwards.
     void atCommit(std::function<void()> then, int n = 1);
-    // Bytes stop passing both ways; the connections stay open.
+    // At the nth COMMIT from now, before it goes to the server, `then` runs on the relay's
+    // thread (the server crashed under the save, and others saved after its return); the
+    // COMMIT never goes, and the connection is closed.
+    void beforeCommit(std::function<void()> then, int n = 1);
+    // Bytes stop passing both ways; the connections stay open, as a network that stalls
+    // leaves them: neither side hears of an end.
     void stall();
+    // The same from the nth statement from now: the server runs it, and neither its answer
+    // nor anything after it passes, either way, until heal().
+    void stallAfterStatement(int n = 1);
     // Closes every connection passing now.
     void closeAll();
     // While set, a new connection is closed as it comes: the server cannot be reached.

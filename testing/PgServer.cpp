@@ -13,10 +13,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVersionNumber>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -136,7 +138,8 @@ void PgServer::start() {
     // fsync off: the files are thrown away, and a stop -m immediate keeps every commit the
     // server answered (its log is written before the answer, flushed or not).
     const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c max_connections=60 "
-                                           "-c fsync=off -c full_page_writes=off")
+                                           "-c fsync=off -c full_page_writes=off -c wal_writer_delay=10000 "
+                                           "-c autovacuum=off")
                                 .arg(port_)
                                 .arg(folder_);
     if (runAsOwner(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), folder_ + QStringLiteral("/data"),
@@ -158,6 +161,97 @@ void PgServer::stop(Stop how) {
     running_ = false;
 }
 
+void PgServer::crash(Crash how) {
+    if (how == Crash::Immediate) {
+        stop(Stop::Immediate);
+        start();
+        return;
+    }
+    // The server process of a connection of the test's own, killed as the system's memory
+    // killer kills one while the connection stays open.
+    const QString name = QStringLiteral("tervian-own-server-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    bool killed = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port_);
+        db.setUserName(user_);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("SELECT pg_backend_pid()")) && query.next())
+            killed = ::kill(pid_t(query.value(0).toLongLong()), SIGKILL) == 0;
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!killed)
+        throw std::runtime_error("no server process to kill");
+    waitUntilTakingConnections();
+}
+
+bool PgServer::crashUnderOpenSave(const QString& database, Crash how, const std::function<QString(int)>& otherSave) {
+    const QString cut = value(database, QStringLiteral("SELECT backend_xid::text FROM pg_stat_activity WHERE datname = "
+                                                       "current_database() AND backend_xid IS NOT NULL AND pid <> "
+                                                       "pg_backend_pid()"))
+                            .toString();
+    crash(how);
+    if (cut.isEmpty())
+        return false;
+    for (int i = 0; i < 50; ++i) {
+        const QString id =
+            value(database, QStringLiteral("WITH w AS (%1 RETURNING 1) SELECT pg_current_xact_id()::text FROM w")
+                                .arg(otherSave(i)))
+                .toString();
+        if (id == cut)
+            return true;
+        if (id.toLongLong() > cut.toLongLong())
+            return false;
+    }
+    return false;
+}
+
+void PgServer::waitUntilTakingConnections() {
+    // The server first ends its other processes and recovers; a connection made before
+    // that is refused or ended.
+    QThread::msleep(300);
+    for (int tries = 0; tries < 300; ++tries) {
+        try {
+            if (value(QStringLiteral("postgres"), QStringLiteral("SELECT 1")).toInt() == 1)
+                return;
+        } catch (const std::exception&) {
+        }
+        QThread::msleep(100);
+    }
+    throw std::runtime_error("the test's own server did not recover from its crash");
+}
+
+QVariant PgServer::value(const QString& database, const QString& sql) {
+    const QString name = QStringLiteral("tervian-own-server-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    QString failure;
+    QVariant answer;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port_);
+        db.setUserName(user_);
+        db.setDatabaseName(database);
+        if (!db.open()) {
+            failure = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(sql))
+                failure = query.lastError().text();
+            else if (query.next())
+                answer = query.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty())
+        throw std::runtime_error(sql.toStdString() + ": " + failure.toStdString());
+    return answer;
+}
+
 bool PgServer::running() const {
     std::lock_guard lock(mutex_);
     return running_;
@@ -165,26 +259,7 @@ bool PgServer::running() const {
 
 void PgServer::onMaintenance(const QString& sql) {
     // A connection of its own each time: one kept would be gone after a stop.
-    const QString name = QStringLiteral("tervian-own-server-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(port_);
-        db.setUserName(user_);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open()) {
-            failure = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            if (!query.exec(sql))
-                failure = query.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!failure.isEmpty())
-        throw std::runtime_error(sql.toStdString() + ": " + failure.toStdString());
+    value(QStringLiteral("postgres"), sql);
 }
 
 db::ConnectionSettings PgServer::createDatabase(const QString& programFolder) {

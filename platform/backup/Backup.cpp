@@ -6,13 +6,20 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -258,6 +265,58 @@ const QString DropEveryTable = QStringLiteral(
     "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') LOOP "
     "EXECUTE format('DROP FUNCTION IF EXISTS %s CASCADE', r.f); END LOOP; END$$");
 
+// The mark a restore leaves in the database it fills, in the same transaction: once the
+// tool has ended, the mark tells whether the database holds the backup, whatever the tool's
+// own answer (lost with its connection as its COMMIT went, or the COMMIT lost before the
+// server saw it).
+const QString RestoreMarkTable = QStringLiteral("restoremark");
+
+QString restoreMarkCommand(const QString& mark) {
+    // The mark is a number of the program's own, written in hexadecimal digits. The
+    // backup's statements leave the session without a schema to write in (its search path
+    // emptied); the session's own is taken back first.
+    return QStringLiteral("RESET search_path; CREATE TABLE IF NOT EXISTS %1 (Mark VARCHAR(40) NOT NULL); DELETE FROM %1; "
+                          "INSERT INTO %1 (Mark) VALUES ('%2')")
+        .arg(RestoreMarkTable, mark);
+}
+
+// Whether the database holds the restore that left this mark: asked once the restore's
+// session has ended on the server (ended here, where the server still holds it, as its
+// COMMIT may wait there unread). Throws OutcomeUnknown where the server cannot tell.
+bool restoreStored(const db::ConnectionSettings& settings, const QString& session, const QString& mark) {
+    try {
+        db::Database db(settings);
+        db.open();
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            QSqlQuery held = db.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ? "
+                                                    "AND pid <> pg_backend_pid()"),
+                                     {session});
+            if (!held.next())
+                break;
+            if (waited.elapsed() > 10000)
+                throw db::DbError(db::DbError::Kind::OutcomeUnknown, QStringLiteral("The restore's session goes on."));
+            try {
+                db.exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {held.value(0)});
+            } catch (const db::DbError&) {
+                // Not this user's to end: its end is waited for.
+            }
+            QThread::msleep(100);
+        }
+        if (!db.scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {RestoreMarkTable}).toBool())
+            return false;
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Mark = ?").arg(RestoreMarkTable), {mark}).toInt()
+               > 0;
+    } catch (const db::DbError&) {
+        throw BackupError(Kind::OutcomeUnknown,
+                          QStringLiteral("The connection to the database server was lost as the restore ended, and the "
+                                         "server cannot be asked yet whether the database now holds the backup or is "
+                                         "as it was. This program ends now: once the server can be reached, start it "
+                                         "again and look at the latest documents to see which it holds."));
+    }
+}
+
 void restorePostgres(const db::ConnectionSettings& settings, BackupReader& reader, const Progress& progress) {
     // The first piece proves the password before anything touches the database.
     QByteArray piece;
@@ -270,11 +329,18 @@ void restorePostgres(const db::ConnectionSettings& settings, BackupReader& reade
     QProcess load;
     prepare(extract, settings);
     prepare(load, settings);
+    // The restore's session is known on the server by a name of its own.
+    const QString mark = QString::number(QRandomGenerator::global()->generate64(), 16);
+    const QString session = QStringLiteral("Tervian restore ") + mark;
+    QProcessEnvironment env = load.processEnvironment();
+    env.insert(QStringLiteral("PGAPPNAME"), session);
+    load.setProcessEnvironment(env);
     extract.setStandardOutputProcess(&load);
     start(load, loadTool,
           {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
            QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--command=") + DropEveryTable,
-           QStringLiteral("--file=-"), QStringLiteral("--dbname=") + conninfo(settings)});
+           QStringLiteral("--file=-"), QStringLiteral("--command=") + restoreMarkCommand(mark),
+           QStringLiteral("--dbname=") + conninfo(settings)});
     start(extract, extractTool, {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-")});
     QByteArray errors;
     try {
@@ -298,7 +364,15 @@ void restorePostgres(const db::ConnectionSettings& settings, BackupReader& reade
         throw;
     }
     checkFinished(extract, extractTool, errors);
-    checkFinished(load, loadTool, errors);
+    try {
+        checkFinished(load, loadTool, errors);
+    } catch (const BackupError&) {
+        // The tool's failure may be its connection's, after the server committed: the
+        // database is asked which it holds.
+        if (restoreStored(settings, session, mark))
+            return;
+        throw;
+    }
 }
 
 QFile& openForReading(QFile& file) {
@@ -452,13 +526,21 @@ void restoreDatabase(const db::ConnectionSettings& database, const QString& file
     const QString target = sqliteTarget(database);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw BackupError(Kind::FileFailed, QStringLiteral("The database folder of %1 cannot be created.").arg(target));
+    // The database file is replaced only where a file of one name stands, or nothing: a
+    // link at its name (dangling, too) would have the restore write wherever it points.
+    if (const QString why = files::replaceRefusal(target); !why.isEmpty())
+        throw BackupError(Kind::FileFailed, QStringLiteral("The database %1 cannot be restored: %2").arg(target, why));
     SqliteFile source(copy, SQLITE_OPEN_READWRITE);
     raiseReplacementMark(source, target);
     if (!QFileInfo::exists(target)) {
-        // A database restored where none was is the owner's alone, as a new one is.
-        QFile created(target);
-        if (!created.open(QIODevice::WriteOnly) || !created.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-            throw BackupError(Kind::FileFailed, QStringLiteral("The database %1 cannot be created.").arg(target));
+        // A database restored where none was is the owner's alone, as a new one is; made
+        // new at that name, never through a link put there meanwhile.
+        const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            throw BackupError(Kind::FileFailed, QStringLiteral("The database %1 cannot be created: %2")
+                                                    .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        ::close(fd);
     }
     SqliteFile destination(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     copyPages(source, destination, progress, 0.5, 1.0);

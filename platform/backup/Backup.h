@@ -23,6 +23,8 @@ public:
         WrongEngine,    // taken from the other database engine
         ToolFailed,     // the database's dump or restore program failed
         FileFailed,     // a file could not be read or written
+        OutcomeUnknown, // the restore's end was not heard, and the database could not be asked
+                        // whether it holds the backup now
     };
     BackupError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }

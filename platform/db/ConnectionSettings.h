@@ -6,6 +6,24 @@ namespace tervian::db {
 
 enum class Engine { Sqlite, Postgres };
 
+// The bounds of every wait on a PostgreSQL server, in milliseconds. A save's statements
+// take milliseconds (the benchmarks' p95 stays under 25 ms): the bounds stand far above
+// that, and below what a counter waits before it thinks the program hung. A lock is not
+// waited for longer than lockMs; a statement not longer than statementMs; a transaction
+// that its program leaves idle (gone from the network mid-save) is ended by the server
+// after idleInTransactionMs, before the other counters' lock waits run out, so they go on;
+// the program waits for an answer no longer than the server's own bound and a margin.
+struct ServerWaits {
+    int lockMs = 10000;
+    int statementMs = 60000;
+    int idleInTransactionMs = 8000;
+    int answerMarginMs = 5000;
+    // TCP keepalives: a server host that vanished is noticed after idle + interval x count.
+    int keepaliveIdleSeconds = 10;
+    int keepaliveIntervalSeconds = 5;
+    int keepaliveCount = 3;
+};
+
 // Where the database lives, as dbconfig.ini names it.
 struct ConnectionSettings {
     Engine engine = Engine::Sqlite;
@@ -14,6 +32,7 @@ struct ConnectionSettings {
     QString user;
     QString password;  // never logged or shown
     QString programFolder;
+    ServerWaits waits;  // PostgreSQL only
 };
 
 // The host and port a PostgreSQL SERVER value names ("host", "host:port", "[::1]:port");

@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QRandomGenerator>
 #include <QSqlResult>
 #include <QThread>
 #include <cerrno>
@@ -52,6 +53,29 @@ DbError lostDuringTransaction() {
 // How long an answer lost with its COMMIT may show the transaction still running on the
 // server (its old session not yet ended) before the outcome is told as not known.
 constexpr int SettleWaitMs = 3000;
+
+// A statement sent outside a transaction whose answer was lost with the connection, and
+// that the server refused to run again as a read: a write, which may or may not have been
+// made the first time.
+DbError changeNotKnown() {
+    return DbError(DbError::Kind::OutcomeUnknown,
+                   QStringLiteral("The connection to the database server was lost while a change was being made, and "
+                                  "whether the server made it is not known. Do not make it again yet: look first "
+                                  "whether it is there, and make it again only if it is not."));
+}
+
+// The statement that stores a save's mark under its session's key, sent with its COMMIT.
+const QString StoreMark = QStringLiteral(
+    "INSERT INTO savemarks (SessionKey, Mark, MadeAt) VALUES (?, ?, CURRENT_TIMESTAMP) "
+    "ON CONFLICT (SessionKey) DO UPDATE SET Mark = EXCLUDED.Mark, MadeAt = EXCLUDED.MadeAt");
+// The marks of sessions long ended, taken away with a connection's first save; rows
+// another connection is taking away meanwhile are left to it, so no save waits on them.
+const QString ClearOldMarks = QStringLiteral(
+    "DELETE FROM savemarks WHERE SessionKey IN (SELECT SessionKey FROM savemarks "
+    "WHERE MadeAt < CURRENT_TIMESTAMP - INTERVAL '2 days' LIMIT 100 FOR UPDATE SKIP LOCKED)");
+// A session's key: its process and the moment it started, which no other session of the
+// server shares, before or after a restart.
+const QString SessionStart = QStringLiteral("(EXTRACT(EPOCH FROM backend_start) * 1000000)::bigint");
 
 DbError outcomeNotKnown() {
     return DbError(DbError::Kind::OutcomeUnknown,
@@ -252,8 +276,17 @@ void Database::openPostgres(QSqlDatabase& db) const {
     db.setDatabaseName(settings_.database.trimmed());
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
-    db.setConnectOptions(
-        QStringLiteral("connect_timeout=%1;application_name=Tervian").arg(ConnectTimeoutSeconds));
+    // TCP keepalives notice a server host that vanished from the network while the
+    // connection waits; data the server does not acknowledge in time ends it as well.
+    const ServerWaits& waits = settings_.waits;
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Tervian;keepalives=1;keepalives_idle=%2;"
+                                        "keepalives_interval=%3;keepalives_count=%4;tcp_user_timeout=%5")
+                             .arg(ConnectTimeoutSeconds)
+                             .arg(waits.keepaliveIdleSeconds)
+                             .arg(waits.keepaliveIntervalSeconds)
+                             .arg(waits.keepaliveCount)
+                             .arg((waits.keepaliveIdleSeconds + waits.keepaliveIntervalSeconds * waits.keepaliveCount)
+                                  * 1000));
     if (!db.open()) {
         // The driver's text never holds the password; the settings are not repeated here.
         const QString reason = db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
@@ -263,12 +296,29 @@ void Database::openPostgres(QSqlDatabase& db) const {
                                           settings_.database.trimmed(), settings_.user, reason.trimmed()));
     }
     pg_ = std::make_unique<PgStatements>(db.driver());
+    pg_->setAnswerWaits(waits.lockMs + waits.answerMarginMs, waits.statementMs + waits.answerMarginMs);
     // The suite's statements are written for standard strings (a backslash is a plain
-    // character), whatever the server's own default.
-    exec(QStringLiteral("SET client_min_messages TO WARNING; SET standard_conforming_strings TO on"));
+    // character), whatever the server's own default. The server's bounds of a lock wait, a
+    // statement and an idle transaction hold for the whole session.
+    exec(QStringLiteral("SET client_min_messages TO WARNING; SET standard_conforming_strings TO on; "
+                        "SET lock_timeout = %1; SET statement_timeout = %2; "
+                        "SET idle_in_transaction_session_timeout = %3")
+             .arg(waits.lockMs)
+             .arg(waits.statementMs)
+             .arg(waits.idleInTransactionMs));
     // A restore drops and creates every table: a connection the server ended and that is
-    // opened again finds new tables under the old names.
-    noteIdentity(scalar(QStringLiteral("SELECT COALESCE(to_regclass('schemaversion')::oid::bigint, 0)")).toLongLong());
+    // opened again finds new tables under the old names. The session's key for its saves'
+    // marks is taken in the same round trip.
+    QSqlQuery identity = exec(QStringLiteral("SELECT COALESCE(to_regclass('schemaversion')::oid::bigint, 0), "
+                                             "pg_backend_pid(), (SELECT %1 FROM pg_stat_activity "
+                                             "WHERE pid = pg_backend_pid()), to_regclass('savemarks') IS NOT NULL")
+                                  .arg(SessionStart));
+    if (!identity.next())
+        throw DbError(DbError::Kind::OpenFailed, QStringLiteral("The database server did not say who this session is."));
+    sessionKey_ = identity.value(1).toString() + QLatin1Char('/') + identity.value(2).toString();
+    hasMarks_ = identity.value(3).toBool();
+    marksCleared_ = false;
+    noteIdentity(identity.value(0).toLongLong());
     for (const QString& setting : sessionSettings_)
         exec(setting);
 }
@@ -345,26 +395,40 @@ void Database::reconnect() const {
 }
 
 void Database::beginTransaction() {
-    transactionId_.clear();
+    beginWaiting_ = false;
+    marksAsked_.reset();
     if (settings_.engine != Engine::Postgres) {
         exec(dialect_.beginWrite());
         return;
     }
     ensureOpen();
     const OwnTry own(*this);
-    if (pg_ && pg_->connectionLost())
+    // A connection the server has closed meanwhile is seen here, without a round trip: the
+    // save's first round trip (its writes too, at times its COMMIT) would be sent into it.
+    if (pg_ && (pg_->connectionLost() || pg_->peerClosed()))
         reopenPending_ = true;
     if (reopenPending_)
         reconnect();
     if (!pg_)
         throw DbError::notOpen();
-    // The id is taken in the BEGIN's round trip: should the answer to the COMMIT be lost,
-    // the server is asked by it what became of the transaction.
-    const QString id = pg_->serverVersion() >= 130000 ? QStringLiteral("pg_current_xact_id()::text")
-                                                      : QStringLiteral("txid_current()::text");
-    QSqlQuery begun = exec(dialect_.beginWrite() + QStringLiteral("; SELECT ") + id);
-    if (begun.next())
-        transactionId_ = begun.value(0).toString();
+    if (!pg_->canSendTogether()) {
+        exec(dialect_.beginWrite());
+        return;
+    }
+    // The BEGIN travels with the transaction's first statement: a save costs no round trip
+    // for it.
+    waiting_.push_back({dialect_.beginWrite(), {}});
+    beginWaiting_ = true;
+    if (!hasMarks_) {
+        // A connection opened before the schema had the marks' table asks again, in the
+        // same round trip.
+        Answer asked;
+        asked.db_ = this;
+        asked.slot_ = std::make_shared<Answer::Slot>();
+        waitingAnswers_.emplace_back(waiting_.size(), asked.slot_);
+        waiting_.push_back({QStringLiteral("SELECT to_regclass('savemarks') IS NOT NULL"), {}});
+        marksAsked_ = std::move(asked);
+    }
 }
 
 void Database::undoFailedCommit() {
@@ -389,6 +453,9 @@ void Database::commitTransaction() {
     for (const auto& waiting : waitingAnswers_)
         answers.push_back(waiting.second);
     bool lost = false;
+    const QString session = sessionKey_;
+    qint64 mark = 0;
+    committing_ = true;
     try {
         if (settings_.engine == Engine::Sqlite) {
             exec(QStringLiteral("COMMIT"));
@@ -398,9 +465,23 @@ void Database::commitTransaction() {
             dropWaiting();
             throw lostDuringTransaction();
         } else {
+            if (!hasMarks_ && marksAsked_ && marksAsked_->slot_->ready)
+                hasMarks_ = marksAsked_->slot_->value.toBool();
+            // The save's mark goes with its COMMIT, in the same round trip: should the answer
+            // be lost, the mark tells whether the server stored the save.
+            std::vector<Statement> last;
+            if (hasMarks_ && !session.isEmpty()) {
+                do
+                    mark = qint64(QRandomGenerator::global()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
+                while (mark == 0);
+                last.push_back({StoreMark, {session, mark}});
+                if (!std::exchange(marksCleared_, true))
+                    last.push_back({ClearOldMarks, {}});
+            }
+            last.push_back({QStringLiteral("COMMIT"), {}});
             try {
-                if (!waiting_.empty())
-                    sendWaiting({{QStringLiteral("COMMIT"), {}}});
+                if (!waiting_.empty() || last.size() > 1)
+                    sendWaiting(std::move(last));
                 else
                     pg_->run(QStringLiteral("COMMIT"), nullptr, nullptr, true);
             } catch (const DbError&) {
@@ -411,51 +492,97 @@ void Database::commitTransaction() {
             }
         }
     } catch (const DbError&) {
+        committing_ = false;
         dropWaiting();
         undoFailedCommit();
         transactionDepth_ = 0;
         noteTransactionEnd();
         throw;
     }
+    committing_ = false;
     transactionDepth_ = 0;
     noteTransactionEnd();
     if (!lost)
         return;
-    settleLostCommit();
+    dropWaiting();
+    const QString stored = settleLostCommit(session, mark);
     for (const std::shared_ptr<Answer::Slot>& slot : answers)
         if (!slot->ready)
-            slot->storedUnanswered = transactionId_;
+            slot->storedUnanswered = stored;
 }
 
-void Database::settleLostCommit() const {
-    const QString id = transactionId_;
-    if (id.isEmpty())
+QString Database::settleLostCommit(const QString& oldSession, qint64 mark) const {
+    // Without a mark (a connection opened before the schema had its table) nothing tells.
+    const qsizetype slash = oldSession.indexOf(QLatin1Char('/'));
+    if (mark == 0 || slash <= 0)
         throw outcomeNotKnown();
+    const QVariantList old{oldSession.left(slash).toInt(), oldSession.mid(slash + 1).toLongLong()};
     const OwnTry own(*this);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        QString status;
         try {
             if (reopenPending_)
                 reconnect();
-            // txid_status() before the server's version 13.
-            status = scalar(pg_->serverVersion() >= 130000 ? QStringLiteral("SELECT pg_xact_status(CAST(? AS xid8))")
-                                                           : QStringLiteral("SELECT txid_status(CAST(? AS bigint))"),
-                            {id})
-                         .toString();
+            // The old session, while the server still holds it, may yet commit the save (its
+            // COMMIT may wait unread on the server's side): it is ended first, and the mark
+            // read once it has gone, in a statement of its own (a view of the rows taken after
+            // its end).
+            const bool holding =
+                exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = ? AND %1 = ?").arg(SessionStart), old)
+                    .next();
+            if (!holding) {
+                QSqlQuery found = exec(QStringLiteral("SELECT xmin::text FROM savemarks WHERE SessionKey = ? AND Mark = ?"),
+                                       {oldSession, mark});
+                if (found.next())
+                    return found.value(0).toString();
+                break;
+            }
+            try {
+                exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {old.first()});
+            } catch (const DbError& e) {
+                if (e.kind() == DbError::Kind::ConnectionLost || e.kind() == DbError::Kind::OpenFailed)
+                    throw;
+                // Not this user's to end: its end is waited for.
+            }
         } catch (const DbError&) {
             throw outcomeNotKnown();
         }
-        if (status == QLatin1String("committed"))
-            return;
-        // Aborted, or so old that the server keeps no outcome for it any more.
-        if (status != QLatin1String("in progress"))
-            throw lostDuringTransaction();
-        // Its old session has not noticed yet that the connection is gone.
         if (waited.elapsed() > SettleWaitMs)
             throw outcomeNotKnown();
         QThread::msleep(50);
+    }
+    // The old session has ended without the mark: nothing of the save was stored.
+    throw lostDuringTransaction();
+}
+
+QSqlQuery Database::runAgainReadOnly(const QString& sql, const QVariantList* positional,
+                                     const QVariantMap* named) const {
+    // What changes nothing runs again; the server itself refuses a write here.
+    const auto undo = [&] {
+        try {
+            if (!pg_->connectionLost())
+                pg_->run(QStringLiteral("ROLLBACK"), nullptr, nullptr, false);
+        } catch (const DbError&) {
+        }
+        if (pg_->connectionLost())
+            reopenPending_ = true;
+    };
+    try {
+        if (positional && pg_->canSendTogether()) {
+            std::vector<QSqlQuery> results = pg_->runTogether(
+                {{QStringLiteral("BEGIN READ ONLY"), {}}, {sql, *positional}, {QStringLiteral("COMMIT"), {}}});
+            return std::move(results[1]);
+        }
+        pg_->run(QStringLiteral("BEGIN READ ONLY"), nullptr, nullptr, false);
+        QSqlQuery result = pg_->run(sql, positional, named, true);
+        pg_->run(QStringLiteral("COMMIT"), nullptr, nullptr, true);
+        return result;
+    } catch (const DbError& e) {
+        undo();
+        if (e.kind() == DbError::Kind::ReadOnly)
+            throw changeNotKnown();
+        throw;
     }
 }
 
@@ -483,6 +610,8 @@ QSqlQuery Database::runPostgres(const QString& sql, const QVariantList* position
     // COMMIT or a statement of a save must fail, never succeed on a connection that has
     // no part of the save.
     const bool mayRunAgain = !reopening_ && transactionDepth_ == 0 && pg_->idle();
+    // Only as a read: a write whose answer was lost may have been made (an audit row, an
+    // "n = n + 1"), and is never sent twice.
     try {
         return pg_->run(sql, positional, named, transactionDepth_ > 0);
     } catch (const DbError&) {
@@ -493,7 +622,7 @@ QSqlQuery Database::runPostgres(const QString& sql, const QVariantList* position
             throw lostDuringTransaction();
     }
     reconnect();
-    return pg_->run(sql, positional, named, false);
+    return runAgainReadOnly(sql, positional, named);
 }
 
 void Database::ensureOpen() const {
@@ -803,7 +932,24 @@ std::vector<QSqlQuery> Database::sendWaiting(std::vector<Statement> then) const 
     waitingShareTables_.clear();
     const size_t ahead = batch.size();
     batch.insert(batch.end(), std::make_move_iterator(then.begin()), std::make_move_iterator(then.end()));
-    std::vector<QSqlQuery> results = execTogether(batch);
+    const bool opens = std::exchange(beginWaiting_, false);
+    std::vector<QSqlQuery> results;
+    try {
+        results = execTogether(batch);
+    } catch (const DbError&) {
+        // The connection went with the transaction's first round trip, which holds all of
+        // it and no COMMIT: the server took the whole back with the connection, so it is
+        // sent again, whole, on a new one.
+        if (!opens || committing_ || !reopenPending_)
+            throw;
+        {
+            const OwnTry own(*this);
+            reconnect();
+        }
+        // A connection the server ended for a restore finds new tables: nothing is sent.
+        checkNotReplaced();
+        results = execTogether(batch);
+    }
     for (const auto& [at, slot] : answers) {
         if (results[at].next())
             slot->value = results[at].value(0);
@@ -814,6 +960,7 @@ std::vector<QSqlQuery> Database::sendWaiting(std::vector<Statement> then) const 
 }
 
 void Database::dropWaiting() const {
+    beginWaiting_ = false;
     waiting_.clear();
     waitingAnswers_.clear();
     waitingShare_.reset();

@@ -52,12 +52,26 @@ public:
     // own try does not wait for: a save, an OwnTry, and whatever runs while the program
     // handles a key or a click of the user, handlingUserAction()), and a statement that
     // found the connection gone
-    // while no transaction was open runs again on the new one. Inside a transaction the
-    // statement fails with a message that nothing of the save was stored. A COMMIT whose
-    // answer is lost is asked after: the transaction's id is taken with its BEGIN, and the
-    // server, reached again at once, tells whether it committed (the commit returns as
-    // done), did not (the save fails, nothing stored) or, unreachable, cannot say yet
-    // (DbError::Kind::OutcomeUnknown).
+    // while no transaction was open runs again on the new one only where it changes
+    // nothing: it runs again inside a read-only transaction, and one that writes is
+    // refused there and told as not known (DbError::Kind::OutcomeUnknown), never applied
+    // twice. Inside a transaction the statement fails with a message that nothing of the
+    // save was stored, but for the transaction's first round trip, which holds the whole of
+    // it: the server took it back with the connection, and it is sent again on the new one.
+    // A COMMIT whose answer is lost is asked after: each save writes a mark of its own (a
+    // random number under this server session's key, in savemarks) with its COMMIT, and
+    // the server, reached again at once, tells by it whether the save was stored, once the
+    // old session has ended (ended by the new one where the server still holds it): the
+    // commit returns as done, or the save fails with nothing stored, or, the server
+    // unreachable or the old session not ending, not known yet (OutcomeUnknown). A mark
+    // answers across a server's crash too, after which a transaction's id may be given
+    // again to another session.
+    //
+    // Every wait on the server has a bound: the connection's TCP keepalives, a lock wait
+    // (lock_timeout), a statement (statement_timeout), a transaction left idle on the
+    // server (idle_in_transaction_session_timeout: a program that vanished mid-save frees
+    // its locks), and the program's own wait for an answer, after which the connection is
+    // closed and the statement told as a lost connection.
     void open();
     // While one lives, a lost connection is opened again at once, whatever hold a
     // background read's failed try left: the user's own action, which a window's list
@@ -246,19 +260,32 @@ private:
     void openPostgres(QSqlDatabase& db) const;
     QSqlQuery runPostgres(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     void reconnect() const;
-    // Begins the outermost transaction; on PostgreSQL its id is taken in the same round
-    // trip, and a lost connection is opened again whatever hold a background read left.
+    // Begins the outermost transaction; on PostgreSQL its BEGIN waits to travel with the
+    // transaction's first statement, and a lost connection is opened again whatever hold a
+    // background read left.
     void beginTransaction();
     // Commits the outermost transaction, with the writes waiting for its round trip, and
     // ends it whatever comes. A commit that fails leaves nothing of the transaction open.
     void commitTransaction();
-    // After the answer to a COMMIT was lost with the connection: returns when the server
-    // says it committed, else throws what the save must tell.
-    void settleLostCommit() const;
+    // After the answer to a COMMIT was lost with the connection: returns the id of the
+    // transaction that stored the save (its rows' version, for Answer::readBackBy) when
+    // the save's mark is stored, else throws what the save must tell.
+    QString settleLostCommit(const QString& oldSession, qint64 mark) const;
     void undoFailedCommit();
+    // A statement outside a transaction whose answer was lost with the connection, run
+    // again on the new one inside a read-only transaction: a read answers, a write is
+    // told as not known.
+    QSqlQuery runAgainReadOnly(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     // Set while a save reconnects: the user's own try waits for no hold.
     mutable bool ownTry_ = false;
-    QString transactionId_;  // the open transaction's id on the PostgreSQL server
+    // This server session's key in savemarks ("pid/start"), taken as it opens.
+    mutable QString sessionKey_;
+    mutable bool hasMarks_ = false;      // savemarks exists (known at open, or asked by a save)
+    mutable bool marksCleared_ = false;  // this connection took away marks of sessions long gone
+    mutable bool beginWaiting_ = false;  // the open transaction's BEGIN waits in waiting_
+    mutable bool committing_ = false;    // the COMMIT's batch is on its way
+    // Whether savemarks exists now, asked with a BEGIN while it was not known to.
+    mutable std::optional<Answer> marksAsked_;
     void switchToWal() const;
     QSqlQuery run(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
     struct KeptStatement {

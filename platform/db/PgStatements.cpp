@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -14,7 +15,10 @@
 #include <QSqlResult>
 #include <QTime>
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -37,8 +41,11 @@ namespace {
     X(PQexecPrepared) \
     X(PQfname) \
     X(PQfreemem) \
+    X(PQconsumeInput) \
     X(PQftype) \
+    X(PQgetResult) \
     X(PQgetisnull) \
+    X(PQisBusy) \
     X(PQgetvalue) \
     X(PQnfields) \
     X(PQntuples) \
@@ -46,7 +53,13 @@ namespace {
     X(PQprepare) \
     X(PQresultErrorField) \
     X(PQresultStatus) \
+    X(PQsendDescribePrepared) \
+    X(PQsendPrepare) \
+    X(PQsendQuery) \
+    X(PQsendQueryParams) \
+    X(PQsendQueryPrepared) \
     X(PQserverVersion) \
+    X(PQsocket) \
     X(PQstatus) \
     X(PQtransactionStatus) \
     X(PQunescapeBytea)
@@ -475,8 +488,6 @@ QString numberPlaceholders(const QString& sql, const QVariantList* positional, c
     return out;
 }
 
-ResultPtr simple(PGconn* connection, const char* sql) { return ResultPtr(pq().PQexec(connection, sql)); }
-
 bool failed(const PGresult* result) {
     const ExecStatusType status = result ? pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
@@ -486,10 +497,71 @@ QString sqlState(const PGresult* result) {
     return result ? QString::fromLatin1(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
 }
 
+// Waits until the next result can be taken without blocking, at most waitMs from now. A
+// server that sends nothing for so long (a network that stalled with the connection open,
+// a server that hangs) has the connection shut here: libpq then finds it broken, and the
+// statement fails as one whose connection was lost.
+void awaitAnswer(PGconn* pg, int waitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (pq().PQisBusy(pg)) {
+        const qint64 left = qint64(waitMs) - waited.elapsed();
+        const int fd = pq().PQsocket(pg);
+        if (fd < 0)
+            return;
+        if (left <= 0) {
+            ::shutdown(fd, SHUT_RDWR);
+            pq().PQconsumeInput(pg);
+            return;
+        }
+        pollfd ready{fd, POLLIN, 0};
+        const int n = ::poll(&ready, 1, int(std::min<qint64>(left, 1000)));
+        if (n < 0 && errno != EINTR)
+            return;
+        if (n > 0 && pq().PQconsumeInput(pg) == 0)
+            return;  // broken: the result taken next tells so
+    }
+}
+
+// The next result of what was sent, waited for within the bound; null at the end.
+ResultPtr nextResult(PGconn* pg, int waitMs) {
+    awaitAnswer(pg, waitMs);
+    return ResultPtr(pq().PQgetResult(pg));
+}
+
+// What was sent answers as PQexec would answer it: its last result, or its first failure.
+ResultPtr collect(PGconn* pg, bool sent, int waitMs) {
+    if (!sent)
+        return nullptr;
+    ResultPtr last;
+    while (ResultPtr result = nextResult(pg, waitMs)) {
+        if (last && failed(last.get()))
+            continue;
+        last = std::move(result);
+        if (pq().PQstatus(pg) != CONNECTION_OK)
+            break;
+    }
+    return last;
+}
+
+// What an earlier statement on the connection left unread (a query of the Qt driver's own
+// on the same connection, read row by row) is taken off first, as PQexec does: a new
+// statement is refused while it waits.
+void drain(PGconn* pg, int waitMs) {
+    while (ResultPtr left = nextResult(pg, waitMs)) {
+    }
+}
+
+ResultPtr simple(PGconn* connection, const char* sql, int waitMs) {
+    drain(connection, waitMs);
+    return collect(connection, pq().PQsendQuery(connection, sql) == 1, waitMs);
+}
+
 // Ends a pipeline whose statements were sent (`sent`, else the sending failed): syncs it,
 // takes each statement's result into `results` (one a statement, in order; those after a
-// failure come back as aborted) and leaves pipeline mode. A broken connection is thrown.
-void collectPipeline(PGconn* pg, bool sent, ResultPtr* results, size_t count) {
+// failure come back as aborted), each waited for within waitMs, and leaves pipeline mode.
+// A broken connection is thrown.
+void collectPipeline(PGconn* pg, bool sent, ResultPtr* results, size_t count, int waitMs) {
     const PqPipelineApi& line = pipelineCalls();
     if (!sent || line.PQpipelineSync(pg) != 1) {
         const DbError error = errorOf(pg, nullptr);
@@ -497,13 +569,13 @@ void collectPipeline(PGconn* pg, bool sent, ResultPtr* results, size_t count) {
         throw error;
     }
     for (size_t i = 0; i < count; ++i) {
-        results[i].reset(line.PQgetResult(pg));
+        results[i] = nextResult(pg, waitMs);
         if (!results[i])
             throw errorOf(pg, nullptr);
-        while (ResultPtr rest{line.PQgetResult(pg)}) {
+        while (ResultPtr rest{nextResult(pg, waitMs)}) {
         }
     }
-    ResultPtr sync(line.PQgetResult(pg));
+    ResultPtr sync(nextResult(pg, waitMs));
     if (!sync || pq().PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)
         throw errorOf(pg, nullptr);
     line.PQexitPipelineMode(pg);
@@ -513,7 +585,8 @@ void collectPipeline(PGconn* pg, bool sent, ResultPtr* results, size_t count) {
 // together with the preparation: one round trip. Hands back the preparation's result;
 // where it failed, the release did not run and the savepoint is left for the caller to
 // roll back to. A savepoint that failed, or a connection that broke, is thrown.
-ResultPtr prepareInSavepoint(PGconn* pg, const QByteArray& name, const QByteArray& statement, const QList<Oid>& types) {
+ResultPtr prepareInSavepoint(PGconn* pg, const QByteArray& name, const QByteArray& statement, const QList<Oid>& types,
+                             int waitMs) {
     const PqPipelineApi& line = pipelineCalls();
     if (line.PQenterPipelineMode(pg) != 1)
         throw errorOf(pg, nullptr);
@@ -522,7 +595,7 @@ ResultPtr prepareInSavepoint(PGconn* pg, const QByteArray& name, const QByteArra
         && line.PQsendPrepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData()) == 1
         && line.PQsendQueryParams(pg, "RELEASE SAVEPOINT tv_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     ResultPtr results[3];
-    collectPipeline(pg, sent, results, 3);
+    collectPipeline(pg, sent, results, 3, waitMs);
     if (failed(results[0].get()))
         throw errorOf(pg, results[0].get());
     return std::move(results[1]);
@@ -532,9 +605,10 @@ ResultPtr prepareInSavepoint(PGconn* pg, const QByteArray& name, const QByteArra
 
 QString PgStatements::prepare(const QString& text, const Params& params, bool inTransaction) {
     auto* pg = static_cast<PGconn*>(connection());
+    const int wait = waitFor(inTransaction);
     const auto counted = [&](const char* sql) {
         ++roundTrips_;
-        return simple(pg, sql);
+        return simple(pg, sql, wait);
     };
     if (prepared_.size() >= MaxPrepared && pq().PQtransactionStatus(pg) == PQTRANS_IDLE) {
         counted("DEALLOCATE ALL");
@@ -545,7 +619,11 @@ QString PgStatements::prepare(const QString& text, const Params& params, bool in
     const QByteArray statement = text.toUtf8();
     const auto attempt = [&](const QList<Oid>& types) {
         ++roundTrips_;
-        return ResultPtr(pq().PQprepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData()));
+        drain(pg, wait);
+        return collect(pg,
+                       pq().PQsendPrepare(pg, name.constData(), statement.constData(), int(types.size()), types.constData())
+                           == 1,
+                       wait);
     };
     // A value left to the server sometimes has no type it can settle on ("SELECT ?",
     // "? IS NULL"); such a statement is prepared again with those values as text. Inside
@@ -558,7 +636,7 @@ QString PgStatements::prepare(const QString& text, const Params& params, bool in
     ResultPtr result;
     if (guarded && pipelineCalls().loaded) {
         ++roundTrips_;
-        result = prepareInSavepoint(pg, name, statement, params.types);
+        result = prepareInSavepoint(pg, name, statement, params.types, wait);
         released = !failed(result.get());
     } else {
         if (guarded && failed(counted("SAVEPOINT tv_prepare").get()))
@@ -609,7 +687,7 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
     const bool hasValues = (positional && !positional->isEmpty()) || (named && !named->isEmpty());
     if (!hasValues) {
         ++roundTrips_;
-        ResultPtr result = simple(pg, sql.toUtf8().constData());
+        ResultPtr result = simple(pg, sql.toUtf8().constData(), waitFor(inTransaction));
         if (failed(result.get()))
             throw errorOf(pg, result.get());
         return QSqlQuery(new PgResult(driver_, result.release()));
@@ -624,8 +702,12 @@ QSqlQuery PgStatements::run(const QString& sql, const QVariantList* positional, 
         if (name.isEmpty())
             name = prepare(bound.text, bound.params, inTransaction);
         ++roundTrips_;
-        ResultPtr result(pq().PQexecPrepared(pg, name.toLatin1().constData(), int(bound.values.size()),
-                                             bound.values.constData(), nullptr, nullptr, 0));
+        drain(pg, waitFor(inTransaction));
+        ResultPtr result = collect(pg,
+                                   pq().PQsendQueryPrepared(pg, name.toLatin1().constData(), int(bound.values.size()),
+                                                            bound.values.constData(), nullptr, nullptr, 0)
+                                       == 1,
+                                   waitFor(inTransaction));
         if (!failed(result.get()))
             return QSqlQuery(new PgResult(driver_, result.release()));
         // The server forgot the statement, or a changed table changed what it returns:
@@ -651,6 +733,7 @@ QSqlQuery PgStatements::runRead(const QString& sql, const QVariantList* position
     // session's advisory lock, which no rollback lets go (the suite takes only those of a
     // transaction), is let go.
     const bool inBlock = pq().PQtransactionStatus(pg) != PQTRANS_IDLE;
+    const int wait = waitFor(inBlock);
     const std::vector<const char*> opening = inBlock
                                                  ? std::vector<const char*>{"SAVEPOINT tv_read", "SET TRANSACTION READ ONLY"}
                                                  : std::vector<const char*>{"BEGIN READ ONLY"};
@@ -670,7 +753,7 @@ QSqlQuery PgStatements::runRead(const QString& sql, const QVariantList* position
             // use rarely, its round trips are paid once a connection).
             const auto counted = [&](const char* text) {
                 ++roundTrips_;
-                return simple(pg, text);
+                return simple(pg, text, wait);
             };
             if (inBlock && failed(counted("SAVEPOINT tv_read").get()))
                 throw errorOf(pg, nullptr);
@@ -692,7 +775,8 @@ QSqlQuery PgStatements::runRead(const QString& sql, const QVariantList* position
             // Transaction control and the other commands answer no columns: not a read,
             // and never run as one.
             ++roundTrips_;
-            ResultPtr described(pq().PQdescribePrepared(pg, id.constData()));
+            drain(pg, wait);
+            ResultPtr described = collect(pg, pq().PQsendDescribePrepared(pg, id.constData()) == 1, wait);
             if (failed(described.get()))
                 throw errorOf(pg, described.get());
             if (pq().PQnfields(described.get()) == 0)
@@ -711,7 +795,7 @@ QSqlQuery PgStatements::runRead(const QString& sql, const QVariantList* position
                 sent = i == readAt ? line.PQsendQueryPrepared(pg, id.constData(), int(bound.values.size()),
                                                               bound.values.constData(), nullptr, nullptr, 0) == 1
                                    : line.PQsendQueryParams(pg, text(i), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-            collectPipeline(pg, sent, results.data(), results.size());
+            collectPipeline(pg, sent, results.data(), results.size(), wait);
         } else {
             for (size_t i = 0; i < steps; ++i) {
                 results[i].reset(i == readAt ? pq().PQexecPrepared(pg, id.constData(), int(bound.values.size()),
@@ -733,10 +817,10 @@ QSqlQuery PgStatements::runRead(const QString& sql, const QVariantList* position
         // was made: one refused as the save's transaction had failed leaves that as it was).
         if (!inBlock && pq().PQtransactionStatus(pg) != PQTRANS_IDLE) {
             ++roundTrips_;
-            simple(pg, "ROLLBACK");
+            simple(pg, "ROLLBACK", wait);
         } else if (inBlock && failedAt > 0 && failedAt <= readAt) {
             ++roundTrips_;
-            simple(pg, "ROLLBACK TO SAVEPOINT tv_read; RELEASE SAVEPOINT tv_read");
+            simple(pg, "ROLLBACK TO SAVEPOINT tv_read; RELEASE SAVEPOINT tv_read", wait);
         }
         const QString state = error.nativeCode();
         const bool stale = state == QLatin1String("26000") || state == QLatin1String("0A000");
@@ -753,7 +837,10 @@ QSqlQuery PgStatements::runAlone(const QString& sql) {
     ++roundTrips_;
     // Through the extended protocol, which parses the whole text first and refuses one of
     // more than one command; the simple protocol would run each in turn.
-    ResultPtr result(pq().PQexecParams(pg, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    drain(pg, waitFor(false));
+    ResultPtr result = collect(
+        pg, pq().PQsendQueryParams(pg, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1,
+        waitFor(false));
     if (failed(result.get()))
         throw errorOf(pg, result.get());
     return QSqlQuery(new PgResult(driver_, result.release()));
@@ -769,8 +856,21 @@ QSqlQuery execTyped(const Database& database, const QString& text) {
         throw DbError(DbError::Kind::Unstorable,
                       QStringLiteral("The statement holds a NUL character, at which the database would stop reading "
                                      "it; nothing was sent."));
-    if (database.engine() == Engine::Postgres)
-        return PgStatements(database.handle().driver()).runAlone(text);
+    if (database.engine() == Engine::Postgres) {
+        PgStatements statements(database.handle().driver());
+        try {
+            return statements.runAlone(text);
+        } catch (const DbError&) {
+            // Sent, and its answer lost with the connection: the server may have run it
+            // (and committed it, a statement alone commits as it ends). It is not sent again.
+            if (!statements.connectionLost())
+                throw;
+            throw DbError(DbError::Kind::OutcomeUnknown,
+                          QStringLiteral("The connection to the database server was lost while the statement was "
+                                         "running, and whether the server ran it is not known. Before you run it "
+                                         "again, look whether what it changes is there (select those rows)."));
+        }
+    }
     return database.exec(sqliteStatementAlone(database.handle(), text));
 }
 
@@ -839,7 +939,26 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
     if (line.PQenterPipelineMode(pg) != 1)
         throw errorOf(pg, nullptr);
     ++roundTrips_;
+    // A BEGIN that leads the batch goes ahead of the preparations: a preparation's
+    // savepoint needs the transaction open.
+    const size_t lead = !statements.empty() && statements.front().values.isEmpty()
+                                && statements.front().sql.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive)
+                            ? 1
+                            : 0;
+    const auto sendStatement = [&](size_t i) {
+        const Bound& b = bound[i];
+        return (statements[i].values.isEmpty()
+                    ? line.PQsendQueryParams(pg, names[i].constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+                    : line.PQsendQueryPrepared(pg, names[i].constData(), int(b.values.size()), b.values.constData(),
+                                               nullptr, nullptr, 0))
+               == 1;
+    };
+    size_t sent = 0;
     bool sending = true;
+    for (; sending && sent < lead; ++sent)
+        sending = sendStatement(sent);
+    if (!sending)
+        --sent;
     for (const Fresh& f : fresh) {
         const auto command = [&](const char* sql) {
             return line.PQsendQueryParams(pg, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
@@ -851,16 +970,9 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
                          == 1
                   && (!f.guarded || command("RELEASE SAVEPOINT tv_prepare"));
     }
-    size_t sent = 0;
-    for (; sending && sent < statements.size(); ++sent) {
-        const Bound& b = bound[sent];
-        const int ok = statements[sent].values.isEmpty()
-                           ? line.PQsendQueryParams(pg, names[sent].constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
-                           : line.PQsendQueryPrepared(pg, names[sent].constData(), int(b.values.size()),
-                                                      b.values.constData(), nullptr, nullptr, 0);
-        if (ok != 1)
+    for (; sending && sent < statements.size(); ++sent)
+        if (!sendStatement(sent))
             break;
-    }
     std::optional<DbError> failure;
     if (!sending || sent < statements.size())
         failure = errorOf(pg, nullptr);
@@ -872,21 +984,47 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
     }
     // The next result of the batch with the null one that follows it; none where the
     // connection is gone.
+    const int wait = waitFor(true);
     const auto next = [&]() -> ResultPtr {
-        ResultPtr result(line.PQgetResult(pg));
+        ResultPtr result = nextResult(pg, wait);
         if (!result) {
             if (pq().PQstatus(pg) != CONNECTION_OK)
                 throw failure ? *failure : errorOf(pg, nullptr);
             return result;
         }
-        while (ResultPtr rest{line.PQgetResult(pg)}) {
+        while (ResultPtr rest{nextResult(pg, wait)}) {
         }
         return result;
     };
     bool undoable = false;   // the batch failed at a preparation inside its savepoint
     bool retypable = false;  // one the server could not type as it stands
+    std::vector<QSqlQuery> results;
+    results.reserve(sent);
+    const auto take = [&](size_t i) {
+        ResultPtr result = next();
+        if (!result) {
+            if (!failure)
+                failure = DbError(DbError::Kind::Other, QStringLiteral("The server answered no result for a statement."));
+            return;
+        }
+        const ExecStatusType status = pq().PQresultStatus(result.get());
+        if (status == PGRES_PIPELINE_ABORTED)
+            return;  // skipped by the server after an earlier failure
+        if (failed(result.get())) {
+            if (!failure) {
+                failure = errorOf(pg, result.get());
+                const QString state = sqlState(result.get());
+                if (state == QLatin1String("26000") || state == QLatin1String("0A000"))
+                    prepared_.remove(bound[i].params.key);
+            }
+            return;
+        }
+        results.push_back(QSqlQuery(new PgResult(driver_, result.release())));
+    };
+    for (size_t i = 0; i < std::min(lead, sent); ++i)
+        take(i);
     for (const Fresh& f : fresh) {
-        if (!sending)
+        if (!sending || sent < lead)
             break;
         ResultPtr results[3];
         const int count = f.guarded ? 3 : 1;
@@ -906,32 +1044,11 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
             failure = errorOf(pg, results[0].get());  // the savepoint itself
         }
     }
-    std::vector<QSqlQuery> results;
-    results.reserve(sent);
-    for (size_t i = 0; i < sent; ++i) {
-        ResultPtr result = next();
-        if (!result) {
-            if (!failure)
-                failure = DbError(DbError::Kind::Other, QStringLiteral("The server answered no result for a statement."));
-            continue;
-        }
-        const ExecStatusType status = pq().PQresultStatus(result.get());
-        if (status == PGRES_PIPELINE_ABORTED)
-            continue;  // skipped by the server after an earlier failure
-        if (failed(result.get())) {
-            if (!failure) {
-                failure = errorOf(pg, result.get());
-                const QString state = sqlState(result.get());
-                if (state == QLatin1String("26000") || state == QLatin1String("0A000"))
-                    prepared_.remove(bound[i].params.key);
-            }
-            continue;
-        }
-        results.push_back(QSqlQuery(new PgResult(driver_, result.release())));
-    }
+    for (size_t i = lead; i < sent; ++i)
+        take(i);
     // Up to the end of the batch, which a result lost above may stand before.
     for (size_t nulls = 0;;) {
-        ResultPtr sync(line.PQgetResult(pg));
+        ResultPtr sync = nextResult(pg, wait);
         if (sync && pq().PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC)
             break;
         if (!sync && (pq().PQstatus(pg) != CONNECTION_OK || ++nulls > statements.size() + 3 * fresh.size()))
@@ -943,11 +1060,18 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
         // server could not type is prepared on its own first and the batch sent again.
         for (const char* undo : {"ROLLBACK TO SAVEPOINT tv_prepare", "RELEASE SAVEPOINT tv_prepare"}) {
             ++roundTrips_;
-            if (failed(simple(pg, undo).get()))
+            if (failed(simple(pg, undo, wait).get()))
                 throw *failure;
         }
-        if (retypable)
-            return runTogether(statements, false);
+        if (retypable) {
+            if (lead == 0)
+                return runTogether(statements, false);
+            // The transaction is open already: the rest goes again, after the BEGIN's result.
+            std::vector<QSqlQuery> rest = runTogether({statements.begin() + std::ptrdiff_t(lead), statements.end()}, false);
+            if (!results.empty())
+                rest.insert(rest.begin(), std::move(results.front()));
+            return rest;
+        }
     }
     if (failure)
         throw *failure;
@@ -956,6 +1080,20 @@ std::vector<QSqlQuery> PgStatements::runTogether(const std::vector<Database::Sta
 
 bool PgStatements::connectionLost() const {
     return pq().PQstatus(static_cast<PGconn*>(connection())) != CONNECTION_OK;
+}
+
+bool PgStatements::peerClosed() const {
+    const int fd = pq().PQsocket(static_cast<PGconn*>(connection()));
+    if (fd < 0)
+        return true;
+    pollfd ready{fd, short(POLLIN | POLLRDHUP), 0};
+    if (::poll(&ready, 1, 0) <= 0)
+        return false;
+    if (ready.revents & (POLLRDHUP | POLLHUP | POLLERR))
+        return true;
+    char next = 0;
+    // Waiting bytes (a notice of the server's) leave it open; an end read there does not.
+    return (ready.revents & POLLIN) && ::recv(fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 bool PgStatements::idle() const {

@@ -45,11 +45,23 @@ public:
     int cachedCount() const { return int(prepared_.size()); }
     // True when the server's end of the connection is gone (terminated, restarted).
     bool connectionLost() const;
+    // True when the server's side of the connection has been closed (the server ended the
+    // session, or went), as the socket shows without a round trip: nothing sent on it
+    // would reach the server.
+    bool peerClosed() const;
     // True when no transaction is open on the server, so a statement that failed for a
     // lost connection may run again on a new one.
     bool idle() const;
     // The server's version as a number (150004 for 15.4), known from the connection's start.
     int serverVersion() const;
+    // How long a statement waits for the server's answer, inside a transaction (a save,
+    // whose statements wait on locks no longer than the lock time-out) and outside one (a
+    // report's read, no longer than the statement time-out), before the connection is
+    // shut and the statement fails as one whose connection was lost.
+    void setAnswerWaits(int inTransactionMs, int aloneMs) {
+        inTransactionWaitMs_ = inTransactionMs;
+        aloneWaitMs_ = aloneMs;
+    }
 
 private:
     struct Params;
@@ -64,7 +76,11 @@ private:
     std::vector<QSqlQuery> runTogether(const std::vector<Database::Statement>& statements, bool prepareInBatch);
     void* connection() const;
 
+    int waitFor(bool inTransaction) const { return inTransaction ? inTransactionWaitMs_ : aloneWaitMs_; }
+
     const QSqlDriver* driver_;
+    int inTransactionWaitMs_ = 15000;
+    int aloneWaitMs_ = 65000;
     QHash<QString, QString> prepared_;  // statement text and types -> server-side name
     QSet<QString> answersRows_;         // prepared names described as answering columns
     int counter_ = 0;

@@ -22,7 +22,11 @@ Transaction::Transaction(Database& db) : db_(db) {
             db_.checkNotReplaced();
         } catch (...) {
             try {
-                db_.exec(QStringLiteral("ROLLBACK"));
+                // A BEGIN still waiting for the first statement never reached the server.
+                const bool begun = !db_.beginWaiting_;
+                db_.dropWaiting();
+                if (begun)
+                    db_.exec(QStringLiteral("ROLLBACK"));
             } catch (...) {
                 // Nothing was written to undo.
             }
@@ -138,8 +142,10 @@ void Transaction::commit() {
         return;
     if (db_.rollbackOnly_) {
         db_.rollbackOnly_ = false;
+        const bool begun = !db_.beginWaiting_;
         db_.dropWaiting();
-        db_.exec(QStringLiteral("ROLLBACK"));
+        if (begun)
+            db_.exec(QStringLiteral("ROLLBACK"));
         db_.noteTransactionEnd();
         throw DbError(DbError::Kind::Other, QStringLiteral("Part of the work failed; nothing was saved."));
     }
@@ -156,9 +162,12 @@ void Transaction::rollback() {
         return;
     }
     db_.rollbackOnly_ = false;
+    // A BEGIN still waiting for the first statement never reached the server: nothing to
+    // undo there.
+    const bool begun = !db_.beginWaiting_;
     db_.dropWaiting();
     // A connection the server dropped took its transaction with it.
-    if (db_.isOpen() && !db_.reopenPending_)
+    if (begun && db_.isOpen() && !db_.reopenPending_)
         db_.exec(QStringLiteral("ROLLBACK"));
     db_.noteTransactionEnd();
 }

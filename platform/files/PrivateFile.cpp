@@ -127,9 +127,17 @@ bool PrivateFile::openPrivately(Content content) {
     const bool append = content == Content::Append;
     const QByteArray name = encodeName(fileName());
     int failure = 0;
-    const int fd = openOwnerOnly(name, append ? O_APPEND : O_TRUNC, &failure);
+    // Emptied only once the checks have passed: O_TRUNC in the open would empty a file of
+    // other names too (a hard link) before it is refused.
+    const int fd = openOwnerOnly(name, append ? O_APPEND : 0, &failure);
     if (fd < 0) {
         setErrorString(openFailure(failure, name));
+        return false;
+    }
+    struct stat st {};
+    if (!append && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(fd);
         return false;
     }
     if (!open(fd, QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate),

@@ -34,8 +34,9 @@ inline QAbstractButton* saveButtonOf(QWidget& window) {
     return nullptr;
 }
 
-// A digest of every row of every table but the logs' (of errors, of the users' actions):
-// equal before and after a save exactly when the save stored nothing.
+// A digest of every row of every table but the logs' (of errors, of the users' actions)
+// and the database layer's marks of its sessions' saves: equal before and after a save
+// exactly when the save stored nothing.
 inline QByteArray tablesDigest(db::Database& db) {
     const QString tables = db.dialect().engine() == db::Engine::Sqlite
         ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
@@ -45,7 +46,8 @@ inline QByteArray tablesDigest(db::Database& db) {
     for (QSqlQuery q = db.exec(tables); q.next();)
         if (const QString name = q.value(0).toString();
             name.compare(QLatin1String("ERRENTRY"), Qt::CaseInsensitive) != 0
-            && name.compare(QLatin1String("USERACTIONS"), Qt::CaseInsensitive) != 0)
+            && name.compare(QLatin1String("USERACTIONS"), Qt::CaseInsensitive) != 0
+            && name.compare(QLatin1String("savemarks"), Qt::CaseInsensitive) != 0)
             names << name;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QString& table : names) {

@@ -1,5 +1,5 @@
 // The database server stopped under a window that saves, and started again, while the
-// window keeps its connection: a stream of saves with the server stopped from another
+// window keeps its connection (and crashed under each recipe's save, below): a stream of saves with the server stopped from another
 // thread somewhere in it (at once, as the power going, or as an administrator stops it),
 // then saves against the stopped server, then the server back. Every save is told in words
 // what became of it: saved, nothing saved, or not known yet (with where to look); never
@@ -26,6 +26,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace tervian;
 namespace tt = tervian::testing;
@@ -292,6 +294,67 @@ TEST_F(ServerOutageTest, EverySettingsWindowsSaveTellsWhatWasStoredAcrossTheServ
     EXPECT_GE(walked.size(), 8) << "the settings windows that save were reached";
     EXPECT_EQ(found, QStringList()) << found.join('\n').toStdString();
 }
+
+// Every recipe's window saving while the server crashes under its COMMIT, before the save's
+// log reached the disk, and other counters save after the server's return, before the
+// window asks what became of its save: one of them is given the save's transaction id. The
+// window was told saved by that id ("OK 4852", the next charge numbered 4852 as well) while
+// nothing was stored. What it tells now is what the tables hold, and the entry it keeps
+// is stored once by the next save.
+class ServerCrashWalkTest : public ServerOutageTest,
+                            public ::testing::WithParamInterface<std::pair<size_t, tt::PgServer::Crash>> {};
+
+std::vector<std::pair<size_t, tt::PgServer::Crash>> crashCases() {
+    std::vector<std::pair<size_t, tt::PgServer::Crash>> all;
+    for (size_t r = 0; r < tt::walk::allRecipes().size(); ++r)
+        all.emplace_back(r, r % 2 ? tt::PgServer::Crash::KilledProcess : tt::PgServer::Crash::Immediate);
+    return all;
+}
+
+TEST_P(ServerCrashWalkTest, ASaveCutByTheServersCrashIsToldAsTheTablesHoldIt) {
+    const tt::walk::Recipe& recipe = tt::walk::allRecipes()[GetParam().first];
+    open(recipe);
+    if (HasFatalFailure())
+        return;
+    tt::PgServer& server = own->server();
+    const QString ownDatabase = own->settings().database;
+    const QByteArray before = tt::tablesDigest(*own->look());
+    const int storedBefore = stored(recipe, own->look().get());
+    bool given = false;
+    bool cut = false;
+    own->relay().beforeCommit([&] {
+        cut = true;
+        // Other counters' saves after the server's return, before the window asks.
+        given = server.crashUnderOpenSave(ownDatabase, GetParam().second, [](int i) {
+            return QStringLiteral("INSERT INTO ERRENTRY (ErrNo, ErrDescription) VALUES (%1, 'another counter')")
+                .arg(900000 + i);
+        });
+    });
+    messages.clear();
+    tt::walk::save(*driver, recipe);
+    own->relay().heal();
+    const QStringList told = messages.texts();
+    ASSERT_TRUE(cut) << recipe.window << " sent no COMMIT; told: " << told.join(" / ").toStdString();
+    EXPECT_TRUE(given) << recipe.window << ": the crash kept the save's transaction id";
+    const Told outcome = toldOf(told);
+    std::cout << "  " << recipe.window << " under the crash: " << toldName(outcome) << ": "
+              << told.join(" / ").left(200).toStdString() << "\n";
+    EXPECT_EQ(tt::tablesDigest(*own->look()), before) << recipe.window << ": the cut save stored something";
+    EXPECT_EQ(outcome, Told::NothingSaved) << recipe.window << ": " << told.join(" / ").toStdString();
+    // The entry the window kept is stored once by the next save.
+    messages.clear();
+    tt::walk::save(*driver, recipe);
+    EXPECT_EQ(stored(recipe, own->look().get()), storedBefore + 1)
+        << recipe.window << ", saved again: " << messages.texts().join(" / ").toStdString();
+    EXPECT_TRUE(tt::toldStored(messages.texts())) << messages.texts().join(" / ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecipe, ServerCrashWalkTest, ::testing::ValuesIn(crashCases()),
+                         [](const ::testing::TestParamInfo<std::pair<size_t, tt::PgServer::Crash>>& info) {
+                             return std::string(tt::walk::allRecipes()[info.param.first].window)
+                                    + (info.param.second == tt::PgServer::Crash::Immediate ? "_Immediate"
+                                                                                           : "_KilledProcess");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EachStop, ServerOutageWalkTest, ::testing::Values(Stop::Immediate, Stop::Fast),
                          [](const ::testing::TestParamInfo<Stop>& info) {

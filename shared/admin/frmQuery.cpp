@@ -128,6 +128,12 @@ void frmQuery::btnExecute_Click() {
             affected = result.numRowsAffected();
         }
     } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::OutcomeUnknown) {
+            // The answer lost with the connection: what became of the statement, and how to
+            // find out, never the engine's words for the lost connection.
+            Messages::show(e.description(), Caption, Messages::Icon::Warning);
+            return;
+        }
         if (dialect.refusedSeveralStatements(e)) {
             Messages::show(QStringLiteral("Only one statement runs at a time, with nothing after it but blanks and "
                                           "comments; nothing was run."),

@@ -104,7 +104,9 @@ void frmRestore::btnChange_Click() {
 }
 
 void frmRestore::btnRestore_Click() {
-    // A failed restore is told: the database stays as it was and the program runs on.
+    // A failed restore is told: the database stays as it was and the program runs on. One
+    // whose end was lost with its connection is told as the database holds it (asked by the
+    // mark the restore leaves); where it cannot be asked, that is told and the program ends.
     Handle(FormName, QStringLiteral("btnRestore_Click"), OnFailure::Tell, [&] {
         if (restored_)
             return;
@@ -132,8 +134,16 @@ void frmRestore::btnRestore_Click() {
             restoreBackup(db, file, password,
                           [](double) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         } catch (const backup::BackupError& e) {
+            if (e.kind() == backup::BackupError::Kind::OutcomeUnknown) {
+                // The database may hold the backup now: the program does not run on over it.
+                restored_ = true;
+                completion_ = e.message();
+                Timer1->start();
+                return;
+            }
             // A file refused (its password, damaged, of the other engine) or out of reach
-            // is the user's to put right, no fault of the program.
+            // is the user's to put right, no fault of the program; so is a restore the
+            // database, asked, does not hold.
             throw db::SaveRefused(e.message() + QStringLiteral("\r\nRestore operation terminated"));
         }
         restored_ = true;

@@ -2,10 +2,12 @@
 #include "platform/backup/BackupFile.h"
 #include "platform/db/Transaction.h"
 
+#include "testing/PgRelay.h"
 #include "testing/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 using namespace tervian;
@@ -272,4 +274,65 @@ TEST_F(BackupTest, AConnectionOpenDuringARestoreRefusesItsNextSave) {
     db::Transaction t(*fresh);
     fresh->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (5001, 'after')");
     t.commit();
+}
+
+// A restore whose COMMIT reached the server but whose answer was lost was told failed ("psql
+// failed: server closed the connection unexpectedly"), the program running on, while the
+// database had been replaced. The database is asked: it holds the backup, and the restore
+// is told done; with the COMMIT lost before the server saw it, the database is as it was
+// and the restore is told failed.
+TEST_F(BackupTest, ARestoreWhoseEndIsLostIsToldAsTheDatabaseHoldsIt) {
+    if (tt::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "SQLite's restore runs inside the program: no answer is lost";
+    const QStringList backedUp = states(db());
+    backup::backupDatabase(database().settings(), file, "580");
+    tt::FreshDatabase target;
+    auto targetDb = target.connect();
+    targetDb->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (900, 'only in the target')");
+    const QStringList unchanged = states(*targetDb);
+    targetDb->close();
+    tt::PgRelay relay;
+    const db::ConnectionSettings through = relay.through(target.settings());
+
+    relay.loseCommit();
+    try {
+        backup::restoreDatabase(through, file, "580");
+        ADD_FAILURE() << "a restore whose COMMIT was lost was told done";
+    } catch (const BackupError& e) {
+        EXPECT_EQ(e.kind(), BackupError::Kind::ToolFailed) << e.message().toStdString();
+    }
+    relay.heal();
+    EXPECT_EQ(relay.faultsDone(), 1);
+    targetDb->open();
+    EXPECT_EQ(states(*targetDb), unchanged) << "a restore told failed changed the database";
+    targetDb->close();
+
+    relay.dropAnswerOfCommit();
+    EXPECT_NO_THROW(backup::restoreDatabase(through, file, "580")) << "a restore the server committed was told failed";
+    relay.heal();
+    EXPECT_EQ(relay.faultsDone(), 2);
+    targetDb->open();
+    EXPECT_EQ(states(*targetDb), backedUp);
+}
+
+// The SQLite restore made a missing database file with a plain open, which follows a link
+// left at its name (to wherever it points). A link there is refused, and nothing is made
+// where it points.
+TEST_F(BackupTest, ARestoreRefusesALinkAtTheDatabasesName) {
+    if (tt::testEngine() != db::Engine::Sqlite)
+        GTEST_SKIP() << "the database is a file on SQLite alone";
+    backup::backupDatabase(database().settings(), file, "580");
+    QTemporaryDir elsewhere;
+    const QString pointedAt = QDir(elsewhere.path()).filePath("not-the-database.db");
+    db::ConnectionSettings linked = database().settings();
+    linked.database = QDir(database().programFolder()).filePath("linked.db");
+    ASSERT_TRUE(QFile::link(pointedAt, linked.database));
+    try {
+        backup::restoreDatabase(linked, file, "580");
+        ADD_FAILURE() << "the restore wrote through a link";
+    } catch (const BackupError& e) {
+        EXPECT_EQ(e.kind(), BackupError::Kind::FileFailed);
+        EXPECT_TRUE(e.message().contains("link")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(pointedAt));
 }

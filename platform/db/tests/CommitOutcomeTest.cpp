@@ -2,12 +2,20 @@
 // holds. A COMMIT that reached the server but whose answer was lost used to be told
 // "nothing of it was stored. Please save again." (a clerk who obeyed billed twice), and
 // the first save after the server came back was refused by the hold a window's
-// background read had set.
+// background read had set. A save cut by the server's crash was told saved when the server,
+// back, gave its transaction's id to another session that committed; a write outside a
+// save whose answer was lost was sent again and applied twice; a stalled connection held
+// its save with no bound.
 #include "platform/db/Transaction.h"
+#include "schema/Schema.h"
 #include "testing/PgRelay.h"
+#include "testing/PgServer.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <thread>
 #include <QEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -19,6 +27,7 @@ using namespace tervian;
 using namespace tervian::db;
 using tervian::testing::FreshDatabase;
 using tervian::testing::PgRelay;
+using tervian::testing::PgServer;
 
 namespace {
 
@@ -43,7 +52,7 @@ protected:
         if (tervian::testing::testEngine() != Engine::Postgres)
             GTEST_SKIP() << "the relay stands between the program and a PostgreSQL server";
         fresh = std::make_unique<FreshDatabase>();
-        direct = fresh->connect(false);
+        direct = fresh->connect();
         direct->exec("CREATE TABLE tst_Saved (Id INTEGER PRIMARY KEY, Note VARCHAR(20))");
         relay = std::make_unique<PgRelay>();
         program = std::make_unique<Database>(relay->through(fresh->settings()));
@@ -290,3 +299,192 @@ TEST(CommitRefused, ACommitTheEngineRefusesLeavesNothingOpen) {
     EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM tst_Parent").toInt(), 1);
     EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM tst_Child").toInt(), 1);
 }
+
+// A write outside any save whose answer was lost with the connection was sent again on the
+// new one: an insert stored twice, "n = n + 1" applied twice, both told done. It is told as
+// not known now, applied once; a read is still asked again and answers.
+TEST_F(CommitOutcomeTest, AWriteOutsideASaveWhoseAnswerIsLostIsNeverSentTwice) {
+    direct->exec("CREATE TABLE tst_Count (Id INTEGER PRIMARY KEY, N INTEGER)");
+    direct->exec("INSERT INTO tst_Count (Id, N) VALUES (1, 0)");
+    const struct {
+        const char* sql;
+        QVariantList values;
+    } writes[] = {
+        {"INSERT INTO tst_Saved (Id, Note) VALUES (?, 'audit')", {501}},
+        {"UPDATE tst_Count SET N = N + 1 WHERE Id = ?", {1}},
+        {"UPDATE tst_Count SET N = N + 1 WHERE Id = 1", {}},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.sql);
+        relay->dropAnswerOfStatement();
+        try {
+            program->exec(write.sql, write.values);
+            ADD_FAILURE() << "told done";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::OutcomeUnknown) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("not known")) << e.description().toStdString();
+        }
+        relay->heal();
+    }
+    EXPECT_EQ(direct->scalar("SELECT COUNT(*) FROM tst_Saved WHERE Id = 501").toInt(), 1);
+    EXPECT_EQ(direct->scalar("SELECT N FROM tst_Count WHERE Id = 1").toInt(), 2);
+    relay->dropAnswerOfStatement();
+    EXPECT_EQ(program->scalar("SELECT N FROM tst_Count WHERE Id = ?", {1}).toInt(), 2) << "a read is asked again";
+    relay->heal();
+}
+
+// A connection that stops passing anything while it stays open (a network that stalls) held
+// the save for as long as the stall lasted, and its locks for the other counters. The save is
+// told within the bound that nothing was stored, the server ends the stalled transaction,
+// and another counter's save on the same row waits no longer than that.
+TEST_F(CommitOutcomeTest, AStalledConnectionIsToldWithinItsBoundAndFreesItsLocks) {
+    ConnectionSettings quick = relay->through(fresh->settings());
+    quick.waits.lockMs = 3000;
+    quick.waits.idleInTransactionMs = 1500;
+    quick.waits.answerMarginMs = 1000;
+    Database stalling(quick);
+    stalling.open();
+    direct->exec("INSERT INTO tst_Saved (Id, Note) VALUES (1, 'held')");
+    QElapsedTimer clock;
+    clock.start();
+    QString text;
+    DbError::Kind kind = DbError::Kind::Other;
+    try {
+        Transaction unit(stalling);
+        stalling.exec("UPDATE tst_Saved SET Note = 'stalled' WHERE Id = ?", {1});
+        relay->stallAfterStatement();
+        stalling.exec("INSERT INTO tst_Saved (Id, Note) VALUES (?, 'stalled')", {2});
+        unit.commit();
+        ADD_FAILURE() << "the stalled save went through";
+    } catch (const DbError& e) {
+        text = e.description();
+        kind = e.kind();
+    }
+    const qint64 told = clock.elapsed();
+    EXPECT_LT(told, 6000) << "the stalled save was told after " << told << " ms";
+    EXPECT_TRUE(text.contains("nothing of it was stored")) << text.toStdString();
+    EXPECT_NE(kind, DbError::Kind::Other);
+    // Another counter's save of the held row, while the relay still passes nothing.
+    Database other(fresh->settings());
+    other.open();
+    clock.restart();
+    {
+        Transaction unit(other);
+        other.exec("UPDATE tst_Saved SET Note = 'other' WHERE Id = ?", {1});
+        unit.commit();
+    }
+    EXPECT_LT(clock.elapsed(), 5000) << "the other counter waited " << clock.elapsed() << " ms";
+    relay->heal();
+    EXPECT_EQ(direct->scalar("SELECT Note FROM tst_Saved WHERE Id = 1").toString(), "other");
+    EXPECT_EQ(direct->scalar("SELECT COUNT(*) FROM tst_Saved WHERE Id = 2").toInt(), 0);
+}
+
+namespace {
+
+// The program's connection to a database on the test's own server, through a relay, and a
+// look at it past the relay.
+class CommitAcrossACrash : public ::testing::TestWithParam<PgServer::Crash> {
+protected:
+    void SetUp() override {
+        TERVIAN_REQUIRE_ENGINE();
+        if (tervian::testing::testEngine() != Engine::Postgres)
+            GTEST_SKIP() << "SQLite runs inside the program: there is no server to crash";
+        if (!PgServer::installed())
+            GTEST_SKIP() << "no PostgreSQL server installed to crash";
+        server = &PgServer::shared();
+        settings = server->createDatabase(folder.path());
+        {
+            Database setup(settings);
+            setup.open();
+            schema::upgrade(setup);
+            setup.exec("CREATE TABLE tst_Crash (Id INTEGER PRIMARY KEY, Note VARCHAR(20))");
+        }
+        relay = std::make_unique<PgRelay>(QStringLiteral("127.0.0.1"), server->port());
+        program = std::make_unique<Database>(relay->through(settings));
+        program->open();
+    }
+    void TearDown() override {
+        program.reset();
+        relay.reset();
+        if (server) {
+            server->start();
+            server->dropDatabase(settings.database);
+        }
+    }
+    Told save(int id, QString* text = nullptr) {
+        try {
+            Transaction unit(*program);
+            program->exec("INSERT INTO tst_Crash (Id, Note) VALUES (?, 'mine')", {id});
+            unit.commit();
+            return Told::Saved;
+        } catch (const DbError& e) {
+            if (text)
+                *text = e.description();
+            return e.kind() == DbError::Kind::OutcomeUnknown ? Told::NotKnownYet : Told::NotStored;
+        }
+    }
+    int stored(int id) {
+        Database look(settings);
+        look.open();
+        return look.scalar("SELECT COUNT(*) FROM tst_Crash WHERE Id = ?", {id}).toInt();
+    }
+
+    QTemporaryDir folder;
+    PgServer* server = nullptr;
+    ConnectionSettings settings;
+    std::unique_ptr<PgRelay> relay;
+    std::unique_ptr<Database> program;
+};
+
+}  // namespace
+
+// The server crashes as a save's COMMIT is on its way, before the save's log reached the
+// disk; back, it gives the save's transaction id to another session, which commits. Asked
+// by that id, the server answered for the other session, and the save was told saved while
+// nothing of it was stored (its number the other's). The save's own mark tells.
+TEST_P(CommitAcrossACrash, ASaveCutByTheServersCrashIsToldWhatItsOwnMarkSays) {
+    ASSERT_EQ(save(1), Told::Saved);
+    bool given = false;
+    bool cut = false;
+    relay->beforeCommit([&] {
+        cut = true;
+        given = server->crashUnderOpenSave(settings.database, GetParam(), [](int i) {
+            return QStringLiteral("INSERT INTO tst_Crash (Id, Note) VALUES (%1, 'other')").arg(1000 + i);
+        });
+    });
+    QString text;
+    const Told told = save(2, &text);
+    relay->heal();
+    ASSERT_TRUE(cut) << "the save sent no COMMIT";
+    EXPECT_TRUE(given) << "the crash kept the save's transaction id";
+    EXPECT_EQ(stored(2), 0);
+    EXPECT_EQ(told, Told::NotStored) << toldName(told) << ": " << text.toStdString();
+    EXPECT_TRUE(text.contains("nothing of it was stored")) << text.toStdString();
+    // The next save stores, once.
+    EXPECT_EQ(save(3), Told::Saved);
+    EXPECT_EQ(stored(3), 1);
+}
+
+// The server crashes once the save's COMMIT has reached it and written its log: the save is
+// stored, and told so by its mark whatever the server's crash did to its answer.
+TEST_P(CommitAcrossACrash, ASaveWhoseCommitReachedTheServerBeforeItsCrashIsToldStored) {
+    ASSERT_EQ(save(1), Told::Saved);
+    relay->atCommit([&] {
+        // Its log written before the crash: the COMMIT's own round trip answered on the
+        // server's side.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server->crash(GetParam());
+    });
+    QString text;
+    const Told told = save(2, &text);
+    relay->heal();
+    EXPECT_EQ(stored(2), 1);
+    EXPECT_EQ(told, Told::Saved) << toldName(told) << ": " << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCrash, CommitAcrossACrash,
+                         ::testing::Values(PgServer::Crash::Immediate, PgServer::Crash::KilledProcess),
+                         [](const ::testing::TestParamInfo<PgServer::Crash>& info) {
+                             return std::string(info.param == PgServer::Crash::Immediate ? "Immediate"
+                                                                                         : "KilledProcess");
+                         });

@@ -68,6 +68,27 @@ TEST(PrivateFile, RefusesALinkInItsPlaceAndTellsWhyItFails) {
     EXPECT_TRUE(why.contains("folder does not exist")) << why.toStdString();
 }
 
+// A file of two names (a hard link) was emptied by the open that then refused it: the other
+// name's content was lost though nothing was written.
+TEST(PrivateFile, AHardLinkIsRefusedWithItsContentKept) {
+    QTemporaryDir dir;
+    const QString first = QDir(dir.path()).filePath("report.txt");
+    const QString second = QDir(dir.path()).filePath("other-name.txt");
+    tervian::files::writePrivately(first, "kept");
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    tervian::files::PrivateFile file(second);
+    EXPECT_FALSE(file.openPrivately(tervian::files::PrivateFile::Content::Replace));
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_EQ(contentOf(first), "kept");
+    // A file of one name is still emptied and written.
+    ASSERT_EQ(::unlink(QFile::encodeName(second).constData()), 0);
+    tervian::files::PrivateFile again(first);
+    ASSERT_TRUE(again.openPrivately(tervian::files::PrivateFile::Content::Replace)) << again.errorString().toStdString();
+    again.write("new");
+    again.close();
+    EXPECT_EQ(contentOf(first), "new");
+}
+
 // A text printer's device that was a link to a file was written through, the file keeping
 // its mode: only a character device is opened as it stands.
 TEST(PrivateFile, OnlyACharacterDeviceOpensAsItStands) {

@@ -5,6 +5,7 @@
 #include "platform/db/TypedStatement.h"
 #include "runtime/LoginContext.h"
 #include "testing/FormDriver.h"
+#include "testing/PgRelay.h"
 #include "testing/ScriptedMessages.h"
 #include "testing/TestDatabase.h"
 #include "testing/TestMain.h"
@@ -295,4 +296,26 @@ TEST_F(QueryFormTest, TheEngineReceivesTheWholeTypedTextOrNothing) {
         EXPECT_THROW(db::sqliteStatementAlone(own.handle(), cut), db::DbError);
     }
     EXPECT_EQ(db::execTyped(own, QStringLiteral("DELETE FROM Gen_State WHERE Statecode = 5")).numRowsAffected(), 1);
+}
+
+// A typed change whose answer the connection lost was told as an error in the engine's
+// words ("server closed the connection unexpectedly") while the server had made it. It is
+// told that whether it ran is not known and how to check, and it ran once.
+TEST_F(QueryFormTest, AChangeWhoseAnswerIsLostIsToldNotKnownAndRunsOnce) {
+    if (tt::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "SQLite runs inside the program: no answer is lost";
+    tt::RelayedDbConn relayed(db().settings());
+    admin::frmQuery form;
+    tt::FormDriver drive(form);
+    relayed.relay().dropAnswerOfStatementHolding("SET Statename = 'x'");
+    run(drive, "UPDATE Gen_State SET Statename = 'x' WHERE Statecode = 1");
+    relayed.relay().heal();
+    EXPECT_EQ(relayed.relay().faultsDone(), 1);
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" / ").toStdString();
+    const QString told = messages.texts().first();
+    EXPECT_TRUE(told.contains("not known")) << told.toStdString();
+    EXPECT_TRUE(told.contains("look whether")) << told.toStdString();
+    EXPECT_FALSE(told.contains("server closed")) << told.toStdString();
+    EXPECT_FALSE(told.contains("Error Occured")) << told.toStdString();
+    EXPECT_EQ(relayed.direct().scalar("SELECT COUNT(*) FROM Gen_State WHERE Statename = 'x'").toInt(), 1);
 }

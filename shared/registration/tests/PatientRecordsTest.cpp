@@ -400,9 +400,9 @@ TEST_F(PatientRecordsTest, AFailedVisitLeavesNoPatientBehind) {
 }
 
 // A new patient's save waits for its own client once under the patient table's lock: its
-// start, then both tables' locks with the code, the masters' check, the visit's bill
-// number and day's count, then the patient's row and the visit with the commit; a row
-// refused in that batch takes the whole save back.
+// start with both tables' locks, the code, the masters' check, the visit's bill number and
+// day's count, then the patient's row and the visit with the commit; a row refused in that
+// batch takes the whole save back.
 TEST_F(PatientRecordsTest, ANewPatientsRowsTravelWithTheCommitAndFailWhole) {
     TERVIAN_REQUIRE_ENGINE();
     if (db().engine() == db::Engine::Postgres) {
@@ -411,7 +411,7 @@ TEST_F(PatientRecordsTest, ANewPatientsRowsTravelWithTheCommitAndFailWhole) {
             const qint64 before = db().roundTrips();
             PatientRecords::saveNewPatient(p, false, visitOf(p));
             if (round == 1) {
-                EXPECT_EQ(db().roundTrips() - before, 3);
+                EXPECT_EQ(db().roundTrips() - before, 2);
             }
         }
     }
@@ -425,7 +425,7 @@ TEST_F(PatientRecordsTest, ANewPatientsRowsTravelWithTheCommitAndFailWhole) {
 }
 
 // An earlier patient's visit takes both locks, reads its numbers and makes both of its
-// tests in one round trip: its start, that, and the visit with the stays' mark and the
+// tests in one round trip, with its start: that, and the visit with the stays' mark and the
 // commit.
 TEST_F(PatientRecordsTest, AFollowUpsLocksAndTestsTravelTogether) {
     TERVIAN_REQUIRE_ENGINE();
@@ -438,7 +438,7 @@ TEST_F(PatientRecordsTest, AFollowUpsLocksAndTestsTravelTogether) {
         const qint64 before = db().roundTrips();
         EXPECT_EQ(PatientRecords::registerVisit(code, visitOf(p)).visit, VisitOutcome::Registered);
         if (round == 1) {
-            EXPECT_EQ(db().roundTrips() - before, 3);
+            EXPECT_EQ(db().roundTrips() - before, 2);
         }
     }
     PatientRecords::setClock({});

@@ -233,7 +233,7 @@ TEST_F(InvoiceRecordsTest, AFailedSaveLeavesNothing) {
     EXPECT_EQ(inv.InvoiceNo, 0);
 }
 
-// An invoice costs two round trips after its start: the series' number with the
+// An invoice costs two round trips, its start travelling with the first: the series' number with the
 // catalogue's rows, then its header and lines with the commit. A walk-in patient's used
 // to number the patient under the patient table's lock in the first of them and write
 // its row in the second, holding the table (which every registration and laboratory
@@ -250,9 +250,9 @@ TEST_F(InvoiceRecordsTest, AWalkInPatientsInvoiceHoldsThePatientTableForNoClient
         bool newPatient;
         qint64 trips, locked;
         bool onStay = false;
-    } saves[] = {{"a walk-in patient's invoice", true, 3, 1},
-                 {"an invoice", false, 3, 0},
-                 {"an invoice of a stay", false, 3, 1, true}};
+    } saves[] = {{"a walk-in patient's invoice", true, 2, 1},
+                 {"an invoice", false, 2, 0},
+                 {"an invoice of a stay", false, 2, 1, true}};
     const QString stay = QStringLiteral("3/2024-25");
     db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, AdmissionStatus, "
               "Ledgercode) VALUES (1, 2024, 3, ?, 12, 1, 90)",

@@ -76,8 +76,8 @@ TEST_F(ResultRecordsTest, AnEntrysRowsTravelWithItsCommit) {
         const qint64 before = db().roundTrips();
         saveNewResultEntry(e);
         if (round == 1) {
-            EXPECT_EQ(db().roundTrips() - before, 5)
-                << "the switch, the start, the invoice's lines, the number, the rows with the commit";
+            EXPECT_EQ(db().roundTrips() - before, 4)
+                << "the switch, the invoice's lines with the start, the number, the rows with the commit";
         }
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntryDtl").toInt(), 4);

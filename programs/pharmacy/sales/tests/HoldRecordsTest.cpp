@@ -137,7 +137,7 @@ TEST_F(HoldRecordsTest, AHoldNotRenewedLapsesAndTheNextPickDropsIt) {
 
 // Every pick, and every edit of a line's quantity, holds its batch's row: it takes the row
 // with the clock, drops the lapsed holds with the read of the free units, and writes its
-// hold with the commit (its start and three round trips); a new bill's number is read with
+// hold with the commit (three round trips, its start with the first); a new bill's number is read with
 // its series' lock and stored with the commit. A hold refused at the commit takes the pick
 // back whole.
 TEST_F(HoldRecordsTest, APickHoldsItsBatchThreeRoundTripsAndARefusedHoldTakesItBack) {
@@ -154,9 +154,9 @@ TEST_F(HoldRecordsTest, APickHoldsItsBatchThreeRoundTripsAndARefusedHoldTakesItB
             const qint64 afterPick = db().roundTrips();
             EXPECT_TRUE(HoldRecords::tmpStockEditUpdate(bill, a, Paracetamol, 3, 0));
             if (round == 1) {
-                EXPECT_EQ(afterDraw - before, 3) << "the reservation";
-                EXPECT_EQ(afterPick - afterDraw, 4) << "the pick";
-                EXPECT_EQ(db().roundTrips() - afterPick, 4) << "the line's new quantity";
+                EXPECT_EQ(afterDraw - before, 2) << "the reservation";
+                EXPECT_EQ(afterPick - afterDraw, 3) << "the pick";
+                EXPECT_EQ(db().roundTrips() - afterPick, 3) << "the line's new quantity";
             }
             EXPECT_EQ(StockRecords::freeUnits(a), 7);
             HoldRecords::tmpStockCancel(bill);
