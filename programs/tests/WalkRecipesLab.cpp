@@ -256,7 +256,7 @@ std::vector<Recipe> laboratoryRecipes() {
              if (form->sprDetails->rowCount() > 0)
                  form->sprDetails->setMoney(0, lab::frmOLTestLoad::OtherLabRate, db::Money::fromPaise(8000));
          },
-         0, "Lab_OLTest",
+         Qt::Key_F10, "Lab_OLTest",
          {{"LAB_OtherLab", "OLabcode", 5, "OLabname"}, {"LAB_TestMaster", "TestCode", 10, "TestName"}}, {}},
         // 100.00 collected on an invoice that owes 500.00.
         {"frmDueEntry", registerLab,
