@@ -23,11 +23,6 @@ namespace tervian::db {
 QString postgresOpenFailure(const QString& server, const QString& database, const QString& user,
                             const QString& reason);
 
-// No longer defined, and called by nothing: a window's reads are not judged by their
-// words, the engine holds them to reading (Database::read). The declaration goes with the
-// next change of this header.
-bool isReadStatement(const QString& sql);
-
 // One connection of a program to the suite's database. Every statement goes through
 // exec(), which binds every value; table and column names come only from code.
 // Failures are thrown as DbError.
