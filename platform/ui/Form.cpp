@@ -355,7 +355,7 @@ bool Form::previewKey(QKeyEvent* event) {
     case Qt::Key_F10:
     case Qt::Key_F11:
     case Qt::Key_F12:
-        return commonKeys_ == CommonKeys::All && pressButtonFor(key);
+        return (commonKeys_ == CommonKeys::All || commonKeys_ == CommonKeys::NoEsc) && pressButtonFor(key);
     default:
         return false;
     }

@@ -52,11 +52,11 @@ public:
     // Closes without the question (after a Yes elsewhere, or by code).
     void closeWithoutAsking();
 
-    // Which keys of the scheme above the form takes. A form with no Esc and no function
-    // keys of its own keeps Enter and the keyboard help; a form with no keys of its own
-    // leaves every key to its controls. Either way Esc does not close it: a stray Esc
-    // would throw away what was typed in it.
-    enum class CommonKeys { All, NoEscOrFunctionKeys, None };
+    // Which keys of the scheme above the form takes. A form with no Esc of its own keeps
+    // the rest; one with no Esc and no function keys of its own keeps Enter and the
+    // keyboard help; one with no keys of its own leaves every key to its controls. Esc and
+    // F4 close none of them: a stray key would throw away what was typed in it.
+    enum class CommonKeys { All, NoEsc, NoEscOrFunctionKeys, None };
     void setCommonKeys(CommonKeys keys) { commonKeys_ = keys; }
 
     // Called for each key before the control with the focus gets it; true when used.

@@ -193,7 +193,10 @@ void frmIPChargesEntry::txtcode_Validate() {
         const QString code = txtcode->text().trimmed();
         if (code.isEmpty())
             return;
+        // Another patient empties the bill but keeps its number (it used to go blank).
+        const QString number = txtBillno->text();
         fnCleartext();
+        txtBillno->setText(number);
         const std::optional<StayAccount> stay = StayAccounts::openStayOfPatient(code.toInt());
         if (!stay) {
             Messages::show(QStringLiteral("Patient not found"), loginContext().MsgTitle, Messages::Icon::Information);

@@ -25,8 +25,9 @@ frmOLTestLoad::frmOLTestLoad(QWidget* parent) : ui::Form(parent) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Load Test"));
     setConfirmClose(false);
-    // No keys of its own beyond the grid's: Esc, F4 and F10 would lose the rates typed.
-    setCommonKeys(CommonKeys::None);
+    // Esc and F4 do not close it: they would lose the rates typed. F10 still saves them,
+    // which loses nothing.
+    setCommonKeys(CommonKeys::NoEsc);
     auto* layout = new QVBoxLayout(this);
     lblHeading = new QLabel(QStringLiteral("Lab Name"), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));

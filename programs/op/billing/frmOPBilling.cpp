@@ -304,6 +304,14 @@ void frmOPBilling::fnCleartext() {
     });
 }
 
+// Another patient empties the bill but keeps its number: the next number shown, or the
+// shown bill's (it used to go blank once the patient was picked).
+void frmOPBilling::clearForPatient() {
+    const QString number = txtBillno->text();
+    fnCleartext();
+    txtBillno->setText(number);
+}
+
 void frmOPBilling::clearDocument() {
     fnCleartext();
     cboBilltype_Click();
@@ -379,7 +387,7 @@ void frmOPBilling::txtcode_Validate() {
         const QString code = txtcode->text().trimmed();
         if (code.isEmpty())
             return;
-        fnCleartext();
+        clearForPatient();
         if (readVisit(code.toInt())) {
             sprDetails->moveTo(0, BillColumn::Service);
             return;
@@ -394,7 +402,7 @@ void frmOPBilling::cmdPatientcode_Click() {
         const qint32 picked = pickTodaysVisit();
         if (picked == 0)
             return;
-        fnCleartext();
+        clearForPatient();
         if (!readVisit(picked)) {
             Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
             return;

@@ -39,6 +39,7 @@ public:
 
     // Procedures of the form, named as the window has them.
     void fnCleartext();
+    void clearForPatient();
     void fnCalcTotal();
     void fnCalcNet();
     void fnLoad(const QString& filter);

@@ -119,6 +119,7 @@ TEST_F(frmIPChargesEntryTest, LinesArePricedByTheirTypeAndTheBillSavesWithItsJou
     EXPECT_EQ(messages.texts(), QStringList{"Patient not found"});
     messages.clear();
     choosePatient("21");
+    EXPECT_EQ(driver->text("txtBillno"), "1") << "the number stays once the patient is picked";
     EXPECT_EQ(driver->text("txtname"), "ASHA");
     EXPECT_EQ(driver->text("txtIPno"), "1/2024-25");
     EXPECT_EQ(driver->text("txtDoctor"), "DR. RAO");

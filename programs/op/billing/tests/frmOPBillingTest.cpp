@@ -120,6 +120,7 @@ TEST_F(frmOPBillingTest, OnlyTodaysVisitsOfPatientsNotAdmittedCanBeBilled) {
     EXPECT_EQ(driver->text("txtBillno"), "1") << "the next number is shown";
     EXPECT_EQ(driver->text("txtTotalamt"), "0.00");
     choosePatient("11");
+    EXPECT_EQ(driver->text("txtBillno"), "1") << "the number stays once the patient is picked";
     EXPECT_EQ(driver->text("txtname"), "ASHA");
     EXPECT_EQ(driver->text("txtSex"), "Female");
     EXPECT_EQ(driver->text("txtDoctor"), "DR. MEENA");
