@@ -1,11 +1,13 @@
 // A counter of the day: a process of its own with its own connection and user, playing
 // its steps through the records code, or the same statements on the bare engine.
 
+#include "bench/BareGathering.h"
 #include "bench/BenchSupport.h"
 #include "bench/hospital_day/BareRegistration.h"
 #include "bench/hospital_day/Day.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "programs/ip/billstatus/ChargeGathering.h"
 #include "programs/ip/charges/ChargeRecords.h"
@@ -674,13 +676,13 @@ public:
         ip::FinalBillCollection c = collectionOf(stay, state);
         db::Transaction unit(db_);
         lock("IP_FinalBill");
-        run(billFigures_, {c.billNo, c.ipNo});
+        run(billFigures_, {c.billNo, 1, c.ipNo});
         if (!billFigures_.next())
             throw db::SaveRefused(ip::FinalBillRefusals::Gone);
         const Money billed = Money::fromVariant(billFigures_.value(0)),
                     received = Money::fromVariant(billFigures_.value(1));
-        const bool collected = billFigures_.value(2).toInt() > 0;
-        const int billYear = billFigures_.value(3).toInt();
+        const bool collected = billFigures_.value(3).toInt() > 0;
+        const int billYear = billFigures_.value(4).toInt();
         billFigures_.finish();
         if (collected)
             throw db::SaveRefused(ip::FinalBillRefusals::AlreadyCollected);
@@ -689,13 +691,15 @@ public:
         if (!why.isEmpty())
             throw std::runtime_error(why.toStdString());
         const int ledger = value(stayLedger_, {c.ipNo});
+        holdLedger(unit, ledger);
         std::vector<runtime::VoucherLine> postings{debitTo(8, c.amountReceived)};
         if (c.figures.discount > Money())
             postings.push_back(debitTo(11, c.figures.discount));
         postings.push_back(creditTo(ledger, c.amountReceived + c.figures.discount));
-        run(writeCollection_, {c.payType, c.discountPercent.toVariant(), c.figures.discount.toVariant(),
-                               c.figures.net.toVariant(), c.amountReceived.toVariant(), c.figures.due.toVariant(),
-                               user(), today(), 0, c.billNo, billYear, c.ipNo});
+        run(writeCollection_, {c.payType, QStringLiteral(""), QStringLiteral(""), c.discountPercent.toVariant(),
+                               c.figures.discount.toVariant(), c.figures.net.toVariant(), c.amountReceived.toVariant(),
+                               c.figures.due.toVariant(), QStringLiteral(""), user(), today(), c.billNo, 1, billYear,
+                               c.ipNo});
         documentVoucher({}, QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings,
                         {collectionVoucher_, {c.billNo, 1, billYear, c.ipNo}});
         unit.commit();
@@ -715,6 +719,7 @@ public:
         if (e.amount <= Money() || e.amount > left)
             throw db::SaveRefused(ip::FinalBillRefusals::OverDue);
         const int ledger = value(stayLedger_, {e.ipNo});
+        holdLedger(unit, ledger);
         const QString narration = QStringLiteral("Final bill due Entry no. -: %1-Bill no. %2,%3,,")
                                       .arg(entryNo)
                                       .arg(e.billNo)
@@ -741,6 +746,12 @@ private:
     static QDate shiftDate() { return QDate::fromString(loginContext().ShiftDate, QStringLiteral("dd/MM/yyyy")); }
 
     QSqlQuery prepare(const char* sql) { return bench::prepared(db_, sql); }
+    // The stay's ledger held to the commit, as the suite's collection and due entry hold it.
+    static void holdLedger(db::Transaction& unit, int ledger) {
+        if (!unit.lockRows(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode = ?"), {ledger},
+                           db::Transaction::RowLock::Share))
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Acc_Ledger")));
+    }
     void lock(const char* table) {
         const QString& sql = locks_[QString::fromLatin1(table)];
         if (!sql.isEmpty())
@@ -1057,7 +1068,7 @@ private:
     const QString maxCharge_ = QStringLiteral(
         "SELECT Billno FROM IP_Charges "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
-    QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
+    QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
     QSqlQuery insertCharge_ = prepare(
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
@@ -1091,19 +1102,18 @@ private:
         + shareClause_;
     const QString holdStayBedSql_ = QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = COALESCE((") + bedInUseSql_
                                     + QStringLiteral(" LIMIT 1), ?)") + shareClause_;
-    const QString unpostedLabSql_ = QStringLiteral(
-        "SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
-        "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND COALESCE(Vchno, 0) = 0");
+    const QString unpostedLabSql_ = bench::checkedUnpostedLabSql();
     const QString shareOPBillsSql_ = QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?") + shareClause_;
     const QString finalBillVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     QSqlQuery billFigures_ = prepare(
-        "SELECT BillAmount, ReceivedAmt, Vchno2, Yearcode FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = 1 AND "
-        "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
+        "SELECT BillAmount, ReceivedAmt, DueReceived, Vchno2, Yearcode, COALESCE(BillSerial, 0) FROM IP_FinalBill "
+        "WHERE Billno = ? AND CompanyCode = ? AND IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
+    // The collection's columns; the voucher's number marks the bill collected (Vchno2).
     QSqlQuery writeCollection_ = prepare(
-        "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = '', OtherInfo = '', DiscountPercent = ?, Discount = ?, "
-        "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = '', Modifiedby = ?, Modifieddt = ?, Vchno2 = ? "
-        "WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = ? AND IPno = ?");
+        "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = ?, OtherInfo = ?, DiscountPercent = ?, Discount = ?, "
+        "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
+        "WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     const QString collectionVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno2 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     const QString maxDueEntry_ = QStringLiteral(
@@ -1117,9 +1127,10 @@ private:
         "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Vchno, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 1, 1, ?, '', ?, ?, ?)");
     const QString dueEntryVoucher_ = QStringLiteral("UPDATE IP_FinalBillDueColl SET Vchno = ? WHERE Entryno = ?");
-    QSqlQuery addDueReceived_ = prepare(
-        "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
-        "Activeflag = 1");
+    // Added in the statement and stored to the paisa, as the suite's due entry adds it.
+    QSqlQuery addDueReceived_ = bench::prepared(
+        db_, QStringLiteral("UPDATE IP_FinalBill SET DueReceived = %1 WHERE Billno = ? AND IPno = ? AND Activeflag = 1")
+                 .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueReceived, 0) + CAST(? AS NUMERIC(18,2))"))));
     const QString serial_ = QStringLiteral("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = 101");
     const QString serialUpdate_ =
         QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
