@@ -152,6 +152,8 @@ bool runEngine(const char* name, int invoices) {
     db::Database& db = *ctx.DbConn;
     generate(db);
     db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (1, 101, 0)"));
+    bench::sameRoundTrips(
+        db, name, "an invoice with a new patient", [] { recordsRate(1); }, [&] { bareRate(db, 1); });
     const bench::Rates rates = bench::alternatedRates(
         invoices, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();
