@@ -2,6 +2,7 @@
 // its steps through the records code, or the same statements on the bare engine.
 
 #include "bench/BareGathering.h"
+#include "bench/BareLabInvoice.h"
 #include "bench/BenchSupport.h"
 #include "bench/hospital_day/BareRegistration.h"
 #include "bench/hospital_day/Day.h"
@@ -395,112 +396,7 @@ public:
                         {opBillVoucher_, {billNo, 1, year()}});
         unit.commit();
     }
-    int labInvoice(int counter, int index) override {
-        const lab::Invoice inv = day::labInvoice(counter, index);
-        const QString by = lab::labContext().CreatedByText;
-        db::Transaction unit(db_);
-        const QVariantList takeValues{1, year(), 1, year(), year(), 101};
-        // On PostgreSQL the patient table's lock, the patient's code and the series' number
-        // kept by the server, and the rows reading them, all with the commit, as the records
-        // send a walk-in's invoice; elsewhere the lock and both numbers in one round trip,
-        // then the rows with the commit.
-        const bool keeping = db_.keepsForNextTrip();
-        const QString code = keeping ? runtime::keptNumber(QStringLiteral("tervian.labpatientcode")) : QStringLiteral("?");
-        const QString number = keeping ? runtime::keptNumber(QStringLiteral("tervian.labinvoiceno")) : QStringLiteral("?");
-        int patient = 0;
-        int no = 0;
-        std::optional<db::Database::Answer> keptNo;
-        // The catalogue's rows of the lines taken (shared) and read, as the suite reads the
-        // tests' departments, samples and rates it stores: on PostgreSQL with whether the
-        // series has its row this year, in a round trip before the commit's; elsewhere with
-        // the numbers.
-        QVariantList tests;
-        QStringList marks;
-        for (const lab::InvoiceLine& l : inv.lines) {
-            tests << l.Testcode;
-            marks << QStringLiteral("?");
-        }
-        const std::vector<db::Database::Statement> catalogue{
-            {catalogueHold_.arg(marks.join(QStringLiteral(", "))), tests},
-            {catalogueRead_.arg(marks.join(QStringLiteral(", "))), tests}};
-        const auto catalogueHolds = [&](QSqlQuery& rows) {
-            int found = 0;
-            while (rows.next())
-                found += rows.value(0).toInt() > 0 ? 1 : 0;
-            if (found != int(inv.lines.size()))
-                throw std::runtime_error("a test of the catalogue is gone");
-        };
-        if (keeping) {
-            std::vector<db::Database::Statement> facts{{seriesThere_, {year(), 101}}};
-            facts.insert(facts.end(), catalogue.begin(), catalogue.end());
-            std::vector<QSqlQuery> read = db_.execTogether(facts);
-            if (!read.front().next())
-                throw std::runtime_error("the invoice series has no row");
-            catalogueHolds(read.back());
-            db_.sendWithNext({{locks_[QStringLiteral("Gen_Patient")], {}},
-                              runtime::keepingNext({maxPatient_, {}}, QStringLiteral("tervian.labpatientcode"))});
-            keptNo = db_.sendWithNextAnswering(
-                {runtime::keepingTaken({takeInvoiceNoSql_, takeValues}, QStringLiteral("tervian.labinvoiceno"))}, 0);
-        } else {
-            std::vector<db::Database::Statement> numbered;
-            if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
-                numbered.push_back({sql, {}});
-            numbered.push_back({maxPatient_, {}});
-            numbered.push_back({takeInvoiceNoSql_, takeValues});
-            numbered.insert(numbered.end(), catalogue.begin(), catalogue.end());
-            std::vector<QSqlQuery> read = db_.execTogether(numbered);
-            QSqlQuery& largest = read[read.size() - 4];
-            patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-            QSqlQuery& taken = read[read.size() - 3];
-            if (!taken.next())
-                throw std::runtime_error("the invoice series has no row");
-            no = taken.value(0).toInt();
-            catalogueHolds(read.back());
-        }
-        const QVariantList codeValue = keeping ? QVariantList{} : QVariantList{patient};
-        const QVariantList noValue = keeping ? QVariantList{} : QVariantList{no};
-        Money total;
-        for (const lab::InvoiceLine& l : inv.lines)
-            total += lab::testAmount(l.TestRate, l.Quantity).value_or(Money());
-        const Money net = total - inv.totalConcession + inv.OtherCharge;
-        const Money due = net - inv.Rcvdamount;
-        const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
-        const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); };
-        // The patient's row first, then the invoice's that names it.
-        std::vector<db::Database::Statement> rows{
-            {lab::newPatientStatement(code),
-             codeValue + QVariantList{inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
-                                      inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
-                                      inv.MobileNo.trimmed(), user(), today(), user(), today()}},
-            {lab::newInvoiceStatement(number, code),
-             QVariantList{1, year()} + noValue + noValue + QVariantList{date(inv.InvoiceDate)} + codeValue
-                 + QVariantList{text(inv.Salutation1), text(inv.PatientName), text(inv.PatientAGE), text(inv.PatientSex),
-                                text(inv.Add1), text(inv.Add2), text(inv.city), text(inv.state), text(inv.Phone),
-                                text(inv.MobileNo), inv.DoctorID, text(inv.DoctorName), inv.DoctorID, inv.LabCode,
-                                text(inv.LabName), inv.Concession.toVariant(), inv.totalConcession.toVariant(),
-                                total.toVariant(), net.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(),
-                                text(inv.payMode), text(inv.ChequeNo), date(inv.ChequeDate), date(inv.InvoiceResultDate),
-                                inv.Rcvdamount.toVariant(), text(inv.CreditCardNo), due.toVariant(), 1,
-                                today().month(), inv.OtherCharge.toVariant(), text(inv.Patienttype), text(inv.Ipno),
-                                QStringLiteral("Y"), by, today(), by, today()}}};
-        std::vector<QVariantList> lines;
-        int lineNo = 0;
-        for (const lab::InvoiceLine& l : inv.lines) {
-            const bool profile = l.ProfileNo > 0;
-            lines.push_back(QVariantList{1, year()} + noValue
-                            + QVariantList{l.Testcode, (profile ? Money() : l.TestRate).toVariant(), l.Quantity,
-                                           (profile ? Money() : lab::testAmount(l.TestRate, l.Quantity).value_or(Money()))
-                                               .toVariant(),
-                                           l.SampleNo, l.DeptNo, l.ProfileNo, ++lineNo,
-                                           (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
-                                           l.rate2.toVariant(), by, today(), by, today()});
-        }
-        db::Database::addRows(rows, lab::newInvoiceLineHead(), lab::newInvoiceLineRow(number), lines);
-        // The series' counter was moved on to the number as it was taken.
-        db_.sendWithNext(rows);
-        unit.commit();
-        return keeping ? keptNo->value().toInt() : no;
-    }
+    int labInvoice(int counter, int index) override { return walkIn_.save(day::labInvoice(counter, index)); }
     void resultEntry(int invoiceNo) override {
         const lab::ResultEntry e = resultFor(invoiceNo);
         db::Transaction unit(db_);
@@ -963,9 +859,6 @@ private:
 
     db::Database& db_;
     QHash<QString, QString> locks_;
-    const QString maxPatient_ = QStringLiteral(
-        "SELECT Patientcode FROM Gen_Patient "
-        "WHERE Patientcode IS NOT NULL ORDER BY Patientcode DESC LIMIT 1");
     // The rows the suite writes in its own statement texts, every value bound as it binds
     // them: constants written into a bare text would do less work than the suite may.
     static inline const QVariant Off = qint16(0);  // the flags, as the suite binds them
@@ -1014,13 +907,7 @@ private:
         "Nooftimes, LineAmount, MinAmount) VALUES ");
     const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
-    const QString takeInvoiceNoSql_ = bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo");
-    static inline const QString seriesThere_ =
-        QStringLiteral("SELECT 1 FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = ?");
-    const QString catalogueHold_ = QStringLiteral("SELECT 1 FROM LAB_TestMaster WHERE TestCode IN (%1) ORDER BY TestCode")
-                                   + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
-    static inline const QString catalogueRead_ = QStringLiteral(
-        "SELECT TestCode, DeptNo, SampleNo, Rate1, Rate2, TestName FROM LAB_TestMaster WHERE TestCode IN (%1)");
+    bench::BareWalkInInvoice walkIn_{db_};
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     static inline const QString InsertResult = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
