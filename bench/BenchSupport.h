@@ -174,6 +174,15 @@ inline void sameRoundTrips(db::Database& db, const char* engine, const char* wha
         throw std::runtime_error(std::string("the bare side makes other round trips than the suite for ") + what);
 }
 
+// Throws unless the bare side's hand-written statement is the very text the suite sends
+// where the suite gives its statement out (a read it shares with other code): the bare
+// side keeps writing its SQL by hand, and this holds it to the suite's as that changes.
+inline void sameStatement(const char* what, const QString& bare, const QString& suite) {
+    if (bare != suite)
+        throw std::runtime_error(std::string("the bare side's statement differs from the suite's for ") + what + ":\n  "
+                                 + bare.toStdString() + "\n  " + suite.toStdString());
+}
+
 // The middle of the figures measured (the upper middle of an even count); not a number
 // for none, so that a figure over an empty sample misses its goal.
 inline double median(std::vector<double> values) {

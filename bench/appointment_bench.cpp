@@ -232,6 +232,10 @@ bool runEngine(const char* name, int doctors, int bookings) {
         while (day.dayOfWeek() == Qt::Sunday);
         return day;
     };
+    // The month's first day is left to the rounds' check: each side books and cancels there.
+    bench::sameRoundTrips(
+        *db, name, "a booking and its cancellation", [&] { recordsBooking(*db, doctors, first, 1); },
+        [&] { bareBooking(*db, doctors, first, 1); });
     bench::inTurns(
         5,
         [&] {

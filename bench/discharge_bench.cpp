@@ -2,8 +2,9 @@
 // The discharge, one transaction under the admissions' lock: the live final bill and the
 // open stay tested, the admission closed, its open bed row ended and the patient's beds
 // freed. Then the summary: its template's header and lines read, and in one transaction
-// the summary's number from the top of IP_DShdr's key under its lock, the header and
-// six lines. Both sides run those statements, the suite through DischargeRecords (the
+// the summary's number from the top of IP_DShdr's key under its lock, the stay's patient
+// read under the stay's row, the patient and the template held, the header and six
+// lines. Both sides run those statements, the suite through DischargeRecords (the
 // entry points the window calls), the bare engine through statements prepared once; each side ends stays of
 // its own, in alternated rounds. The ratio's goal is 0.5 or more.
 //
@@ -108,7 +109,9 @@ double bareRate(db::Database& db, int count) {
     QSqlQuery header = prepared(db, "SELECT HeaderType FROM IP_DischrgSmryhdr WHERE Headercode = ? AND Activeflag = 1");
     QSqlQuery lines = prepared(db, "SELECT Headername, SubHeader, HeaderDesc FROM IP_DischrgSmrydtl WHERE Headercode "
                                    "= ? ORDER BY Sno");
-    QSqlQuery largest = bench::preparedLargest(db, "IP_DShdr", "Entryno", true);
+    const QString largestSummary = bench::largestNumberSql(db, "IP_DShdr", "Entryno", true);
+    QSqlQuery stayPatient =
+        prepared(db, "SELECT PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
     QSqlQuery insertHeader = prepared(
         db, "INSERT INTO IP_DShdr (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Headercode, "
             "Activeflag, Shift, Shiftdate, Createdby, Createddt, NextReviewDate) VALUES (1, 1, ?, ?, ?, ?, 1, 1, 1, ?, "
@@ -150,11 +153,19 @@ double bareRate(db::Database& db, int count) {
             read.append({lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString()});
         lines.finish();
         db::Transaction unit(db);
-        if (!lockSummaries.isEmpty())
-            db.exec(lockSummaries);
-        runBound(largest, {1, 1});
-        const int entry = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        largest.finish();
+        // The summaries' lock with their largest number, in one round trip; then the stay's
+        // row shared and its patient read, the patient and the template held to the
+        // commit, as the suite's save checks them.
+        const int entry = bench::lockedNext(db, lockSummaries, largestSummary, {1, 1});
+        const auto share = db::Transaction::RowLock::Share;
+        unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ip}, share);
+        runBound(stayPatient, {ip});
+        if (!stayPatient.next() || stayPatient.value(0).toInt() != code)
+            throw std::runtime_error("the stay's patient is not the one discharged");
+        stayPatient.finish();
+        if (!unit.lockRows(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"), {code}, share)
+            || !unit.lockRows(QStringLiteral("IP_DischrgSmryhdr"), QStringLiteral("Headercode = ?"), {1}, share))
+            throw std::runtime_error("the patient or the template is gone");
         runBound(insertHeader, {entry, today, code, ip, today, today, Discharged.date().addDays(7)});
         int sno = 0;
         for (const QStringList& l : read)

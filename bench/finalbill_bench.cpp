@@ -14,8 +14,10 @@
 //
 // PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
+#include "bench/BareGathering.h"
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
+#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
 #include "runtime/StartUp.h"
@@ -118,36 +120,10 @@ Money bareBedDays(const QDateTime& from, const QDateTime& to) {
 // the journal's number and the hold of the bill's row before).
 double bareRate(db::Database& db, int bills) {
     const bool postgres = db.engine() == db::Engine::Postgres;
-    bench::BareStatement stay(db, "SELECT AdmissionStatus, DOD FROM IP_Admission WHERE IPNo = ? "
-                                  "ORDER BY Yearcode, Admission_No");
-    bench::BareStatement periods(db,
-        "SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, "
-        "b.Nursing_Charge, b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t "
-        "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode "
-        "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
-        "WHERE t.IPno = ? AND t.Activeflag = 1 ORDER BY t.Tr_FromDate, t.CompanyCode, t.Yearcode, "
-        "t.Entryno");
-    bench::BareStatement receipts(db, "SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? "
-                                      "AND Activeflag = 1 ORDER BY Receiptdate, Yearcode, ReceiptNo");
-    bench::BareStatement charges(db,
-        "SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h "
-        "INNER JOIN IP_Chargesdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND "
-        "l.Billno = h.Billno WHERE h.IPno = ? AND h.Activeflag = 1 "
-        "GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno, h.Yearcode");
-    bench::BareStatement sales(db,
-        "SELECT s.Billdate, s.SalesCode, s.NetAmt, r.Returned, s.AmountReceived, s.DueReceived, r.Refunded "
-        "FROM Phtr_Sales s LEFT JOIN (SELECT Companycode, Salescode, SalesRefYearCode, SUM(Returnvalue) AS Returned, "
-        "SUM(Refundvalue) AS Refunded FROM Phtr_SalesReturnMaster GROUP BY Companycode, Salescode, SalesRefYearCode) r "
-        "ON r.Salescode = s.SalesCode AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode "
-        "WHERE s.Patienttype = 'IP' AND s.IPno = ? AND s.Active = 1 ORDER BY s.Billdate, s.Yearcode, s.SalesCode");
-    bench::BareStatement invoices(db,
-        "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
-        "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
-        "ORDER BY InvoiceDate, Yearcode, InvoiceNo");
+    // The window's gathering, read by hand as the suite reads it.
+    bench::BareGatheringReads gathering(db, Stay);
     // What the stay's invoices without a voucher leave owed, which the journal carries.
-    const QString unpostedSql = QStringLiteral(
-        "SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
-        "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND COALESCE(Vchno, 0) = 0");
+    const QString unpostedSql = bench::checkedUnpostedLabSql();
     const QString share = postgres ? QStringLiteral(" FOR SHARE") : QString();
     const QString stayTaking = QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?")
                                + (postgres ? QStringLiteral(" FOR UPDATE") : QString());
@@ -170,10 +146,10 @@ double bareRate(db::Database& db, int bills) {
     };
     const auto gather = [&] {
         std::vector<Line> lines;
-        QSqlQuery& admission = stay.run({Stay});
+        QSqlQuery& admission = gathering.stay.run({Stay});
         const bool current = admission.next() && admission.value(0).toInt() == 1;
         admission.finish();
-        QSqlQuery& period = periods.run({Stay});
+        QSqlQuery& period = gathering.periods.run({Stay});
         while (period.next()) {
             const QDateTime from = period.value(0).toDateTime();
             const QDateTime to = period.value(1).isNull() && current ? Now : period.value(1).toDateTime();
@@ -188,24 +164,28 @@ double bareRate(db::Database& db, int bills) {
             }
         }
         period.finish();
-        QSqlQuery& receipt = receipts.run({Stay});
+        QSqlQuery& receipt = gathering.receipts.run({Stay});
         while (receipt.next())
             lines.push_back({receipt.value(0).toDateTime(), QStringLiteral("Receipt ") + receipt.value(1).toString(), {},
                              Money::fromVariant(receipt.value(2)), -1});
         receipt.finish();
-        QSqlQuery& bill = charges.run({Stay});
+        QSqlQuery& bill = gathering.bills.run({Stay});
         while (bill.next())
             lines.push_back({bill.value(1).toDateTime(), QStringLiteral("Bill ") + bill.value(0).toString(),
                              Money::fromVariant(bill.value(2)), {}});
         bill.finish();
-        QSqlQuery& sale = sales.run({Stay});
-        while (sale.next())
+        QSqlQuery& sale = gathering.sales.run({Stay});
+        while (sale.next()) {
+            // Due what the patient keeps of the bill (what stays paid, and what is still
+            // owed), received all that was paid on it.
+            const Money paid = Money::fromVariant(sale.value(4)) + Money::fromVariant(sale.value(5));
+            const Money kept = paid - Money::fromVariant(sale.value(6));
+            const Money stillOwed = Money::fromVariant(sale.value(2)) - Money::fromVariant(sale.value(3)) - kept;
             lines.push_back({sale.value(0).toDateTime(), QStringLiteral("Sale ") + sale.value(1).toString(),
-                             Money::fromVariant(sale.value(2)) - Money::fromVariant(sale.value(3))
-                                 + Money::fromVariant(sale.value(6)),
-                             Money::fromVariant(sale.value(4)) + Money::fromVariant(sale.value(5))});
+                             kept + std::max(stillOwed, Money()), paid});
+        }
         sale.finish();
-        QSqlQuery& invoice = invoices.run({Stay});
+        QSqlQuery& invoice = gathering.invoices.run({Stay});
         while (invoice.next())
             lines.push_back({invoice.value(0).toDateTime(), QStringLiteral("Invoice ") + invoice.value(1).toString(),
                              Money::fromVariant(invoice.value(2)),
@@ -249,8 +229,8 @@ double bareRate(db::Database& db, int bills) {
                  + QStringLiteral(" LIMIT 1), ?)") + share,
              {Stay, 4}},
             {unpostedSql, {Stay}}};
-        for (const db::Database::Statement& read : gatheringReads(Stay, true))
-            reads.push_back(read);
+        for (const QString& read : gathering.sql)
+            reads.push_back({read, {Stay}});
         std::vector<QSqlQuery> read = db.execTogether(reads);
         if (read[1].next())
             throw std::runtime_error("the stay is billed already");

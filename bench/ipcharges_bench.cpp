@@ -11,6 +11,7 @@
 //
 // PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
+#include "bench/BareGathering.h"
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -229,36 +230,15 @@ double recordsGatherRate(int gatherings, int* lines) {
 
 // The same rows read straight from the engine, every value read and added up: the
 // gathering's statements in its order (the stay's state, the bed periods, then the
-// receipts, charge bills, sales and invoices), each the connection's own prepared statement.
+// receipts, charge bills, sales with their returns' shares and invoices; held to the
+// window's by bench::checkedGatheringSql), each the connection's own prepared statement.
 double bareGatherRate(db::Database& db, int gatherings) {
-    bench::BareStatement stay(db, "SELECT AdmissionStatus, DOD FROM IP_Admission WHERE IPNo = ? "
-                                  "ORDER BY Yearcode, Admission_No");
-    bench::BareStatement periods(
-        db, "SELECT t.Tr_FromDate, t.Tr_ToDate, b.Bednumber, w.Wardname, b.Bed_Charge, b.Dr_Charge, "
-            "b.Nursing_Charge, b.Service_Charge, b.Amenities_Charge FROM IP_BedTransfer t "
-            "INNER JOIN IP_BedSetup b ON b.Bedcode = t.Bedcode INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
-            "WHERE t.IPno = ? AND t.Activeflag = 1 ORDER BY t.Tr_FromDate, t.CompanyCode, t.Yearcode, t.Entryno");
-    bench::BareStatement receipts(db, "SELECT Receiptdate, ReceiptNo, Amount FROM IP_Receipt WHERE IPno = ? "
-                                      "AND Activeflag = 1 ORDER BY Receiptdate, Yearcode, ReceiptNo");
-    bench::BareStatement bills(
-        db, "SELECT h.Billno, h.Billdate, SUM(l.LineAmount) FROM IP_Charges h "
-            "INNER JOIN IP_Chargesdtl l ON l.Companycode = h.CompanyCode AND l.Yearcode = h.Yearcode AND "
-            "l.Billno = h.Billno WHERE h.IPno = ? AND h.Activeflag = 1 "
-            "GROUP BY h.Yearcode, h.Billno, h.Billdate ORDER BY h.Billno, h.Yearcode");
-    bench::BareStatement sales(
-        db, "SELECT s.Billdate, s.SalesCode, s.NetAmt, (SELECT SUM(r.Returnvalue) FROM Phtr_SalesReturnMaster r "
-            "WHERE r.Salescode = s.SalesCode AND r.SalesRefYearCode = s.Yearcode AND r.Companycode = s.Companycode), "
-            "s.AmountReceived, s.DueReceived FROM Phtr_Sales s WHERE s.Patienttype = 'IP' AND s.IPno = ? "
-            "AND s.Active = 1 ORDER BY s.Billdate, s.Yearcode, s.SalesCode");
-    bench::BareStatement invoices(
-        db, "SELECT InvoiceDate, InvoiceNo, Netamount, Rcvdamount, duepayment FROM LABInvoice "
-            "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 "
-            "ORDER BY InvoiceDate, Yearcode, InvoiceNo");
+    bench::BareGatheringReads g(db, BusyStay);
     // Each value is read as what it is, as the gathering reads it: "d" a date, "t" a text,
     // "n" a number.
-    const std::pair<bench::BareStatement*, const char*> reads[] = {{&stay, "nd"},         {&periods, "ddttnnnnn"},
-                                                                   {&receipts, "dtn"},    {&bills, "tdn"},
-                                                                   {&sales, "dtnnnn"},    {&invoices, "dtnnn"}};
+    const std::pair<bench::BareStatement*, const char*> reads[] = {
+        {&g.stay, "nd"},  {&g.periods, "ddttnnnnn"}, {&g.receipts, "dtn"},
+        {&g.bills, "tdn"}, {&g.sales, "dtnnnnn"},     {&g.invoices, "dtnnn"}};
     QElapsedTimer timer;
     timer.start();
     double sum = 0;

@@ -1,10 +1,14 @@
 // Saving a laboratory invoice: five test lines and a new patient, one transaction each,
 // as the invoice form's Save does it. Both sides run the same statements in the same round
-// trips: the lock of Gen_Patient, the read of the top of its key and the invoice number
-// taken from the series' counter row (one statement, which moves the counter on) in one
-// round trip, then the invoice and its lines, the patient and its code in the invoice
-// with the commit. The suite goes through saveNewInvoice, the bare engine through the same
-// statements on the connection, in alternated rounds; the ratio's goal is 0.5 or more.
+// trips (bench::sameRoundTrips; bench::BareWalkInInvoice, which the hospital day's bare
+// counters use too): the catalogue's rows of the tests held and read; on PostgreSQL with
+// whether the series has its row, then with the commit the lock of Gen_Patient, the
+// patient's code and the invoice number kept by the server and the rows reading them;
+// elsewhere the lock, the top of Gen_Patient's key and the invoice number taken from the
+// series' counter row with the catalogue's facts in one round trip, then the patient,
+// the invoice and its lines with the commit. The suite goes through saveNewInvoice, the
+// bare engine through the same statements on the connection, in alternated rounds; the
+// ratio's goal is 0.5 or more.
 //
 //   tervian-bench-lab-invoice [--invoices N]
 //
@@ -16,6 +20,7 @@
 #include "shared/lab/LabRoutines.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
+#include "bench/BareLabInvoice.h"
 #include "bench/BenchSupport.h"
 #include "testing/TestDatabase.h"
 
@@ -77,66 +82,11 @@ double recordsRate(int count) {
 }
 
 double bareRate(db::Database& db, int count) {
-    const QString takeNumber = bench::labSeriesTakeSql(db, "LABInvoice", "InvoiceNo");
-    const QString largestPatient = bench::largestNumberSql(db, "Gen_Patient", "Patientcode", false);
-    const QString insertPatient = QStringLiteral(
-        "INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Age, Gender, Street, Areacode, Phoneno, "
-        "Mobileno, Activeflag, Createdby, Createddt, Modifiedby, Modifieddt, MaritalStatus, IsFree) "
-        "VALUES (?, 0, ?, ?, ?, '', 0, '', '', 1, 1, ?, 1, ?, '0', 0)");
-    const QString insertHeader = QStringLiteral(
-        "INSERT INTO LABInvoice (CompanyCode, Yearcode, InvoiceNo, SortInvoiceNo, InvoiceDate, Salutation, PatientID, "
-        "PatientName, PatientAGE, PatientSex, DoctorName, TotalAmount, Netamount, Rcvdamount, DueAmount, BillDue, "
-        "ChequeAmt, Activeflag, isNewpatient, Createdby, CreatedDate) "
-        "VALUES (1, 1, ?, ?, ?, 'Dr.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'Y', '3', ?)");
-    const QString linesHead = QStringLiteral(
-        "INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, TestRate, Quantity, Amount, SampleNo, "
-        "DeptNo, ProfileNo, Activeflag, IsResultEntered, IsReady, Invoice_line_no, profilerate, Rate1, rate2, "
-        "createuser, createdate) VALUES ");
-    const QString lineValues = QStringLiteral("(1, 1, ?, ?, ?, 1, ?, 1, 1, 0, 1, 0, 0, ?, 0, ?, 0, '3', ?)");
-    const QString invoicePatient =
-        QStringLiteral("UPDATE LABInvoice SET PatientID = ? WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ?");
-    const QDate today = QDate::currentDate();
-    const QString lockPatient = db.dialect().lockTable(QStringLiteral("Gen_Patient"));
+    bench::BareWalkInInvoice walkIn(db);
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < count; ++i) {
-        const Invoice inv = invoice(i);
-        db::Transaction unit(db);
-        // As the records send them: the patient table's lock, the read of its largest code
-        // and the invoice's number together; the invoice, its lines, the patient and the
-        // invoice's reference to it with the commit.
-        std::vector<db::Database::Statement> numbered;
-        if (!lockPatient.isEmpty())
-            numbered.push_back({lockPatient, {}});
-        numbered.push_back({largestPatient, {}});
-        numbered.push_back({takeNumber, {1, 1, 1, 1, 1, 101}});
-        std::vector<QSqlQuery> read = db.execTogether(numbered);
-        QSqlQuery& largest = read[read.size() - 2];
-        const int patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        if (!read.back().next())
-            throw std::runtime_error("the invoice series has no row");
-        const int no = read.back().value(0).toInt();
-        read.clear();
-        Money total;
-        for (const InvoiceLine& l : inv.lines)
-            total += l.TestRate;
-        const Money due = total - inv.Rcvdamount;
-        std::vector<db::Database::Statement> rows{
-            {insertHeader,
-             {no, no, today, 0, inv.PatientName, inv.PatientAGE, inv.PatientSex, inv.DoctorName, total.toVariant(),
-              total.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(), due.toVariant(),
-              inv.Rcvdamount.toVariant(), today}}};
-        std::vector<QVariantList> lines;
-        int lineNo = 0;
-        for (const InvoiceLine& l : inv.lines)
-            lines.push_back({no, l.Testcode, l.TestRate.toVariant(), l.TestRate.toVariant(), ++lineNo,
-                             l.Rate1.toVariant(), today});
-        db::Database::addRows(rows, linesHead, lineValues, lines);
-        rows.push_back({insertPatient, {patient, inv.PatientName, inv.PatientAGE, inv.PatientSex, today, today}});
-        rows.push_back({invoicePatient, {patient, 1, 1, no}});
-        db.sendWithNext(rows);
-        unit.commit();
-    }
+    for (int i = 0; i < count; ++i)
+        walkIn.save(invoice(i));
     return bench::perSecond(count, timer);
 }
 
@@ -152,6 +102,8 @@ bool runEngine(const char* name, int invoices) {
     db::Database& db = *ctx.DbConn;
     generate(db);
     db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (1, 101, 0)"));
+    bench::sameRoundTrips(
+        db, name, "an invoice with a new patient", [] { recordsRate(1); }, [&] { bareRate(db, 1); });
     const bench::Rates rates = bench::alternatedRates(
         invoices, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
     ctx.DbConn.reset();

@@ -1,11 +1,13 @@
 // The out-patient due collection, taken at the counter many times a day: the bill's due
 // read (the form shows what the bill still owes), then the collection saved in one
-// transaction as the form's Save does it. Both sides run the same statements: the
-// collections' lock, the entry number from the top of its key over the whole table, the
-// bill's DueRecvd moved only while the bill still owes the amount, the collection row
-// with voucher 0, then last the voucher table's lock, the voucher number from the top of
-// its key within the year, the receipt voucher (cash debit, ledger 13 credit; its lines
-// in one statement) and its number in the collection row. The suite goes through
+// transaction as the form's Save does it. Both sides run the same statements in the same
+// round trips (bench::sameRoundTrips): the collections' lock with the entry number from
+// the top of its key over the whole table, the bill's patient held, the bill's DueRecvd
+// moved (stored to the paisa) only while the bill still owes the amount (compared in
+// whole paise), the collection row with voucher 0 and the bill's serial, then last the
+// voucher table's lock, the voucher number from the top of its key within the year, the
+// receipt voucher (cash debit, ledger 13 credit; its lines in one statement) and its
+// number in the collection row. The suite goes through
 // OPBill_Due and Save_NewOPDue (as the form's Save does), the bare engine through statements prepared
 // once; each side collects on bills of its own, in alternated rounds. The ratio's goal
 // is 0.5 or more.
@@ -16,6 +18,7 @@
 // TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
 #include "bench/BenchSupport.h"
+#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "programs/op/billing/OPDueRecords.h"
 #include "runtime/LoginContext.h"
@@ -72,27 +75,28 @@ double recordsRate(db::Database&, int count) {
 }
 
 double bareRate(db::Database& db, int count) {
-    using bench::runBound;
-    QSqlQuery due = bench::prepared(
-        db, "SELECT COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) FROM OP_Billing "
-            "WHERE Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1");
-    QSqlQuery maxEntry = bench::preparedLargest(db, "OP_BillDueColl", "Entryno", false);
-    QSqlQuery move = bench::prepared(
-        db, "UPDATE OP_Billing SET DueRecvd = COALESCE(DueRecvd, 0) + CAST(? AS NUMERIC(18,2)) WHERE Billno = ? AND "
-            "Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND Activeflag = 1 AND COALESCE(NetAmount, 0) - "
-            "COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) >= CAST(? AS NUMERIC(18,2))");
+    using db::MoneySql::paise;
+    using db::MoneySql::toPaisa;
+    // The bill by its number, date and patient within the company, and its serial when it
+    // has one (bound twice: 0 matches a bill saved without one).
+    const QString bill = QStringLiteral("Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND "
+                                        "Activeflag = 1 AND (CAST(? AS BIGINT) = 0 OR BillSerial = ?)");
+    const QString owing = QStringLiteral("COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0)");
+    bench::BareStatement due(db, QStringLiteral("SELECT %1 FROM OP_Billing WHERE ").arg(owing) + bill);
+    const QString largestEntry = bench::largestNumberSql(db, "OP_BillDueColl", "Entryno", false);
+    // DueRecvd moved, stored to the paisa, only while what the bill owes covers the
+    // amount, compared in whole paise.
+    bench::BareStatement move(
+        db, QStringLiteral("UPDATE OP_Billing SET DueRecvd = %1 WHERE ")
+                    .arg(toPaisa(QStringLiteral("COALESCE(DueRecvd, 0) + CAST(? AS NUMERIC(18,2))")))
+                + bill
+                + QStringLiteral(" AND %1 >= %2").arg(paise(owing), paise(QStringLiteral("CAST(? AS NUMERIC(18,2))"))));
     bench::BareVoucher voucher(db, false);
-    QSqlQuery entryVoucher = bench::prepared(db, "UPDATE OP_BillDueColl SET Vchno = ? WHERE Entryno = ?");
-    QSqlQuery insertEntry = bench::prepared(
+    const QString entryVoucher = QStringLiteral("UPDATE OP_BillDueColl SET Vchno = ? WHERE Entryno = ?");
+    bench::BareStatement insertEntry(
         db, "INSERT INTO OP_BillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, PatientCode, "
             "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Createdby, "
-            "Createddt, Vchno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)");
-    const auto next = [](QSqlQuery& q, const QVariantList& values) {
-        runBound(q, values);
-        const int n = q.next() ? q.value(0).toInt() + 1 : 1;
-        q.finish();
-        return n;
-    };
+            "Createddt, Vchno, BillSerial) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)");
     const QString lockEntries = db.dialect().lockTable(QStringLiteral("OP_BillDueColl"));
     const QDate today = QDate::currentDate();
     const QString none = QStringLiteral("");
@@ -100,28 +104,31 @@ double bareRate(db::Database& db, int count) {
     timer.start();
     for (int i = 0; i < count; ++i) {
         const OPDueEntry e = collectionOn(nextBill++);
-        runBound(due, {e.billNo, e.billDate, e.patientCode, 1});
-        if (!due.next() || Money::fromVariant(due.value(0)) < e.recvAmount)
+        const QVariantList billValues{e.billNo, e.billDate, e.patientCode, 1, e.billSerial, e.billSerial};
+        QSqlQuery& owed = due.run(billValues);
+        if (!owed.next() || Money::fromVariant(owed.value(0)) < e.recvAmount)
             throw std::runtime_error("the bill does not owe the collection");
-        due.finish();
+        owed.finish();
         const QVariant amount = e.recvAmount.toVariant();
 
         db::Transaction unit(db);
-        if (!lockEntries.isEmpty())
-            db.exec(lockEntries);
-        const int entryNo = next(maxEntry, {});
-        runBound(move, {amount, e.billNo, e.billDate, e.patientCode, 1, amount});
-        if (move.numRowsAffected() != 1)
+        // The entries' lock and their largest number together, then the bill's patient
+        // held to the commit, as the suite's save holds it.
+        const int entryNo = bench::lockedNext(db, lockEntries, largestEntry, {});
+        if (!unit.lockRows(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"), {e.patientCode},
+                           db::Transaction::RowLock::Share))
+            throw std::runtime_error("the bill's patient is not there");
+        if (move.run(QVariantList{amount} + billValues + QVariantList{amount}).numRowsAffected() != 1)
             throw std::runtime_error("the bill no longer owes the collection");
-        runBound(insertEntry, {1, 1, entryNo, today, e.billNo, e.billDate, e.patientCode, amount, e.paymode, none,
-                               none, none, 1, today, none, 1, today, 0});
+        insertEntry.run({1, 1, entryNo, today, e.billNo, e.billDate, e.patientCode, amount, e.paymode, none, none,
+                         none, 1, today, none, 1, today, 0, e.billSerial});
         // As Post_DocumentVoucher sends it (BareVoucher::postTogether): on PostgreSQL the
         // lock, the number, the voucher and the number stored in the document with the commit.
         voucher.postTogether({}, 1, 1, QStringLiteral("Receipt"), dueReceiptNarration(entryNo, e.billNo),
                              e.recvAmount,
                              {runtime::VoucherLine::debitTo(e.receiptLedger, e.recvAmount),
                               runtime::VoucherLine::creditTo(runtime::Ledger::OPBillIncome, e.recvAmount)},
-                             today, 1, {entryVoucher.lastQuery(), {entryNo}});
+                             today, 1, {entryVoucher, {entryNo}});
         unit.commit();
     }
     return bench::perSecond(count, timer);
@@ -131,8 +138,10 @@ bool runEngine(const char* name, int collections, int bills) {
     tervian::testing::FreshDatabase fresh;
     db::Database& db = bench::signIn(fresh, 1);
     nextBill = 1;
-    const int total = std::max(bills, collections);
+    const int total = std::max(bills, collections + 4);  // four more for the round trips' check
     generate(db, total);
+    bench::sameRoundTrips(
+        db, name, "a due collection", [&] { recordsRate(db, 1); }, [&] { bareRate(db, 1); });
     const bench::Rates rates = bench::alternatedRates(
         collections, [&](int n) { return recordsRate(db, n); }, [&](int n) { return bareRate(db, n); });
 

@@ -15,6 +15,7 @@
 // PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
 #include "bench/BenchSupport.h"
+#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "programs/lab/outsidelab/OutsideLabRecords.h"
 #include "shared/lab/LabRoutines.h"
@@ -102,10 +103,13 @@ Rates2 bareRates(db::Database& db, int count) {
     // the table's lock and its largest number together, the laboratory held, the header
     // returning its key, then for each line the amount moved on the invoice (only where it
     // owes it) and the line.
-    bench::BareStatement dues(db, "SELECT InvoiceNo, InvoiceDate, Netamount, COALESCE(Rcvdamount, 0), DueAmount, "
-                                  "Yearcode FROM LABInvoice WHERE LabCode = ? AND DueAmount > 0 AND (BillDue IS NULL OR BillDue > 0) "
-                                  "AND Activeflag = 1 "
-                                  "ORDER BY InvoiceDate DESC, Yearcode DESC, InvoiceNo DESC, CompanyCode");
+    // Owed as every list and save of the laboratory counts it (lab::owedInvoiceSql), both
+    // dues compared in whole paise.
+    bench::BareStatement dues(
+        db, QStringLiteral("SELECT i.InvoiceNo, i.InvoiceDate, i.Netamount, COALESCE(i.Rcvdamount, 0), i.DueAmount, "
+                           "i.Yearcode FROM LABInvoice i WHERE i.LabCode = ? AND %1 > 0 AND %2 AND i.Activeflag = 1 "
+                           "ORDER BY i.InvoiceDate DESC, i.Yearcode DESC, i.InvoiceNo DESC, i.CompanyCode")
+                .arg(db::MoneySql::paise(QStringLiteral("i.DueAmount")), owedInvoiceSql(QStringLiteral("i"))));
     const QString largest = bench::largestNumberSql(db, "Lab_PaymentMaster", "Paymentno", true);
     bench::BareStatement header(
         db, QStringLiteral("INSERT INTO Lab_PaymentMaster (Companycode, Yearcode, Paymentno, Paymentdt, OLabcode, "
@@ -117,14 +121,19 @@ Rates2 bareRates(db::Database& db, int count) {
                                   "Entryno, Invoiceno, Amountpaid, RefLabInvoiceYearCode) VALUES (?, ?, ?, ?, ?, ?, ?, "
                                   "?, ?)");
     // The amount moved on the invoice only while it is the laboratory's and owes it, as a
-    // whole and on its balance: the suite's own statement, judged by the row it changed.
+    // whole and on its balance, each column stored to the paisa and compared in whole
+    // paise: the suite's own statement, judged by the row it returns (a stay's invoice
+    // would post its stay's voucher again; these are no stay's).
+    using db::MoneySql::paise;
+    using db::MoneySql::toPaisa;
     bench::BareStatement apply(
-        db, "UPDATE LABInvoice SET Rcvdamount = COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2)), "
-            "DueAmount = COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2)), BillDue = BillDue - CAST(? AS NUMERIC(18,2)) "
-            "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
-            "AND (BillDue IS NULL OR ROUND(BillDue, 2) >= CAST(? AS NUMERIC(18,2))) "
-            "AND ROUND(COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0), 2) "
-            ">= CAST(? AS NUMERIC(18,2))");
+        db, QStringLiteral("UPDATE LABInvoice SET Rcvdamount = %1, DueAmount = %2, BillDue = %3 "
+                           "WHERE CompanyCode = ? AND Yearcode = ? AND InvoiceNo = ? AND LabCode = ? "
+                           "AND (BillDue IS NULL OR %4 >= ?) AND %5 >= ? RETURNING Patienttype, Ipno")
+                .arg(toPaisa(QStringLiteral("COALESCE(Rcvdamount, 0) + CAST(? AS NUMERIC(18,2))")),
+                     toPaisa(QStringLiteral("COALESCE(DueAmount, 0) - CAST(? AS NUMERIC(18,2))")),
+                     toPaisa(QStringLiteral("BillDue - CAST(? AS NUMERIC(18,2))")), paise(QStringLiteral("BillDue")),
+                     paise(QStringLiteral("COALESCE(Netamount, 0) - COALESCE(Rcvdamount, 0) - COALESCE(duepayment, 0)"))));
     const QString lockPayments = db.dialect().lockTable(QStringLiteral("Lab_PaymentMaster"));
     bench::BareStatement labRow(db, "SELECT 1 FROM LAB_OtherLab WHERE OLabcode = ?");
     const QDate today = QDate::currentDate();
@@ -194,10 +203,11 @@ Rates2 bareRates(db::Database& db, int count) {
         added.finish();
         for (int k = 0; k < PaidLines; ++k) {
             const Due& d = open[size_t(k)];
-            if (apply.run({pay.toVariant(), pay.toVariant(), pay.toVariant(), 1, d.year, d.number, lab, pay.toVariant(),
-                           pay.toVariant()})
-                    .numRowsAffected() != 1)
-                throw std::runtime_error("the invoice owes less");
+            QSqlQuery& moved = apply.run({pay.toVariant(), pay.toVariant(), pay.toVariant(), 1, d.year, d.number, lab,
+                                          qint64(pay.paise()), qint64(pay.paise())});
+            if (!moved.next() || moved.value(0).toString().trimmed() == QLatin1String("IP"))
+                throw std::runtime_error("the invoice owes less, or is a stay's");
+            moved.finish();
             line.run({1, 1, number, id, k + 1, 0, QString::number(d.number), pay.toVariant(), d.year});
         }
         unit.commit();

@@ -1,7 +1,9 @@
 // Saving a prescription of a day's visit: the header and four drug lines in one
 // transaction, the number taken under the table lock as the form's Save does it. Both
-// sides run the same statements: the prescriptions' lock, the number from the top of its
-// key over the whole table, the header, then its lines numbered 1 upward. The suite goes
+// sides run the same statements in the same round trips (bench::sameRoundTrips): the
+// prescriptions' lock with the number from the top of its key over the whole table, the
+// patient's row shared and its name, sex and age read, the doctor held, the header, then
+// its lines numbered 1 upward. The suite goes
 // through Save_NewPrescription (the form's Save), the bare engine through statements
 // prepared once, in alternated rounds. The ratio's goal is 0.5 or more.
 //
@@ -70,33 +72,42 @@ double recordsRate(db::Database&, int count) {
 }
 
 double bareRate(db::Database& db, int count) {
-    using bench::runBound;
-    QSqlQuery maxEntry = bench::preparedLargest(db, "Phma_Prescription", "Entryno", false);
-    QSqlQuery insertHeader = bench::prepared(
+    const QString largest = bench::largestNumberSql(db, "Phma_Prescription", "Entryno", false);
+    bench::BareStatement patient(db, "SELECT Patientname, Gender, Age FROM Gen_Patient WHERE Patientcode = ?");
+    bench::BareStatement insertHeader(
         db, "INSERT INTO Phma_Prescription (Companycode, Yearcode, Entryno, Entrydate, Patienttype, Patientcode, "
             "Patientname, Sex, Age, Doctorcode, Shift, Shiftdate, Activeflag, Createdby, Createddt) "
             "VALUES (?, ?, ?, ?, 'OP', ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
-    QSqlQuery insertLine = bench::prepared(
+    bench::BareStatement insertLine(
         db, "INSERT INTO Phma_Prescriptiondtl (Companycode, Yearcode, Entryno, Entrydate, Sno, Genericcode, Itemcode, "
             "Qty, Dosage, days, timings) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString lock = db.dialect().lockTable(QStringLiteral("Phma_Prescription"));
+    const auto share = db::Transaction::RowLock::Share;
     const QDate today = QDate::currentDate();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        const Prescription p = prescription(i);
+        Prescription p = prescription(i);
         db::Transaction unit(db);
-        if (!lock.isEmpty())
-            db.exec(lock);
-        runBound(maxEntry, {});
-        const int number = maxEntry.next() ? maxEntry.value(0).toInt() + 1 : 1;
-        maxEntry.finish();
-        runBound(insertHeader, {1, 1, number, today, p.patientCode, p.patientName, p.sex, p.age, p.doctorCode, 1,
-                                today, 1, today});
+        // The lock with the number, then the patient's row shared and its name, sex and age
+        // read, and the doctor held, as the suite's save takes them.
+        const int number = bench::lockedNext(db, lock, largest, {});
+        unit.lockRows(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"), {p.patientCode}, share);
+        QSqlQuery& registered = patient.run({p.patientCode});
+        if (!registered.next())
+            throw std::runtime_error("the patient is gone");
+        p.patientName = registered.value(0).toString();
+        p.sex = registered.value(1).toString().trimmed().toUpper() == QLatin1String("MALE") ? QStringLiteral("Male")
+                                                                                            : QStringLiteral("Female");
+        p.age = registered.value(2).toString();
+        registered.finish();
+        if (!unit.lockRows(QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode = ?"), {p.doctorCode}, share))
+            throw std::runtime_error("the doctor is gone");
+        insertHeader.run({1, 1, number, today, p.patientCode, p.patientName, p.sex, p.age, p.doctorCode, 1, today, 1,
+                          today});
         int sno = 0;
         for (const DrugLine& l : p.lines)
-            runBound(insertLine, {1, 1, number, today, ++sno, l.genericCode, l.itemCode, l.qty, l.dosage, l.days,
-                                  l.timings});
+            insertLine.run({1, 1, number, today, ++sno, l.genericCode, l.itemCode, l.qty, l.dosage, l.days, l.timings});
         unit.commit();
     }
     return bench::perSecond(count, timer);
@@ -106,6 +117,8 @@ bool runEngine(const char* name, int prescriptions, int earlier) {
     tervian::testing::FreshDatabase fresh;
     db::Database& db = bench::signIn(fresh, 1);
     generate(db, earlier);
+    bench::sameRoundTrips(
+        db, name, "a prescription", [&] { recordsRate(db, 1); }, [&] { bareRate(db, 1); });
     const bench::Rates rates = bench::alternatedRates(
         prescriptions, [&](int n) { return recordsRate(db, n); }, [&](int n) { return bareRate(db, n); });
 

@@ -1,11 +1,14 @@
 // A counter of the day: a process of its own with its own connection and user, playing
 // its steps through the records code, or the same statements on the bare engine.
 
+#include "bench/BareGathering.h"
+#include "bench/BareLabInvoice.h"
 #include "bench/BenchSupport.h"
 #include "bench/hospital_day/BareRegistration.h"
 #include "bench/hospital_day/Day.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "programs/ip/billstatus/ChargeGathering.h"
 #include "programs/ip/charges/ChargeRecords.h"
@@ -393,112 +396,7 @@ public:
                         {opBillVoucher_, {billNo, 1, year()}});
         unit.commit();
     }
-    int labInvoice(int counter, int index) override {
-        const lab::Invoice inv = day::labInvoice(counter, index);
-        const QString by = lab::labContext().CreatedByText;
-        db::Transaction unit(db_);
-        const QVariantList takeValues{1, year(), 1, year(), year(), 101};
-        // On PostgreSQL the patient table's lock, the patient's code and the series' number
-        // kept by the server, and the rows reading them, all with the commit, as the records
-        // send a walk-in's invoice; elsewhere the lock and both numbers in one round trip,
-        // then the rows with the commit.
-        const bool keeping = db_.keepsForNextTrip();
-        const QString code = keeping ? runtime::keptNumber(QStringLiteral("tervian.labpatientcode")) : QStringLiteral("?");
-        const QString number = keeping ? runtime::keptNumber(QStringLiteral("tervian.labinvoiceno")) : QStringLiteral("?");
-        int patient = 0;
-        int no = 0;
-        std::optional<db::Database::Answer> keptNo;
-        // The catalogue's rows of the lines taken (shared) and read, as the suite reads the
-        // tests' departments, samples and rates it stores: on PostgreSQL with whether the
-        // series has its row this year, in a round trip before the commit's; elsewhere with
-        // the numbers.
-        QVariantList tests;
-        QStringList marks;
-        for (const lab::InvoiceLine& l : inv.lines) {
-            tests << l.Testcode;
-            marks << QStringLiteral("?");
-        }
-        const std::vector<db::Database::Statement> catalogue{
-            {catalogueHold_.arg(marks.join(QStringLiteral(", "))), tests},
-            {catalogueRead_.arg(marks.join(QStringLiteral(", "))), tests}};
-        const auto catalogueHolds = [&](QSqlQuery& rows) {
-            int found = 0;
-            while (rows.next())
-                found += rows.value(0).toInt() > 0 ? 1 : 0;
-            if (found != int(inv.lines.size()))
-                throw std::runtime_error("a test of the catalogue is gone");
-        };
-        if (keeping) {
-            std::vector<db::Database::Statement> facts{{seriesThere_, {year(), 101}}};
-            facts.insert(facts.end(), catalogue.begin(), catalogue.end());
-            std::vector<QSqlQuery> read = db_.execTogether(facts);
-            if (!read.front().next())
-                throw std::runtime_error("the invoice series has no row");
-            catalogueHolds(read.back());
-            db_.sendWithNext({{locks_[QStringLiteral("Gen_Patient")], {}},
-                              runtime::keepingNext({maxPatient_, {}}, QStringLiteral("tervian.labpatientcode"))});
-            keptNo = db_.sendWithNextAnswering(
-                {runtime::keepingTaken({takeInvoiceNoSql_, takeValues}, QStringLiteral("tervian.labinvoiceno"))}, 0);
-        } else {
-            std::vector<db::Database::Statement> numbered;
-            if (const QString& sql = locks_[QStringLiteral("Gen_Patient")]; !sql.isEmpty())
-                numbered.push_back({sql, {}});
-            numbered.push_back({maxPatient_, {}});
-            numbered.push_back({takeInvoiceNoSql_, takeValues});
-            numbered.insert(numbered.end(), catalogue.begin(), catalogue.end());
-            std::vector<QSqlQuery> read = db_.execTogether(numbered);
-            QSqlQuery& largest = read[read.size() - 4];
-            patient = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-            QSqlQuery& taken = read[read.size() - 3];
-            if (!taken.next())
-                throw std::runtime_error("the invoice series has no row");
-            no = taken.value(0).toInt();
-            catalogueHolds(read.back());
-        }
-        const QVariantList codeValue = keeping ? QVariantList{} : QVariantList{patient};
-        const QVariantList noValue = keeping ? QVariantList{} : QVariantList{no};
-        Money total;
-        for (const lab::InvoiceLine& l : inv.lines)
-            total += lab::testAmount(l.TestRate, l.Quantity).value_or(Money());
-        const Money net = total - inv.totalConcession + inv.OtherCharge;
-        const Money due = net - inv.Rcvdamount;
-        const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
-        const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); };
-        // The patient's row first, then the invoice's that names it.
-        std::vector<db::Database::Statement> rows{
-            {lab::newPatientStatement(code),
-             codeValue + QVariantList{inv.TitleCode, inv.PatientName.trimmed(), inv.PatientAGE.trimmed(),
-                                      inv.PatientSex.trimmed(), inv.Add1.trimmed(), inv.AreaCode, inv.Phone.trimmed(),
-                                      inv.MobileNo.trimmed(), user(), today(), user(), today()}},
-            {lab::newInvoiceStatement(number, code),
-             QVariantList{1, year()} + noValue + noValue + QVariantList{date(inv.InvoiceDate)} + codeValue
-                 + QVariantList{text(inv.Salutation1), text(inv.PatientName), text(inv.PatientAGE), text(inv.PatientSex),
-                                text(inv.Add1), text(inv.Add2), text(inv.city), text(inv.state), text(inv.Phone),
-                                text(inv.MobileNo), inv.DoctorID, text(inv.DoctorName), inv.DoctorID, inv.LabCode,
-                                text(inv.LabName), inv.Concession.toVariant(), inv.totalConcession.toVariant(),
-                                total.toVariant(), net.toVariant(), inv.Rcvdamount.toVariant(), due.toVariant(),
-                                text(inv.payMode), text(inv.ChequeNo), date(inv.ChequeDate), date(inv.InvoiceResultDate),
-                                inv.Rcvdamount.toVariant(), text(inv.CreditCardNo), due.toVariant(), 1,
-                                today().month(), inv.OtherCharge.toVariant(), text(inv.Patienttype), text(inv.Ipno),
-                                QStringLiteral("Y"), by, today(), by, today()}}};
-        std::vector<QVariantList> lines;
-        int lineNo = 0;
-        for (const lab::InvoiceLine& l : inv.lines) {
-            const bool profile = l.ProfileNo > 0;
-            lines.push_back(QVariantList{1, year()} + noValue
-                            + QVariantList{l.Testcode, (profile ? Money() : l.TestRate).toVariant(), l.Quantity,
-                                           (profile ? Money() : lab::testAmount(l.TestRate, l.Quantity).value_or(Money()))
-                                               .toVariant(),
-                                           l.SampleNo, l.DeptNo, l.ProfileNo, ++lineNo,
-                                           (profile ? l.Rate1 : Money()).toVariant(), l.Rate1.toVariant(),
-                                           l.rate2.toVariant(), by, today(), by, today()});
-        }
-        db::Database::addRows(rows, lab::newInvoiceLineHead(), lab::newInvoiceLineRow(number), lines);
-        // The series' counter was moved on to the number as it was taken.
-        db_.sendWithNext(rows);
-        unit.commit();
-        return keeping ? keptNo->value().toInt() : no;
-    }
+    int labInvoice(int counter, int index) override { return walkIn_.save(day::labInvoice(counter, index)); }
     void resultEntry(int invoiceNo) override {
         const lab::ResultEntry e = resultFor(invoiceNo);
         db::Transaction unit(db_);
@@ -674,13 +572,13 @@ public:
         ip::FinalBillCollection c = collectionOf(stay, state);
         db::Transaction unit(db_);
         lock("IP_FinalBill");
-        run(billFigures_, {c.billNo, c.ipNo});
+        run(billFigures_, {c.billNo, 1, c.ipNo});
         if (!billFigures_.next())
             throw db::SaveRefused(ip::FinalBillRefusals::Gone);
         const Money billed = Money::fromVariant(billFigures_.value(0)),
                     received = Money::fromVariant(billFigures_.value(1));
-        const bool collected = billFigures_.value(2).toInt() > 0;
-        const int billYear = billFigures_.value(3).toInt();
+        const bool collected = billFigures_.value(3).toInt() > 0;
+        const int billYear = billFigures_.value(4).toInt();
         billFigures_.finish();
         if (collected)
             throw db::SaveRefused(ip::FinalBillRefusals::AlreadyCollected);
@@ -689,13 +587,15 @@ public:
         if (!why.isEmpty())
             throw std::runtime_error(why.toStdString());
         const int ledger = value(stayLedger_, {c.ipNo});
+        holdLedger(unit, ledger);
         std::vector<runtime::VoucherLine> postings{debitTo(8, c.amountReceived)};
         if (c.figures.discount > Money())
             postings.push_back(debitTo(11, c.figures.discount));
         postings.push_back(creditTo(ledger, c.amountReceived + c.figures.discount));
-        run(writeCollection_, {c.payType, c.discountPercent.toVariant(), c.figures.discount.toVariant(),
-                               c.figures.net.toVariant(), c.amountReceived.toVariant(), c.figures.due.toVariant(),
-                               user(), today(), 0, c.billNo, billYear, c.ipNo});
+        run(writeCollection_, {c.payType, QStringLiteral(""), QStringLiteral(""), c.discountPercent.toVariant(),
+                               c.figures.discount.toVariant(), c.figures.net.toVariant(), c.amountReceived.toVariant(),
+                               c.figures.due.toVariant(), QStringLiteral(""), user(), today(), c.billNo, 1, billYear,
+                               c.ipNo});
         documentVoucher({}, QStringLiteral("Receipt"), ip::collectionNarration(c), c.amountReceived, postings,
                         {collectionVoucher_, {c.billNo, 1, billYear, c.ipNo}});
         unit.commit();
@@ -715,6 +615,7 @@ public:
         if (e.amount <= Money() || e.amount > left)
             throw db::SaveRefused(ip::FinalBillRefusals::OverDue);
         const int ledger = value(stayLedger_, {e.ipNo});
+        holdLedger(unit, ledger);
         const QString narration = QStringLiteral("Final bill due Entry no. -: %1-Bill no. %2,%3,,")
                                       .arg(entryNo)
                                       .arg(e.billNo)
@@ -741,6 +642,12 @@ private:
     static QDate shiftDate() { return QDate::fromString(loginContext().ShiftDate, QStringLiteral("dd/MM/yyyy")); }
 
     QSqlQuery prepare(const char* sql) { return bench::prepared(db_, sql); }
+    // The stay's ledger held to the commit, as the suite's collection and due entry hold it.
+    static void holdLedger(db::Transaction& unit, int ledger) {
+        if (!unit.lockRows(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode = ?"), {ledger},
+                           db::Transaction::RowLock::Share))
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Acc_Ledger")));
+    }
     void lock(const char* table) {
         const QString& sql = locks_[QString::fromLatin1(table)];
         if (!sql.isEmpty())
@@ -952,9 +859,6 @@ private:
 
     db::Database& db_;
     QHash<QString, QString> locks_;
-    const QString maxPatient_ = QStringLiteral(
-        "SELECT Patientcode FROM Gen_Patient "
-        "WHERE Patientcode IS NOT NULL ORDER BY Patientcode DESC LIMIT 1");
     // The rows the suite writes in its own statement texts, every value bound as it binds
     // them: constants written into a bare text would do less work than the suite may.
     static inline const QVariant Off = qint16(0);  // the flags, as the suite binds them
@@ -1003,13 +907,7 @@ private:
         "Nooftimes, LineAmount, MinAmount) VALUES ");
     const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
-    const QString takeInvoiceNoSql_ = bench::labSeriesTakeSql(db_, "LABInvoice", "InvoiceNo");
-    static inline const QString seriesThere_ =
-        QStringLiteral("SELECT 1 FROM Lab_Serialkey WHERE Yearcode = ? AND Formid = ?");
-    const QString catalogueHold_ = QStringLiteral("SELECT 1 FROM LAB_TestMaster WHERE TestCode IN (%1) ORDER BY TestCode")
-                                   + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
-    static inline const QString catalogueRead_ = QStringLiteral(
-        "SELECT TestCode, DeptNo, SampleNo, Rate1, Rate2, TestName FROM LAB_TestMaster WHERE TestCode IN (%1)");
+    bench::BareWalkInInvoice walkIn_{db_};
     QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
     static inline const QString InsertResult = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
@@ -1057,7 +955,7 @@ private:
     const QString maxCharge_ = QStringLiteral(
         "SELECT Billno FROM IP_Charges "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
-    QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?");
+    QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
     QSqlQuery insertCharge_ = prepare(
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
@@ -1091,19 +989,18 @@ private:
         + shareClause_;
     const QString holdStayBedSql_ = QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = COALESCE((") + bedInUseSql_
                                     + QStringLiteral(" LIMIT 1), ?)") + shareClause_;
-    const QString unpostedLabSql_ = QStringLiteral(
-        "SELECT COALESCE(Netamount, 0), COALESCE(Rcvdamount, 0), COALESCE(duepayment, 0) FROM LABInvoice "
-        "WHERE Patienttype = 'IP' AND Ipno = ? AND Activeflag = 1 AND DueAmount > 0 AND COALESCE(Vchno, 0) = 0");
+    const QString unpostedLabSql_ = bench::checkedUnpostedLabSql();
     const QString shareOPBillsSql_ = QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?") + shareClause_;
     const QString finalBillVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     QSqlQuery billFigures_ = prepare(
-        "SELECT BillAmount, ReceivedAmt, Vchno2, Yearcode FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = 1 AND "
-        "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
+        "SELECT BillAmount, ReceivedAmt, DueReceived, Vchno2, Yearcode, COALESCE(BillSerial, 0) FROM IP_FinalBill "
+        "WHERE Billno = ? AND CompanyCode = ? AND IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
+    // The collection's columns; the voucher's number marks the bill collected (Vchno2).
     QSqlQuery writeCollection_ = prepare(
-        "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = '', OtherInfo = '', DiscountPercent = ?, Discount = ?, "
-        "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = '', Modifiedby = ?, Modifieddt = ?, Vchno2 = ? "
-        "WHERE Billno = ? AND CompanyCode = 1 AND Yearcode = ? AND IPno = ?");
+        "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = ?, OtherInfo = ?, DiscountPercent = ?, Discount = ?, "
+        "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
+        "WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     const QString collectionVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno2 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
     const QString maxDueEntry_ = QStringLiteral(
@@ -1117,9 +1014,10 @@ private:
         "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Vchno, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 1, 1, ?, '', ?, ?, ?)");
     const QString dueEntryVoucher_ = QStringLiteral("UPDATE IP_FinalBillDueColl SET Vchno = ? WHERE Entryno = ?");
-    QSqlQuery addDueReceived_ = prepare(
-        "UPDATE IP_FinalBill SET DueReceived = COALESCE(DueReceived, 0) + ? WHERE Billno = ? AND IPno = ? AND "
-        "Activeflag = 1");
+    // Added in the statement and stored to the paisa, as the suite's due entry adds it.
+    QSqlQuery addDueReceived_ = bench::prepared(
+        db_, QStringLiteral("UPDATE IP_FinalBill SET DueReceived = %1 WHERE Billno = ? AND IPno = ? AND Activeflag = 1")
+                 .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueReceived, 0) + CAST(? AS NUMERIC(18,2))"))));
     const QString serial_ = QStringLiteral("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = 101");
     const QString serialUpdate_ =
         QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
