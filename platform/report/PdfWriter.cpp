@@ -626,6 +626,17 @@ struct PdfWriter::Impl {
             name += '-' + QByteArray::number(map);
         return name;
     }
+    // The same, made once for each: a list of names in an Indian script changes font at
+    // nearly every value.
+    mutable std::vector<std::vector<QByteArray>> fontNames;
+    const QByteArray& pageFontName(int face, int map) const {
+        if (size_t(face) >= fontNames.size())
+            fontNames.resize(size_t(face) + 1);
+        std::vector<QByteArray>& names = fontNames[size_t(face)];
+        while (names.size() <= size_t(map))
+            names.push_back(fontName(face, int(names.size())));
+        return names[size_t(map)];
+    }
 
     // Where a face lacks the bold or italic its font asks for, its glyphs are emboldened
     // and slanted as the screen's drawing does: filled and stroked by a line of a 24th of
@@ -1526,7 +1537,7 @@ struct PdfWriter::Impl {
                     if (face >= 0)
                         c += "] TJ";
                     c += ' ';
-                    c += fontName(run.face, run.map[i]);
+                    c += pageFontName(run.face, run.map[i]);
                     c += ' ';
                     appendNumber(c, size);
                     c += " Tf";
@@ -1628,7 +1639,7 @@ double PdfWriter::width(int font, const QString& value) {
 
 void PdfWriter::beginPage(const QSizeF& pointSize) {
     d->page = pointSize;
-    d->content.clear();
+    d->content.resize(0);
     d->colour = 0xFF000000;
     d->unclipped.clear();
 }
@@ -1657,7 +1668,7 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
     QByteArray& c = d->content;
     const double size = sized.pixelSize * d->scale;
     c += "BT ";
-    c += Impl::fontName(sized.face, 0);
+    c += d->pageFontName(sized.face, 0);
     c += ' ';
     appendNumber(c, size);
     c += " Tf";
@@ -1737,7 +1748,7 @@ void PdfWriter::endPage() {
     d->object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Resources 3 0 R /Contents "
                               + QByteArray::number(contents) + " 0 R >>");
     d->pageObjects.push_back(pageObject);
-    d->content.clear();
+    d->content.resize(0);  // its room kept for the next page
 }
 
 void PdfWriter::finish() {
