@@ -8,8 +8,9 @@
 // come twice, in Latin, Devanagari, Tamil and the three mixed row by row: each script's PDF
 // in under two seconds, beside Qt's engine on the same rows.
 //
-//   tervian-bench-report [--rows N] [--repeat R] [--qt 0] [--four 0]
-//   (--qt 0: without Qt's engine; --four 0: without the four-part names)
+//   tervian-bench-report [--rows N] [--repeat R] [--qt 0] [--four 0] [--only K]
+//   (--qt 0: without Qt's engine; --four 0: without the four-part names; --only K: the
+//   four-part list K alone, 0 Latin, 1 Devanagari, 2 Tamil, 3 mixed, without the bills)
 
 #include "bench/BenchSupport.h"
 #include "bench/ListReportBench.h"
@@ -143,9 +144,12 @@ bool runFourPart(db::Database& db, const char* tag, const FourPartList& list, in
     return bench::result(figure + QStringLiteral("_ms"), ms, "ms", "<", PdfGoalMs) && real;
 }
 
-bool runOn(const char* engine, int rows, int repeat, bool withQt, bool fourPart) {
+bool runOn(const char* engine, int rows, int repeat, bool withQt, bool fourPart, int only) {
     tervian::testing::FreshDatabase fresh;
     std::unique_ptr<db::Database> db = fresh.connect();
+    if (only >= 0 && only < int(std::size(fourPartLists)))
+        return runFourPart(*db, db->engine() == db::Engine::Sqlite ? "sqlite" : "pg", fourPartLists[only], rows, repeat,
+                           withQt);
     generateBills(*db, rows);
     std::printf("report to PDF, %d rows on %s\n", rows, engine);
     const char* tag = db->engine() == db::Engine::Sqlite ? "sqlite" : "pg";
@@ -215,7 +219,8 @@ int main(int argc, char** argv) {
     const int repeat = qMax(1, bench::option(args, "--repeat", 3));
     const bool withQt = bench::option(args, "--qt", 1) != 0;
     const bool fourPart = bench::option(args, "--four", 1) != 0;
+    const int only = bench::option(args, "--only", -1);
     report::NamedQueries::add({"SP_Rpt_BenchBills", {"@Rows"}, BillsSql});
     report::NamedQueries::add({"SP_Rpt_BenchFourPart", {"@Rows"}, FourPartSql});
-    return bench::onBothEngines([&](const char* engine) { return runOn(engine, rows, repeat, withQt, fourPart); });
+    return bench::onBothEngines([&](const char* engine) { return runOn(engine, rows, repeat, withQt, fourPart, only); });
 }

@@ -148,8 +148,8 @@ bool runReport(bool printNow, const ReportRun& run) {
         // is a failure for the caller, who must not take it as printed.
         if (printNow)
             return report->printOut(false, 1, false);
-        report::showReportViewer(run.parent);
-        return true;
+        // A preview the user cancelled before its first page showed did not happen.
+        return report::showReportViewer(run.parent);
     } catch (...) {
         if (isCurrentDatabaseFault(FaultAt::Action, run.tellFailures))
             return false;

@@ -76,7 +76,8 @@ struct ReportRun {
 // viewer modally (or hands it to run.deliver). Failures are logged (and told, see
 // tellFailures) and never thrown to the caller. True only when the report was printed
 // (the print service took the job), shown or delivered: a print the service refused, a
-// missing print module or printer, and a failed delivery give false, and the caller must
+// missing print module or printer, a preview cancelled while its pages were laid out
+// before the first showed, and a failed delivery give false, and the caller must
 // not record them as done.
 bool runReport(bool printNow, const ReportRun& run);
 

@@ -1384,6 +1384,7 @@ bool ReportLayout::hasPage(int index) {
 }
 
 int ReportLayout::pageCount() { return d->totalPages(); }
+bool ReportLayout::needsPageCount() const { return d->usesTotalPages; }
 
 bool ReportLayout::layoutMore(int pages) {
     for (int i = 0; i < pages && d->layoutNext(); ++i) {

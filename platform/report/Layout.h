@@ -43,6 +43,9 @@ public:
     bool hasPage(int index);
     // Lays out every page and counts them.
     int pageCount();
+    // True when the pages tell their count ("Page 1 of 2,001"): the first page is drawn
+    // only once every page is laid out.
+    bool needsPageCount() const;
     // Lays out up to `pages` further pages; true when every page is laid out.
     bool layoutMore(int pages);
     bool isComplete() const;

@@ -338,6 +338,36 @@ bool followsItsBase(char32_t c) {
     }
 }
 
+// The scripts HarfBuzz shapes syllable by syllable (its Indic shaper): each orthographic
+// syllable is reordered and substituted on its own, so a word of them can be shaped one
+// syllable at a time where the font says the syllables do not act on each other.
+bool syllabicScript(hb_script_t script) {
+    switch (script) {
+    case HB_SCRIPT_DEVANAGARI:
+    case HB_SCRIPT_BENGALI:
+    case HB_SCRIPT_GURMUKHI:
+    case HB_SCRIPT_GUJARATI:
+    case HB_SCRIPT_ORIYA:
+    case HB_SCRIPT_TAMIL:
+    case HB_SCRIPT_TELUGU:
+    case HB_SCRIPT_KANNADA:
+    case HB_SCRIPT_MALAYALAM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// True where a new syllable of those scripts starts before position i: a letter (a
+// consonant or a vowel of its own) that neither a virama nor a joiner binds to the one
+// before. Marks, signs, digits and punctuation stay with what comes before them.
+bool syllableStartsAt(QStringView text, qsizetype i) {
+    if (i <= 0 || i >= text.size() || text[i].category() != QChar::Letter_Other)
+        return false;
+    const QChar before = text[i - 1];
+    return before.unicode() != 0x200C && before.unicode() != 0x200D && before.combiningClass() != 9;
+}
+
 }  // namespace
 
 // A value shaped: its glyphs in runs of one face each, placed in ems of the font's size
@@ -397,6 +427,17 @@ struct PdfWriter::Face {
     QHash<QString, Shaped> words;      // the words of those values, and the space
     QHash<quint16, QByteArray> outlines;  // glyph -> its outline as a path, in font units
     QHash<quint32, int> forms;            // glyph (and 0x10000 emboldened) -> its outline's form
+    // A syllable shaped on its own, kept: a list's names are made of far fewer syllables
+    // than words. Its clusters count from its start. HarfBuzz marks a cluster unsafe to put
+    // beside other text where a kerning pair, a context or a ligature would reach over its
+    // edge: `after` where its last cluster is clear of the mark, `before` its first.
+    struct Syllable {
+        std::vector<hb_glyph_info_t> info;
+        std::vector<hb_glyph_position_t> position;
+        bool before = false, after = false;
+    };
+    QHash<QString, Syllable> syllables;  // by the syllable and its script
+    int bySyllables = -1;                // 1: the face's layout allows it (see syllablesJoin)
 
     // The glyph's outline as the page's path operators, in font units from its origin.
     const QByteArray& outline(quint16 glyph) {
@@ -584,6 +625,17 @@ struct PdfWriter::Impl {
         if (map > 0)
             name += '-' + QByteArray::number(map);
         return name;
+    }
+    // The same, made once for each: a list of names in an Indian script changes font at
+    // nearly every value.
+    mutable std::vector<std::vector<QByteArray>> fontNames;
+    const QByteArray& pageFontName(int face, int map) const {
+        if (size_t(face) >= fontNames.size())
+            fontNames.resize(size_t(face) + 1);
+        std::vector<QByteArray>& names = fontNames[size_t(face)];
+        while (names.size() <= size_t(map))
+            names.push_back(fontName(face, int(names.size())));
+        return names[size_t(map)];
     }
 
     // Where a face lacks the bold or italic its font asks for, its glyphs are emboldened
@@ -915,19 +967,117 @@ struct PdfWriter::Impl {
         }
     }
 
+    // True when the face's words of a syllabic script may be shaped a syllable at a time:
+    // its substitutions have no 'init' (which HarfBuzz gives a syllable by what stands
+    // before it, a thing its marks of unsafe places do not tell).
+    bool syllablesJoin(Face& f) {
+        if (f.bySyllables < 0) {
+            f.bySyllables = 1;
+            hb_face_t* face = hb_font_get_face(f.hb());
+            hb_tag_t tags[64];
+            for (unsigned offset = 0;;) {
+                unsigned count = 64;
+                hb_ot_layout_table_get_feature_tags(face, HB_OT_TAG_GSUB, offset, &count, tags);
+                for (unsigned i = 0; i < count; ++i)
+                    if (tags[i] == HB_TAG('i', 'n', 'i', 't'))
+                        f.bySyllables = 0;
+                if (count < 64)
+                    break;
+                offset += count;
+            }
+        }
+        return f.bySyllables == 1;
+    }
+
+    // A syllable of the face shaped on its own (kept in the face).
+    const Face::Syllable& syllable(Face& f, QStringView piece, hb_script_t script) {
+        QString key;
+        key.reserve(piece.size() + 2);
+        key.append(piece).append(QChar(ushort(quint32(script) >> 16))).append(QChar(ushort(quint32(script) & 0xFFFF)));
+        if (auto found = f.syllables.constFind(key); found != f.syllables.cend())
+            return *found;
+        hb_buffer_reset(scratch.get());
+        hb_buffer_set_flags(scratch.get(), HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
+        hb_buffer_add_utf16(scratch.get(), reinterpret_cast<const uint16_t*>(piece.utf16()), int(piece.size()), 0,
+                            int(piece.size()));
+        hb_buffer_set_script(scratch.get(), script);
+        hb_buffer_guess_segment_properties(scratch.get());
+        hb_shape(f.hb(), scratch.get(), nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(scratch.get(), &count);
+        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(scratch.get(), &count);
+        Face::Syllable made;
+        made.info.assign(info, info + count);
+        made.position.assign(position, position + count);
+        made.before = made.after = count > 0;
+        for (unsigned i = 0; i < count; ++i)
+            if (hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) {
+                made.before = made.before && info[i].cluster != info[0].cluster;
+                made.after = made.after && info[i].cluster != info[count - 1].cluster;
+            }
+        if (f.syllables.size() > 100000)
+            f.syllables.clear();
+        return *f.syllables.emplace(key, std::move(made));
+    }
+
+    // A whole word of a syllabic script shaped from its syllables, each shaped once for all
+    // the words it comes in, into `joinedInfo` and `joinedPosition` as HarfBuzz shapes the
+    // word whole (its clusters from `start`): HarfBuzz tells, shaping a syllable on its own,
+    // whether a kerning pair, a context or a ligature of the face would reach over its first
+    // or its last cluster; where none does on either side of every cut, the syllables put
+    // side by side are the word's shaping. False, with nothing made, where one would (the
+    // word is then shaped whole).
+    std::vector<hb_glyph_info_t> joinedInfo;
+    std::vector<hb_glyph_position_t> joinedPosition;
+    bool shapeBySyllables(Face& f, QStringView word, unsigned start, hb_script_t script) {
+        if (!syllabicScript(script) || !syllablesJoin(f))
+            return false;
+        joinedInfo.clear();
+        joinedPosition.clear();
+        qsizetype from = 0;
+        int pieces = 0;
+        for (qsizetype i = 1; i <= word.size(); ++i) {
+            if (i < word.size() && !syllableStartsAt(word, i))
+                continue;
+            const Face::Syllable& s = syllable(f, word.mid(from, i - from), script);
+            if ((from > 0 && !s.before) || (i < word.size() && !s.after))
+                return false;
+            for (hb_glyph_info_t info : s.info) {
+                info.cluster += start + unsigned(from);
+                joinedInfo.push_back(info);
+            }
+            joinedPosition.insert(joinedPosition.end(), s.position.begin(), s.position.end());
+            from = i;
+            ++pieces;
+        }
+        return pieces > 0;
+    }
+    std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> scratch{hb_buffer_create(), hb_buffer_destroy};
+
     // Shapes one run of a script in a face, adding its glyphs to the value from the pen
-    // position; false when its glyphs do not stand one for one for its characters.
+    // position; false when its glyphs do not stand one for one for its characters. A word
+    // of a syllabic script is put together from its syllables where the face allows it.
     bool shapeRun(Shaped& value, int face, const QString& text, int start, int length, hb_script_t script) {
         Face& f = faces[size_t(face)];
-        hb_buffer_t* buffer = hb_buffer_create();
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()),
-                            unsigned(start), length);
-        hb_buffer_set_script(buffer, script);
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(f.hb(), buffer, nullptr, 0);
         unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+        const hb_glyph_info_t* info = nullptr;
+        const hb_glyph_position_t* position = nullptr;
+        hb_buffer_t* buffer = nullptr;
+        if (start == 0 && length == int(text.size()) && shapeBySyllables(f, QStringView(text), 0, script)) {
+            count = unsigned(joinedInfo.size());
+            info = joinedInfo.data();
+            position = joinedPosition.data();
+        } else {
+            buffer = scratch.get();
+            hb_buffer_reset(buffer);
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()),
+                                unsigned(start), length);
+            hb_buffer_set_script(buffer, script);
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(f.hb(), buffer, nullptr, 0);
+            info = hb_buffer_get_glyph_infos(buffer, &count);
+            position = hb_buffer_get_glyph_positions(buffer, &count);
+        }
         Shaped::Run run{face, {}, {}, false, {}};
         run.glyphs.reserve(count);
         run.at.reserve(count);
@@ -944,7 +1094,6 @@ struct PdfWriter::Impl {
         }
         run.map.resize(count);
         shareOut(f, run, info, count, QStringView(text).mid(start, length), unsigned(start), pen);
-        hb_buffer_destroy(buffer);
         value.advance = pen / f.units;
         value.runs.push_back(std::move(run));
         return oneForOne;
@@ -1388,7 +1537,7 @@ struct PdfWriter::Impl {
                     if (face >= 0)
                         c += "] TJ";
                     c += ' ';
-                    c += fontName(run.face, run.map[i]);
+                    c += pageFontName(run.face, run.map[i]);
                     c += ' ';
                     appendNumber(c, size);
                     c += " Tf";
@@ -1490,7 +1639,7 @@ double PdfWriter::width(int font, const QString& value) {
 
 void PdfWriter::beginPage(const QSizeF& pointSize) {
     d->page = pointSize;
-    d->content.clear();
+    d->content.resize(0);
     d->colour = 0xFF000000;
     d->unclipped.clear();
 }
@@ -1519,7 +1668,7 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
     QByteArray& c = d->content;
     const double size = sized.pixelSize * d->scale;
     c += "BT ";
-    c += Impl::fontName(sized.face, 0);
+    c += d->pageFontName(sized.face, 0);
     c += ' ';
     appendNumber(c, size);
     c += " Tf";
@@ -1599,7 +1748,7 @@ void PdfWriter::endPage() {
     d->object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Resources 3 0 R /Contents "
                               + QByteArray::number(contents) + " 0 R >>");
     d->pageObjects.push_back(pageObject);
-    d->content.clear();
+    d->content.resize(0);  // its room kept for the next page
 }
 
 void PdfWriter::finish() {

@@ -5,6 +5,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
@@ -165,10 +166,43 @@ void ReportView::viewReport() {
     if (!report_)
         report_ = std::make_shared<Report>();
     layout_ = report_->layout();
+    openingCancelled_ = false;
+    // "Page 1 of 2,001" needs every page laid out before the first is drawn: not in one
+    // piece before the window answers again. The viewer is not shown yet, so the progress
+    // stands over the window that is (the one the report was run from).
+    if (layout_->needsPageCount() && !layout_->isComplete()
+        && !layOutEveryPage(tr("Open Report"), QApplication::activeWindow(), false)) {
+        openingCancelled_ = true;
+        layout_.reset();
+        updateStatus();
+        return;
+    }
     page_ = 0;
     refresh();
     if (!layout_->isComplete())
         background_->start();
+}
+
+bool ReportView::layOutEveryPage(const QString& title, QWidget* over, bool progressAtOnce) {
+    constexpr qint64 SliceMs = 20;
+    std::unique_ptr<OutputProgress> progress;
+    if (progressAtOnce)
+        progress = std::make_unique<OutputProgress>(over, QStringLiteral("dlgLayoutProgress"), title);
+    QElapsedTimer slice;
+    for (bool complete = layout_->isComplete(); !complete;) {
+        slice.start();
+        do
+            complete = layout_->layoutMore(1);
+        while (!complete && slice.elapsed() < SliceMs);
+        updateStatus();
+        if (complete && !progress)
+            break;
+        if (!progress)
+            progress = std::make_unique<OutputProgress>(over, QStringLiteral("dlgLayoutProgress"), title);
+        if (!progress->laidOut(layout_->pagesKnown()))
+            return false;
+    }
+    return true;
 }
 
 void ReportView::setDisplayToolbar(bool on) { toolbar_->setVisible(on); }
@@ -200,20 +234,8 @@ void ReportView::showLastPage() {
     try {
         // The pages not yet laid out are laid out a slice at a time, the window's events
         // going on between slices, with their progress and Cancel (which stays where it is).
-        if (!layout_->isComplete()) {
-            OutputProgress progress(this, QStringLiteral("dlgLayoutProgress"), tr("Last Page"));
-            constexpr qint64 SliceMs = 20;
-            QElapsedTimer slice;
-            for (bool complete = false; !complete;) {
-                slice.start();
-                do
-                    complete = layout_->layoutMore(1);
-                while (!complete && slice.elapsed() < SliceMs);
-                updateStatus();
-                if (!progress.laidOut(layout_->pagesKnown()))
-                    return;
-            }
-        }
+        if (!layOutEveryPage(tr("Last Page"), this, true))
+            return;
         showPage(layout_->pagesKnown());
     } catch (const std::exception& e) {
         logError(QStringLiteral("frmReportViewer"), QStringLiteral("ShowLastPage"), e);
@@ -351,10 +373,13 @@ void frmReportViewer::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
-void showReportViewer(QWidget* parent) {
+bool showReportViewer(QWidget* parent) {
     frmReportViewer viewer(parent);
+    if (viewer.viewer().openingCancelled())
+        return false;  // the user did not wait for the report's pages
     viewer.setWindowState(viewer.windowState() | Qt::WindowMaximized);
     ui::Modal::exec(viewer);
+    return true;
 }
 
 }  // namespace tervian::report

@@ -41,8 +41,12 @@ public:
 
     void setReportSource(std::shared_ptr<Report> report);
     std::shared_ptr<Report> reportSource() const { return report_; }
-    // Reads the report's rows and shows its first page; failures are thrown.
+    // Reads the report's rows and shows its first page; failures are thrown. A report whose
+    // pages tell their count is laid out whole first, a slice at a time with its progress
+    // and Cancel once a slice has not finished it; cancelled, it shows no page.
     void viewReport();
+    // True when the user cancelled the laying out before the first page showed.
+    bool openingCancelled() const { return openingCancelled_; }
 
     // The two options: the toolbar, and the print and export buttons on it.
     void setDisplayToolbar(bool on);
@@ -78,10 +82,16 @@ private:
     void refresh();
     void layoutInBackground();
     void updateStatus();
+    // Lays out the pages not yet laid out a slice at a time, the window's events going on
+    // between slices, under a progress with Cancel over `over` (window-modal; over none,
+    // application-modal), shown from the start or once a first slice has not finished
+    // them; false when cancelled.
+    bool layOutEveryPage(const QString& title, QWidget* over, bool progressAtOnce);
 
     std::shared_ptr<Report> report_;
     std::unique_ptr<ReportLayout> layout_;
     int page_ = -1;
+    bool openingCancelled_ = false;
     int zoom_ = 100;
     QImage image_;
 
@@ -114,8 +124,9 @@ private:
     ReportView* CRV = nullptr;
 };
 
-// Shows the current report in a new viewer, modally; returns when it is closed.
-void showReportViewer(QWidget* parent = nullptr);
+// Shows the current report in a new viewer, modally; returns when it is closed. False when
+// it was not shown: the user cancelled laying out its pages before the first showed.
+bool showReportViewer(QWidget* parent = nullptr);
 
 // Writes the report as PDF (Report::exportToPdf) with its progress and Cancel over the
 // window from the start ("dlgExportProgress", window-modal), the window's events going on

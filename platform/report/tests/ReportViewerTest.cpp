@@ -7,6 +7,7 @@
 #include "testing/ScriptedMessages.h"
 #include "testing/TestMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -54,10 +55,12 @@ protected:
     QTemporaryDir dir;
 };
 
-// Looks at a window's progress of an output: whether it shows, with its Cancel, which it
-// clicks when asked to.
+// Looks at a window's progress of an output (or at the progress itself): whether it shows,
+// with its Cancel, which it clicks when asked to.
 void lookAtProgress(QWidget* window, const QString& name, bool cancel, bool& shown, bool& cancelShown) {
-    auto* progress = window ? window->findChild<QProgressDialog*>(name) : nullptr;
+    auto* progress = !window ? nullptr
+                     : window->objectName() == name ? qobject_cast<QProgressDialog*>(window)
+                                                     : window->findChild<QProgressDialog*>(name);
     if (!progress || !progress->isVisible())
         return;
     shown = true;
@@ -333,6 +336,63 @@ TEST_F(ReportViewerTest, ALongPrintAndTheLastPageShowTheirProgressAtOnceAndNever
     EXPECT_TRUE(pdfLines(printPath).contains("30999 A 3.50")) << "the last row";
     EXPECT_GT(pagesKnown, 100);
     EXPECT_EQ(lastPage, pagesKnown);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A report whose pages tell their count ("Page 1 of 4,287") laid every page out before the
+// viewer showed its first, the window answering nothing meanwhile. It is laid out a slice
+// at a time under its progress with Cancel: the window's events never wait 100 ms of its
+// own work, the first page shows with the count, and a cancelled opening shows no viewer.
+TEST_F(ReportViewerTest, AReportThatCountsItsPagesOpensWithItsProgressAndNeverFreezesTheWindow) {
+    {
+        db::Transaction tx(db());
+        for (int code = 1000; code < 31000; ++code)
+            addFixtureRow(db(), code, 2, code % 7 ? "A" : "B", "3.50");
+        tx.commit();
+    }
+    ASSERT_TRUE(QString(fixtureTemplate).contains("PageNofM"));
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited for");
+        auto report = std::make_shared<Report>(parseTemplate(fixtureTemplate));
+        report->table(1).setConnection(&db());
+        report->parameterFieldByName("@Companycode").addCurrentValue(2);
+        setCurrentReport(report);
+        int opened = 0, page = 0, pages = 0;
+        bool complete = false, progressShown = false, cancelShown = false;
+        QString label;
+        ScriptedModals modals([&](QDialog& dialog) {
+            ++opened;
+            ReportView& viewer = static_cast<frmReportViewer&>(dialog).viewer();
+            page = viewer.currentPage();
+            pages = viewer.pagesKnown();
+            complete = viewer.allPagesKnown();
+            label = viewer.findChild<QLabel*>("lblPage")->text();
+            return int(QDialog::Accepted);
+        });
+        EventGaps gaps([&] {
+            // The viewer is not shown yet: the progress stands over the window that is, or alone.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "dlgLayoutProgress")
+                    lookAtProgress(top, "dlgLayoutProgress", cancel, progressShown, cancelShown);
+        });
+        const bool viewed = showReportViewer();
+        gaps.stop();
+        EXPECT_EQ(viewed, !cancel);
+        std::cout << (cancel ? "cancelled" : "opened") << ": the longest wait of the window " << gaps.longestBusyMs()
+                  << " ms of its own thread's work\n";
+        EXPECT_LT(gaps.longestBusyMs(), 100);
+        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(cancelShown);
+        if (cancel) {
+            EXPECT_EQ(opened, 0) << "a cancelled opening shows no viewer";
+        } else {
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(page, 1);
+            EXPECT_TRUE(complete);
+            EXPECT_GT(pages, 100);
+            EXPECT_EQ(label, QString("Page 1 of %1").arg(pages));
+        }
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
