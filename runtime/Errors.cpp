@@ -20,6 +20,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -300,7 +301,25 @@ struct RunningHandler {
     int loopLevel;
     bool telling;
 };
-thread_local std::vector<RunningHandler> runningHandlers;
+// A stack of plain values per thread. It has no destructor to run at the thread's end, so
+// an event delivered while the program ends (a static's destructor that runs a process)
+// still finds it whole; a vector there would be written after it was freed.
+template <typename T>
+struct PlainStack {
+    static constexpr int Room = 256;
+    T items[Room];
+    int depth = 0;
+    bool empty() const { return depth == 0; }
+    // Deeper than its room, the deepest value it holds stands for the ones it could not.
+    const T& back() const { return items[std::min(depth, Room) - 1]; }
+    void push_back(const T& value) {
+        if (depth < Room)
+            items[depth] = value;
+        ++depth;
+    }
+    void pop_back() { --depth; }
+};
+thread_local PlainStack<RunningHandler> runningHandlers;
 
 int eventLoopLevel() { return QThread::currentThread()->loopLevel(); }
 
@@ -422,7 +441,7 @@ bool Handle(const QString& formName, const QString& procedureName, OnFailure onF
 namespace {
 
 // The deliveries of events running on this thread, by the event loop that delivers them.
-thread_local std::vector<int> deliveries;
+thread_local PlainStack<int> deliveries;
 thread_local quint64 escapedCount = 0;
 
 // The window an event went to, for the log: the form that holds the object, else its
