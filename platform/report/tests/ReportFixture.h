@@ -1,6 +1,7 @@
 #pragma once
 // A tiny table with its named query and a grouped report over it, for the report tests.
 
+#include "platform/db/Transaction.h"
 #include "platform/report/NamedQueries.h"
 #include "platform/report/Report.h"
 #include "testing/TestDatabase.h"
@@ -69,6 +70,15 @@ inline void createFixture(db::Database& db) {
 
 inline void addFixtureRow(db::Database& db, int code, int company, const QString& dept, const QString& amount) {
     db.exec("INSERT INTO Rpt_Fixture (Code, Company, Dept, Amount) VALUES (?, ?, ?, ?)", {code, company, dept, amount});
+}
+
+// 30,000 rows of company 2 in two departments: a report of thousands of pages, for the
+// viewer's long print, export and opening.
+inline void addLongFixture(db::Database& db) {
+    db::Transaction tx(db);
+    for (int code = 1000; code < 31000; ++code)
+        addFixtureRow(db, code, 2, code % 7 ? "A" : "B", "3.50");
+    tx.commit();
 }
 
 // The fixture report, logged on to the connection, for a company.

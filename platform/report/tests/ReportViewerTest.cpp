@@ -191,12 +191,7 @@ TEST_F(ReportViewerTest, ExportsAndPrintsFromTheViewer) {
 // shows at once with Cancel, the window's events never wait 100 ms, a cancelled export
 // leaves nothing, and a failed one is told.
 TEST_F(ReportViewerTest, ALongExportShowsItsProgressAtOnceAndNeverFreezesTheWindow) {
-    {
-        db::Transaction tx(db());
-        for (int code = 1000; code < 31000; ++code)
-            addFixtureRow(db(), code, 2, code % 7 ? "A" : "B", "3.50");
-        tx.commit();
-    }
+    addLongFixture(db());
     auto report = fixtureReport(db(), 2);
     setCurrentReport(report);
     const QString exportPath = dir.filePath("long.pdf");
@@ -259,12 +254,7 @@ TEST_F(ReportViewerTest, ALongExportShowsItsProgressAtOnceAndNeverFreezesTheWind
 // the window's events never wait 100 ms of its own work, a cancelled print sends nothing,
 // and "Last" shows the last page.
 TEST_F(ReportViewerTest, ALongPrintAndTheLastPageShowTheirProgressAtOnceAndNeverFreezeTheWindow) {
-    {
-        db::Transaction tx(db());
-        for (int code = 1000; code < 31000; ++code)
-            addFixtureRow(db(), code, 2, code % 7 ? "A" : "B", "3.50");
-        tx.commit();
-    }
+    addLongFixture(db());
     // Its pages numbered without their count, so the viewer shows the first page before the
     // last is laid out.
     auto report = std::make_shared<Report>(parseTemplate(QString(fixtureTemplate).replace("PageNofM", "PageNumber")));
@@ -344,12 +334,7 @@ TEST_F(ReportViewerTest, ALongPrintAndTheLastPageShowTheirProgressAtOnceAndNever
 // at a time under its progress with Cancel: the window's events never wait 100 ms of its
 // own work, the first page shows with the count, and a cancelled opening shows no viewer.
 TEST_F(ReportViewerTest, AReportThatCountsItsPagesOpensWithItsProgressAndNeverFreezesTheWindow) {
-    {
-        db::Transaction tx(db());
-        for (int code = 1000; code < 31000; ++code)
-            addFixtureRow(db(), code, 2, code % 7 ? "A" : "B", "3.50");
-        tx.commit();
-    }
+    addLongFixture(db());
     ASSERT_TRUE(QString(fixtureTemplate).contains("PageNofM"));
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "waited for");
