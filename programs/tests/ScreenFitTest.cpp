@@ -63,6 +63,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -705,6 +706,50 @@ TEST_F(ScreenFitTest, TheSalesGridHoldsAUsualDrugNameAndItsExpiry) {
     EXPECT_EQ(cutTexts(*window), QStringList());
     closeShown(*window);
     delete window.data();
+}
+
+// The purchase's grid showed an expiry as "30/06/20...": every date column of every entry
+// grid of every window (a column headed by a date, an expiry or "Dt.") holds a whole
+// dd/MM/yyyy of its widest digits in the grid's font. The windows keep to the counter's
+// screen (the frame test above): a date column is widened at the cost of a text column.
+TEST_F(ScreenFitTest, EveryDateColumnOfEveryEntryGridHoldsAWholeDate) {
+    static const QRegularExpression dated(QStringLiteral("\\b(date|dt|exp|expiry)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    int judged = 0;
+    QStringList opened;
+    QStringList faults = everyWindow(
+        [&](QWidget& window) {
+            QStringList found;
+            for (ui::EntryGrid* grid : window.findChildren<ui::EntryGrid*>()) {
+                const QFontMetrics metrics(grid->font());
+                QChar widest = QLatin1Char('0');
+                for (char digit = '1'; digit <= '9'; ++digit)
+                    if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+                        widest = QLatin1Char(digit);
+                const QString date = QString(2, widest) + '/' + QString(2, widest) + '/' + QString(4, widest);
+                const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+                for (int column = 0; column < grid->columnCount(); ++column) {
+                    // A date is typed or shown as text; a list of marks ("Date" the name of a
+                    // type among them) or a tick holds none.
+                    const ui::GridColumn& declared = grid->column(column);
+                    if (grid->isColumnHidden(column) || declared.kind == ui::CellKind::Combo
+                        || declared.kind == ui::CellKind::Check || !dated.match(declared.header).hasMatch())
+                        continue;
+                    ++judged;
+                    const int needed = metrics.horizontalAdvance(date) + margin;
+                    if (grid->columnWidth(column) < needed)
+                        found << QStringLiteral("%1: %2 column \"%3\" is %4 pixels, a date needs %5")
+                                     .arg(window.objectName(), grid->objectName(), grid->column(column).header)
+                                     .arg(grid->columnWidth(column))
+                                     .arg(needed);
+                }
+            }
+            return found;
+        },
+        opened);
+    faults.removeDuplicates();
+    EXPECT_GE(judged, 8) << "the date columns were reached";
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
 // Windows were placed where their code put them, on the first screen, whatever screen

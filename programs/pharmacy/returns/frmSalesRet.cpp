@@ -146,9 +146,10 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
         return c;
     };
     Spr_SBill = new ui::EntryGrid(this, QStringLiteral("Spr_SBill"),
-                                  {column("Sno", 4.37), column("Drug Name", 29.87), column("Batch", 13.12),
+                                  // The expiry holds a whole dd/MM/yyyy; the drug's name gives the room.
+                                  {column("Sno", 4.37), column("Drug Name", 28.12), column("Batch", 13.12),
                                    column("Qty", 5.12), column("M.R.P", 7.37), column("Amount", 9.5), column("VAT", 0),
-                                   column("VAT Amt", 0), column("Expiry Dt.", 9.0), column("Location", 8.12),
+                                   column("VAT Amt", 0), column("Expiry Dt.", 10.75), column("Location", 8.12),
                                    column("", 0), column("", 0)},
                                   0);
     for (int c = Sno; c <= StockCode; ++c)

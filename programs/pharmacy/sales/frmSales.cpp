@@ -211,8 +211,9 @@ frmSales::frmSales(QWidget* parent)
                                     .locked = true},
                                    {.header = QStringLiteral("VAT Amt"), .kind = ui::CellKind::Number,
                                     .widthTwips = 800, .locked = true},
-                                   {.header = QStringLiteral("Expiry Dt."), .widthTwips = 1000, .locked = true},
-                                   {.header = QStringLiteral("Location"), .widthTwips = 1200, .locked = true},
+                                   // A whole dd/MM/yyyy; the location gives the room.
+                                   {.header = QStringLiteral("Expiry Dt."), .widthTwips = 1300, .locked = true},
+                                   {.header = QStringLiteral("Location"), .widthTwips = 900, .locked = true},
                                    {.header = QString(), .kind = ui::CellKind::Number, .widthTwips = 0, .decimals = 0,
                                     .locked = true},
                                    {.header = QString(), .kind = ui::CellKind::Number, .widthTwips = 0, .decimals = 0,
