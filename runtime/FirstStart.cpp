@@ -94,9 +94,17 @@ bool fillPharmacyCompany() {
     db::Database& db = dbConn();
     db::Transaction tx(db);
     tx.lockTable(QStringLiteral("Pharma_Company"));
-    QSqlQuery own = db.exec(QStringLiteral("SELECT Companyname FROM Pharma_Company WHERE Companycode = 1"));
+    QStringList columns;
+    for (const FirmColumn& firm : FirmColumns)
+        columns << QString::fromLatin1(firm.column);
+    QSqlQuery own = db.exec(QStringLiteral("SELECT %1 FROM Pharma_Company WHERE Companycode = 1")
+                                .arg(columns.join(QStringLiteral(", "))));
     const bool hasRow = own.next();
-    if (hasRow && !own.value(0).toString().trimmed().isEmpty())
+    const auto blank = [&](int column) { return !hasRow || own.value(column).toString().trimmed().isEmpty(); };
+    bool anyBlank = false;
+    for (int column = 0; column < columns.size() && !anyBlank; ++column)
+        anyBlank = blank(column);
+    if (!anyBlank)
         return true;
     // Row 1 of both masters side by side (either may be missing): each column of the firm
     // takes the first of its sources that holds something.
@@ -112,9 +120,14 @@ bool fillPharmacyCompany() {
                                   .arg(sources.join(QStringLiteral(", "))));
     if (!found.next())
         return false;
-    QStringList columns;
+    // Only the firm's blank columns are filled: a value typed in the pharmacy's company
+    // window stays whatever the masters hold.
+    QStringList filled;
     QVariantList values;
-    for (const FirmColumn& firm : FirmColumns) {
+    for (int column = 0; column < columns.size(); ++column) {
+        if (!blank(column))
+            continue;
+        const FirmColumn& firm = FirmColumns[column];
         QString value;
         for (const char* source : firm.sources) {
             if (!source)
@@ -123,24 +136,29 @@ bool fillPharmacyCompany() {
             if (!value.isEmpty())
                 break;
         }
-        columns << QString::fromLatin1(firm.column);
+        if (value.isEmpty())
+            continue;
+        filled << columns[column];
         values << value.left(firm.width);
     }
-    if (values.first().toString().isEmpty())
+    const bool named = !blank(0) || filled.contains(columns.first());
+    if (!named)
         return false;  // neither master names the hospital yet
     if (hasRow) {
-        QStringList sets;
-        for (const QString& column : columns)
-            sets << column + QStringLiteral(" = ?");
-        db.exec(QStringLiteral("UPDATE Pharma_Company SET %1, Activeflag = 1 WHERE Companycode = 1")
-                    .arg(sets.join(QStringLiteral(", "))),
-                values);
+        if (!filled.isEmpty()) {
+            QStringList sets;
+            for (const QString& column : filled)
+                sets << column + QStringLiteral(" = ?");
+            db.exec(QStringLiteral("UPDATE Pharma_Company SET %1, Activeflag = 1 WHERE Companycode = 1")
+                        .arg(sets.join(QStringLiteral(", "))),
+                    values);
+        }
     } else {
         values << QDate::currentDate();
-        const QStringList marks(columns.size(), QStringLiteral("?"));
+        const QStringList marks(filled.size(), QStringLiteral("?"));
         db.exec(QStringLiteral("INSERT INTO Pharma_Company (Companycode, %1, Createdby, Createddt, Activeflag) "
                                "VALUES (1, %2, 1, ?, 1)")
-                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    .arg(filled.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                 values);
     }
     tx.commit();

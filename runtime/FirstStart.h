@@ -21,11 +21,11 @@ int financialYearOf(const QDate& day);
 // when no year exists yet.
 void ensureFirstYear(const QDate& today = QDate::currentDate());
 // Gives the pharmacy its own firm (row 1 of Pharma_Company) from the company
-// information when that row is missing or has no name: each column from the company
-// information's row 1 (lab_Company, its phones as Company Information keeps them), else
-// from the general company master's (Gen_Company), which alone holds the drug licence
-// and the tax numbers the sale slip prints. A pharmacy firm with a name keeps it. True
-// when the pharmacy's firm has a name after.
+// information, and fills each blank column of a firm already there: each column from the
+// company information's row 1 (lab_Company, its phones as Company Information keeps
+// them), else from the general company master's (Gen_Company), which alone holds the drug
+// licence and the tax numbers the sale slip prints. A column that holds a value keeps it
+// (the name too). True when the pharmacy's firm has a name after.
 bool fillPharmacyCompany();
 // Gives SETTINGS its single row when it has none: the focus colour (light yellow) and
 // every switch off, so that a fresh installation colours its fields.

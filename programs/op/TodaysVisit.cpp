@@ -1,7 +1,7 @@
 #include "programs/op/TodaysVisit.h"
 
 #include "runtime/LoginContext.h"
-#include "shared/masters/OnecolSearch.h"
+#include "shared/registration/PatientLookup.h"
 
 #include <QSqlQuery>
 
@@ -57,21 +57,8 @@ QString noVisitMessage(qint32 patientCode) {
 }
 
 qint32 pickTodaysVisit() {
-    masters::clsOnecolSearch search;
-    search.ConnectionString(dbConn());
-    search.Returnfield(QStringLiteral("r.Patientcode"));
-    search.SearchField(QStringLiteral("p.Patientname"));
-    search.Tablename(QStringLiteral("Gtr_Registration r INNER JOIN Gen_Patient p ON p.Patientcode = r.Patientcode"));
-    search.IsMulticondition(true);
-    search.MulticonditionValue(QStringLiteral(" and p.Activeflag = 1 and r.Regndate = ? and not exists (select "
-                                              "a.PatientCode from IP_Admission a where a.PatientCode = "
-                                              "r.Patientcode and a.AdmissionStatus = 1)"),
-                               {shiftDate()});
-    search.SearchValue(QString());
-    search.Execute();
-    if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
-        return 0;
-    return search.Returnvalue().toInt();
+    const std::optional<QString> picked = registration::pickPatient(registration::todaysOutPatients(shiftDate()), QString());
+    return picked ? picked->toInt() : 0;
 }
 
 }  // namespace tervian::op

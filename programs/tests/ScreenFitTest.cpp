@@ -14,6 +14,7 @@
 #include "programs/op/OpMenu.h"
 #include "programs/op/OpShell.h"
 #include "programs/pharmacy/PharmaForms.h"
+#include "programs/tests/ProgramWindows.h"
 #include "runtime/ProgramShell.h"
 #include "programs/pharmacy/shell/PharmaMenu.h"
 #include "programs/setup/SetupMenu.h"
@@ -28,6 +29,7 @@
 #include "runtime/LoginContext.h"
 #include "runtime/ProgramMenu.h"
 #include "shared/masters/ClinicalMasters.h"
+#include "shared/masters/OnecolSearch.h"
 #include "shared/masters/frmChargesSetup.h"
 #include "shared/masters/frmdoctor.h"
 #include "testing/FormDriver.h"
@@ -63,7 +65,10 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <functional>
 
 using namespace tervian;
@@ -705,6 +710,193 @@ TEST_F(ScreenFitTest, TheSalesGridHoldsAUsualDrugNameAndItsExpiry) {
     EXPECT_EQ(cutTexts(*window), QStringList());
     closeShown(*window);
     delete window.data();
+}
+
+// The purchase's grid showed an expiry as "30/06/20...": every date column of every entry
+// grid of every window (a column headed by a date, an expiry or "Dt.") holds a whole
+// dd/MM/yyyy of its widest digits in the grid's font. The windows keep to the counter's
+// screen (the frame test above): a date column is widened at the cost of a text column.
+TEST_F(ScreenFitTest, EveryDateColumnOfEveryEntryGridHoldsAWholeDate) {
+    static const QRegularExpression dated(QStringLiteral("\\b(date|dt|exp|expiry)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    int judged = 0;
+    QStringList opened;
+    QStringList faults = everyWindow(
+        [&](QWidget& window) {
+            QStringList found;
+            for (ui::EntryGrid* grid : window.findChildren<ui::EntryGrid*>()) {
+                const QFontMetrics metrics(grid->font());
+                QChar widest = QLatin1Char('0');
+                for (char digit = '1'; digit <= '9'; ++digit)
+                    if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+                        widest = QLatin1Char(digit);
+                const QString date = QString(2, widest) + '/' + QString(2, widest) + '/' + QString(4, widest);
+                const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+                for (int column = 0; column < grid->columnCount(); ++column) {
+                    // A date is typed or shown as text; a list of marks ("Date" the name of a
+                    // type among them) or a tick holds none.
+                    const ui::GridColumn& declared = grid->column(column);
+                    if (grid->isColumnHidden(column) || declared.kind == ui::CellKind::Combo
+                        || declared.kind == ui::CellKind::Check || !dated.match(declared.header).hasMatch())
+                        continue;
+                    ++judged;
+                    const int needed = metrics.horizontalAdvance(date) + margin;
+                    if (grid->columnWidth(column) < needed)
+                        found << QStringLiteral("%1: %2 column \"%3\" is %4 pixels, a date needs %5")
+                                     .arg(window.objectName(), grid->objectName(), grid->column(column).header)
+                                     .arg(grid->columnWidth(column))
+                                     .arg(needed);
+                }
+            }
+            return found;
+        },
+        opened);
+    faults.removeDuplicates();
+    EXPECT_GE(judged, 8) << "the date columns were reached";
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
+}
+
+// The sale's patient look-up listed an admitted patient by her first name alone and cut
+// her IP number. Every patient look-up of every window, opened by each "..." under each
+// choice of the window's short lists (the patient type): a patient of four long parts
+// (title, first, middle and last name) is listed with the title, the whole name and, for a
+// stay, the whole IP number, each whole in its column of a window on the counter's screen;
+// the whole name typed in the look-up lists the patient again.
+TEST_F(ScreenFitTest, EveryPatientLookUpShowsTheWholeNameAndTheWholeIPNumber) {
+    TERVIAN_REQUIRE_ENGINE();
+    struct Patient {
+        int code;
+        QString title, first, middle, last, ipNo;
+        QString whole() const { return first + ' ' + middle + ' ' + last; }
+    };
+    const Patient patients[] = {
+        {1, "Master", "VENKATALAKSHMI", "SUBRAMANIAN", "RAMACHANDRAN", "IP/2026-27/000012345"},
+        {2, "Mrs.", "BALASUBRAMANIAM", "GOPALAKRISHNAN", "VISWANATHAN", {}},
+    };
+    db().exec("INSERT INTO Gen_Title (Titlecode, Titledesc) VALUES (91, 'Master'), (92, 'Mrs.')");
+    db().exec("INSERT INTO Phma_property (Propertyname, Propertyvalue) VALUES ('PATIENT TYPE', 'General,IP,OP')");
+    QList<QDate> days{QDate(2026, 3, 9), runtime::shiftDate(), QDate::currentDate()};
+    days.removeIf([](const QDate& day) { return !day.isValid(); });
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    int bill = 0;
+    for (const Patient& p : patients) {
+        db().exec("INSERT INTO Gen_Patient (Patientcode, Titlecode, Patientname, Middlename, Lastname, Age, Gender, "
+                  "Activeflag, Areacode, Occupationcode, Father_SpouseOccupation, BloodGroupCode) "
+                  "VALUES (?, ?, ?, ?, ?, '40', 'Female', 1, NULL, NULL, NULL, NULL)",
+                  {p.code, p.code == 1 ? 91 : 92, p.first, p.middle, p.last});
+        for (const QDate& day : days)
+            db().exec("INSERT INTO Gtr_Registration (Companycode, Yearcode, Billno, Patientcode, Regndate, IsCompany) "
+                      "VALUES (1, 1, ?, ?, ?, 0)",
+                      {++bill, p.code, day});
+        if (!p.ipNo.isEmpty())
+            db().exec("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, IPNo, PatientCode, DOA, IsCompany, "
+                      "AdmissionStatus, Activeflag) VALUES (1, 1, 1, ?, ?, ?, 0, 1, 1)",
+                      {p.ipNo, p.code, QDateTime(QDate(2026, 3, 9), QTime(9, 30))});
+    }
+
+    QStringList faults, judged;
+    QString window;  // the window whose look-up is open
+    const auto judge = [&](masters::frmSearch& search) {
+        auto* list = search.findChild<QTreeWidget*>("lstSearch");
+        auto* box = search.findChild<QLineEdit*>("txtSearch");
+        if (!list || !box)
+            return;
+        const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const auto rowOf = [&](const QString& text) -> QTreeWidgetItem* {
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                for (int column = 1; column < list->columnCount(); ++column)
+                    if (list->topLevelItem(row)->text(column) == text)
+                        return list->topLevelItem(row);
+            return nullptr;
+        };
+        for (const Patient& p : patients) {
+            if (rowOf(p.first))
+                faults << QStringLiteral("%1: a look-up lists %2 by the first name alone").arg(window, p.first);
+            QTreeWidgetItem* item = rowOf(p.whole());
+            if (!item)
+                continue;
+            const QString where = QStringLiteral("%1 (%2)").arg(window, p.first);
+            judged << where;
+            QStringList shown;
+            for (int column = 1; column < list->columnCount(); ++column) {
+                shown << item->text(column);
+                const QRect room = list->visualRect(list->model()->index(list->indexOfTopLevelItem(item), column));
+                const int needed = list->fontMetrics().horizontalAdvance(item->text(column)) + margin;
+                if (needed > room.width() + 1)
+                    faults << QStringLiteral("%1: \"%2\" is cut (%3 of %4 pixels)")
+                                  .arg(where, item->text(column))
+                                  .arg(room.width())
+                                  .arg(needed);
+            }
+            if (!shown.contains(p.title))
+                faults << where + ": no title in " + shown.join(" | ");
+            const bool stay = list->headerItem()->text(list->columnCount() - 1) == QLatin1String("IP No");
+            if (stay && !shown.contains(p.ipNo))
+                faults << where + ": no whole IP number in " + shown.join(" | ");
+            if (!Counter.contains(search.frameGeometry()))
+                faults << where + ": the look-up lies off the counter's screen";
+        }
+        // What a patient's box shows after a pick, the whole name, finds the patient again.
+        for (const Patient& p : patients) {
+            if (!rowOf(p.whole()))
+                continue;
+            box->setText(p.whole());
+            QApplication::processEvents();
+            if (!rowOf(p.whole()))
+                faults << QStringLiteral("%1 (%2): the whole name typed lists nothing").arg(window, p.first);
+            box->clear();
+            QApplication::processEvents();
+        }
+    };
+    bool clicking = false;
+    QStringList opened;
+    faults << everyWindow(
+        [&](QWidget& shown) -> QStringList {
+            if (auto* search = qobject_cast<masters::frmSearch*>(&shown)) {
+                judge(*search);
+                return {};
+            }
+            if (clicking)
+                return {};  // a window a look-up's button opened is not walked again
+            clicking = true;
+            window = shown.objectName();
+            const auto clickEvery = [&] {
+                QList<QPointer<QPushButton>> buttons;
+                for (QPushButton* button : shown.findChildren<QPushButton*>())
+                    if (button->text() == QLatin1String("..."))
+                        buttons << button;
+                // Each as the user reaches it (a box New enables), as the look-ups test does.
+                for (const QPointer<QPushButton>& button : buttons)
+                    if (button) {
+                        tt::reach(shown, *button);
+                        button->click();
+                        QApplication::processEvents();
+                    }
+            };
+            clickEvery();
+            for (QComboBox* list : shown.findChildren<QComboBox*>()) {
+                if (list->count() < 2 || list->count() > 6)
+                    continue;
+                tt::reach(shown, *list);
+                for (int item = 0; item < list->count(); ++item) {
+                    list->setCurrentIndex(item);
+                    QApplication::processEvents();
+                    clickEvery();
+                }
+            }
+            clicking = false;
+            return {};
+        },
+        opened);
+    judged.removeDuplicates();
+    std::cout << judged.size() << " patient look-ups judged: " << judged.join(", ").toStdString() << "\n";
+    for (const char* expected : {"frmSales (VENKATALAKSHMI)", "frmSales (BALASUBRAMANIAM)", "frmSalesRet (VENKATALAKSHMI)",
+                                 "FrmIPAdmission (BALASUBRAMANIAM)", "frmInvoice (VENKATALAKSHMI)",
+                                 "frmInvoice (BALASUBRAMANIAM)"})
+        EXPECT_TRUE(judged.contains(QString::fromLatin1(expected))) << expected << " was judged";
+    faults.removeDuplicates();
+    EXPECT_EQ(faults, QStringList()) << faults.join('\n').toStdString();
 }
 
 // Windows were placed where their code put them, on the first screen, whatever screen

@@ -162,8 +162,11 @@ void DocumentForm::btnSave_Click() {
 
 void DocumentForm::btnDelete_Click() {
     handle(QStringLiteral("btnDelete_Click"), [this] {
-        if (!askRight(RightDelete))
+        if (!askRight(RightDelete)) {
+            if (config_.newAfterRefusedDelete)
+                btnNew_Click();
             return;
+        }
         if (!fnValidation() || !confirmDelete())
             return;
         if (Messages::show(config_.msgDeleteQuestion, loginContext().MsgTitle, Messages::Icon::Question,

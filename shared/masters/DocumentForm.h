@@ -43,6 +43,7 @@ struct DocumentConfig {
     int deleteActionRows = 1;               // delete actions a delete (or a recorded No) leaves
     QString msgNotFound = QStringLiteral("Record not found");
     bool newAfterRefusedSave = true;  // a refused right 2 or 3 starts a new document
+    bool newAfterRefusedDelete = false;  // a refused right 4 starts a new document (else the document stays)
     bool actionCarriesNumber = true;  // the user actions name the document number (else 0)
     bool textPrintFormat = true;      // print type 1 prints the text print format (else nothing)
 };

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tervian::masters {
 
@@ -26,6 +27,8 @@ using runtime::textOf;
 
 namespace {
 
+// The width of a search list of several columns, in pixels: within a 1366-pixel screen.
+constexpr int SeveralColumnsWidth = 960;
 
 AppError unusable(const QString& what) {
     return AppError(AppError::InvalidCall, QStringLiteral("The search %1 is not usable.").arg(what));
@@ -168,13 +171,13 @@ frmSearch::frmSearch(SearchWindowConfig config, QWidget* parent) : ui::Form(pare
 
     txtSearch_ = new QLineEdit;
     txtSearch_->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch_->setMaxLength(30);
+    txtSearch_->setMaxLength(config_.searchLength);
     txtSearch_->setToolTip(config_.tooltip);
 
     lstSearch_ = new QTreeWidget;
     lstSearch_->setObjectName(QStringLiteral("lstSearch"));
-    lstSearch_->setColumnCount(2);
-    lstSearch_->setHeaderLabels({QString(), QStringLiteral("Name")});
+    lstSearch_->setColumnCount(int(config_.headers.size()) + 1);
+    lstSearch_->setHeaderLabels(QStringList{QString()} + config_.headers);
     lstSearch_->setRootIsDecorated(false);
     lstSearch_->setUniformRowHeights(true);
     lstSearch_->setAllColumnsShowFocus(true);
@@ -183,6 +186,14 @@ frmSearch::frmSearch(SearchWindowConfig config, QWidget* parent) : ui::Form(pare
     lstSearch_->header()->setStretchLastSection(true);
     lstSearch_->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     lstSearch_->setColumnWidth(0, 0);
+    const bool severalColumns = config_.headers.size() > 1;
+    // The columns after the name take what their texts need, the name the rest.
+    if (severalColumns) {
+        lstSearch_->header()->setStretchLastSection(false);
+        lstSearch_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+        for (int column = 2; column <= config_.headers.size(); ++column)
+            lstSearch_->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     // Reached by Enter or Down from the box, not by Tab, until then.
     lstSearch_->setFocusPolicy(Qt::ClickFocus);
     // The next rows come as the list scrolls to its end or the selection reaches it.
@@ -210,8 +221,13 @@ frmSearch::frmSearch(SearchWindowConfig config, QWidget* parent) : ui::Form(pare
     layout->addWidget(txtSearch_);
     layout->addWidget(lstSearch_, 1);
     layout->addWidget(lblNothing_, 1);
-    setFixedSize(320, 360);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    // A list of several columns shows a whole name of four parts beside its number, within
+    // the counter's screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int wide = screen ? std::min(SeveralColumnsWidth, screen->availableGeometry().width() - 40)
+                            : SeveralColumnsWidth;
+    setFixedSize(severalColumns ? wide : 320, 360);
+    if (screen)
         move(screen->availableGeometry().center() - rect().center());
 
     Handle(FormName, QStringLiteral("Form_Load"), OnFailure::LogOnly, [this] { Form_Load(); });
@@ -281,7 +297,13 @@ bool frmSearch::fetchMore() {
                 more_ = true;
                 break;
             }
-            new QTreeWidgetItem(lstSearch_, {textOf(query.value(0)), textOf(query.value(1))});
+            QStringList texts;
+            for (int column = 0; column <= config_.headers.size(); ++column)
+                texts << textOf(query.value(column));
+            auto* item = new QTreeWidgetItem(lstSearch_, texts);
+            // A text longer than its column can show is read whole in its tip.
+            for (int column = 1; column < texts.size(); ++column)
+                item->setToolTip(column, texts[column]);
         }
     });
 }

@@ -93,6 +93,13 @@ struct SearchWindowConfig {
     QString tooltip = QStringLiteral("Enter Search Value");
     std::function<db::Condition()> statement;  // ordered by a unique key last: it is read in pages
     std::function<void()> afterPick;
+    // The headings of the columns the list shows after the hidden return field, one for
+    // each further column of the statement, the searched name first: the name alone
+    // unless given. A list of several columns is wide enough for a whole name beside a
+    // number, sizes the columns after the name to what they show and gives the name the
+    // rest; every cell has its whole text as its tip.
+    QStringList headers = {QStringLiteral("Name")};
+    int searchLength = 30;  // characters the search box takes
 };
 
 // The search window: a text box and the list of rows beginning with its text.

@@ -311,5 +311,22 @@ TEST_F(CatalogueTest, AFreshDatabaseGetsTitlesBloodGroupsOccupationsStatesAndAnE
     EXPECT_EQ(db().scalar("SELECT Companyname FROM Pharma_Company WHERE Companycode = 1").toString(),
               "SUNRISE PHARMACY")
         << "a pharmacy firm with a name keeps it";
+
+    // A firm copied while the masters lacked its licence, tax number and phone kept those
+    // blanks for good: each blank column is filled at the next start, a typed value stays.
+    db().exec("UPDATE Pharma_Company SET DLNO = '', VAT = NULL, Phoneno = '  ', Mobileno = '9000000001', "
+              "Street = 'OWN STREET' WHERE Companycode = 1");
+    EXPECT_TRUE(runtime::fillPharmacyCompany());
+    {
+        QSqlQuery firm = db().exec("SELECT Companyname, DLNO, VAT, Phoneno, Mobileno, Street FROM Pharma_Company "
+                                   "WHERE Companycode = 1");
+        ASSERT_TRUE(firm.next());
+        EXPECT_EQ(firm.value(0).toString(), "SUNRISE PHARMACY");
+        EXPECT_EQ(firm.value(1).toString(), "DL-TN-2026-0042") << "a blank is filled";
+        EXPECT_EQ(firm.value(2).toString(), "33AABCS123") << "a missing value is filled";
+        EXPECT_EQ(firm.value(3).toString(), "04422334455") << "blanks alone count as blank";
+        EXPECT_EQ(firm.value(4).toString(), "9000000001") << "a typed value stays";
+        EXPECT_EQ(firm.value(5).toString(), "OWN STREET");
+    }
 }
 

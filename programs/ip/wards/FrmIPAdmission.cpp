@@ -14,7 +14,7 @@
 #include "runtime/Numbering.h"
 #include "runtime/ProgramShell.h"
 #include "runtime/Rights.h"
-#include "shared/masters/OnecolSearch.h"
+#include "shared/registration/PatientLookup.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -251,18 +251,15 @@ void FrmIPAdmission::cmdPatient_Click() {
             ui::Messages::show(QStringLiteral("No Records Found"), windowTitle(), ui::Messages::Icon::Information);
             return;
         }
-        masters::clsOnecolSearch search;
-        search.ConnectionString(dbConn());
-        search.Tablename(from);
-        search.SearchField(QStringLiteral("p.Patientname"));
-        search.Returnfield(QStringLiteral("r.Patientcode"));
-        search.IsMulticondition(true);
-        search.MulticonditionValue(condition, {workingDate()});
-        search.SearchValue(QString());
-        search.Execute();
-        if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
+        registration::PatientLookup lookup;
+        lookup.from = from;
+        lookup.returnColumn = QStringLiteral("r.Patientcode");
+        lookup.condition = condition;
+        lookup.values = {workingDate()};
+        const std::optional<QString> picked = registration::pickPatient(lookup, QString());
+        if (!picked)
             return;
-        if (fnDisplayPatient(search.Returnvalue().toInt()))
+        if (fnDisplayPatient(picked->toInt()))
             ward_->nameBox()->setFocus();
     });
 }

@@ -291,10 +291,17 @@ void FrmTestCreate::buildOwnFields(ui::FieldRows& fields) {
     const auto column = [](const char* header, double characters) {
         return ui::GridColumn{.header = QString::fromLatin1(header), .widthTwips = characters * 120, .locked = true};
     };
+    // The marks of a property (a pick list, a culture list, its input type) are "Yes" or
+    // "No": "Date" names the type, the column holds no date.
+    const auto mark = [](const char* header, double characters) {
+        return ui::GridColumn{.header = QString::fromLatin1(header), .kind = ui::CellKind::Combo,
+                              .widthTwips = characters * 120, .items = {QStringLiteral("Yes"), QStringLiteral("No")},
+                              .locked = true};
+    };
     FpsProperty = new ui::EntryGrid(grid, QStringLiteral("FpsProperty"),
-                                    {column("Property", 20.75), column("PickList", 8), column("Culture List", 11.75),
-                                     column("Num", 5.75), column("Text", 4.75), column("Date", 4.75),
-                                     column("Time", 5.25), column("Head", 5.75), column("Units", 6.62),
+                                    {column("Property", 20.75), mark("PickList", 8), mark("Culture List", 11.75),
+                                     mark("Num", 5.75), mark("Text", 4.75), mark("Date", 4.75),
+                                     mark("Time", 5.25), mark("Head", 5.75), column("Units", 6.62),
                                      column("Fld Len", 11), column("Dec", 4.87), column("Normal Value", 13.5),
                                      column("Min", 5), column("Max", 5.37), column("Formula", 18.37),
                                      column("Validation Rule", 13.12), column("Table Header", 19.75),

@@ -27,6 +27,7 @@
 #include "runtime/ReportLogon.h"
 #include "runtime/Rights.h"
 #include "shared/masters/OnecolSearch.h"
+#include "shared/registration/PatientLookup.h"
 #include "shared/masters/AmountText.h"
 #include "shared/printing/ReportEmail.h"
 #include "shared/printing/SmsSettings.h"
@@ -1019,18 +1020,19 @@ void frmInvoice::PicPatient_Click() {
             const QDate day = runtime::parseDateText(loginContext().ShiftDate).isValid()
                                   ? runtime::parseDateText(loginContext().ShiftDate)
                                   : QDate::currentDate();
-            const auto code = labSearch(QStringLiteral("Reg.Patientcode"), QStringLiteral("Pat.Patientname"),
-                                        QStringLiteral("Gtr_Registration Reg INNER JOIN Gen_Patient Pat ON "
-                                                       "Pat.Patientcode = Reg.Patientcode"),
-                                        QString(),
-                                        // Every patient of the day is in one list: the IP list takes
-                                        // the stays that can still take an invoice, this one the rest
-                                        // (an admitted patient whose final bill is made pays as OP).
-                                        QStringLiteral(" and Reg.Regndate = ? and Reg.Patientcode NOT IN (SELECT "
-                                                       "A.Patientcode FROM IP_Admission A WHERE A.AdmissionStatus = 1 "
-                                                       "AND NOT EXISTS (SELECT 1 FROM IP_FinalBill F WHERE "
-                                                       "F.IPno = A.IPNo AND F.Activeflag = 1))"),
-                                        {day});
+            registration::PatientLookup lookup;
+            lookup.from = QStringLiteral("Gtr_Registration Reg INNER JOIN Gen_Patient Pat ON Pat.Patientcode = "
+                                         "Reg.Patientcode");
+            lookup.patient = QStringLiteral("Pat");
+            lookup.returnColumn = QStringLiteral("Reg.Patientcode");
+            // Every patient of the day is in one list: the IP list takes the stays that can
+            // still take an invoice, this one the rest (an admitted patient whose final bill
+            // is made pays as OP).
+            lookup.condition = QStringLiteral(" and Reg.Regndate = ? and Reg.Patientcode NOT IN (SELECT A.Patientcode "
+                                              "FROM IP_Admission A WHERE A.AdmissionStatus = 1 AND NOT EXISTS (SELECT "
+                                              "1 FROM IP_FinalBill F WHERE F.IPno = A.IPNo AND F.Activeflag = 1))");
+            lookup.values = {day};
+            const auto code = registration::pickPatient(lookup, QString(), labSearchWindow());
             if (!code)
                 return;
             sql = QStringLiteral("SELECT p.Patientcode, '' AS IPNo, p.Patientname, p.Age, p.Gender, p.Doorno, p.Street, "
@@ -1049,14 +1051,15 @@ void frmInvoice::PicPatient_Click() {
                 Messages::show(NoInPatient, Caption, Messages::Icon::Information);
                 return;
             }
-            const auto ipNo = labSearch(QStringLiteral("Adm.IPNo"), QStringLiteral("Pat.Patientname"),
-                                        QStringLiteral("IP_Admission Adm INNER JOIN Gen_Patient Pat ON "
-                                                       "Pat.Patientcode = Adm.Patientcode"),
-                                        QString(),
-                                        // Only the stays that can still take an invoice: none whose
-                                        // final bill is made.
-                                        QStringLiteral(" and Adm.AdmissionStatus = 1 and NOT EXISTS (SELECT 1 FROM "
-                                                       "IP_FinalBill F WHERE F.IPno = Adm.IPNo AND F.Activeflag = 1)"));
+            registration::PatientLookup lookup;
+            lookup.from = QStringLiteral("IP_Admission Adm INNER JOIN Gen_Patient Pat ON Pat.Patientcode = "
+                                         "Adm.Patientcode");
+            lookup.patient = QStringLiteral("Pat");
+            lookup.returnColumn = lookup.numberColumn = QStringLiteral("Adm.IPNo");
+            // Only the stays that can still take an invoice: none whose final bill is made.
+            lookup.condition = QStringLiteral(" and Adm.AdmissionStatus = 1 and NOT EXISTS (SELECT 1 FROM "
+                                              "IP_FinalBill F WHERE F.IPno = Adm.IPNo AND F.Activeflag = 1)");
+            const auto ipNo = registration::pickPatient(lookup, QString(), labSearchWindow());
             if (!ipNo)
                 return;
             sql = QStringLiteral("SELECT p.Patientcode, i.IPNo, p.Patientname, p.Age, p.Gender, p.Doorno, p.Street, "
@@ -1067,8 +1070,10 @@ void frmInvoice::PicPatient_Click() {
                   + masters + QStringLiteral("WHERE i.IPNo = ?");
             values = {*ipNo};
         } else {
-            const auto code = labSearch(QStringLiteral("PatientCode"), QStringLiteral("PatientName"),
-                                        QStringLiteral("Gen_Patient"), txtpatientname->text());
+            registration::PatientLookup lookup;
+            lookup.from = QStringLiteral("Gen_Patient p");
+            lookup.returnColumn = QStringLiteral("p.Patientcode");
+            const auto code = registration::pickPatient(lookup, txtpatientname->text(), labSearchWindow());
             if (!code)
                 return;
             sql = QStringLiteral("SELECT p.Patientcode, '' AS IPNo, p.Patientname, p.Age, p.Gender, p.Doorno, p.Street, "

@@ -661,8 +661,9 @@ QString limitText(const QString& column) {
 // property's own (LAB_SubTest) for a line of a property, else the test's. A range of
 // limits both 0 is none: the master's normal value text stands in. A range with one limit
 // is told as such ("≥ 40", "≤ 5"), never as a range to 0. The line's remarks follow the
-// range, so the print with reference values keeps what the print without them shows.
-QString referenceColumns() {
+// range, so the print with reference values keeps what the print without them shows. A
+// test's heading line (where `line` is false) has neither.
+QString referenceColumns(const QString& line) {
     const QString sub = QStringLiteral("s.propertycode IS NOT NULL");
     const QString lower = QStringLiteral("COALESCE(CASE WHEN %1 THEN s.minvalue ELSE t.MinValue END, 0)").arg(sub);
     const QString upper = QStringLiteral("COALESCE(CASE WHEN %1 THEN s.maxvalue ELSE t.MaxValue END, 0)").arg(sub);
@@ -673,10 +674,22 @@ QString referenceColumns() {
                        "ELSE COALESCE(TRIM(%5), '') END")
             .arg(lower, upper, limitText(lower), limitText(upper), normal);
     const QString remark = QStringLiteral("COALESCE(TRIM(d.Remarkss), '')");
-    return QStringLiteral("COALESCE(CASE WHEN %1 THEN s.uom ELSE t.UOM END, '') AS Units, "
-                          "CASE WHEN (%2) = '' THEN %3 WHEN %3 = '' OR %3 = (%2) THEN (%2) "
+    return QStringLiteral("CASE WHEN %4 THEN COALESCE(CASE WHEN %1 THEN s.uom ELSE t.UOM END, '') ELSE '' END AS Units, "
+                          "CASE WHEN NOT (%4) THEN '' WHEN (%2) = '' THEN %3 WHEN %3 = '' OR %3 = (%2) THEN (%2) "
                           "ELSE (%2) || ' ' || %3 END AS ReferenceRange")
-        .arg(sub, range, remark);
+        .arg(sub, range, remark, line);
+}
+
+// The printed lines of a result: each line of the entry, and above the first line of a
+// test of properties a line of the test's name alone (k.isline 0). A test without
+// properties prints its name and its value on one line.
+QString printedLinesSource() {
+    return resultLinesSource()
+           + QStringLiteral(" INNER JOIN (SELECT 0 AS isline UNION ALL SELECT 1 AS isline) k ON k.isline = 1 "
+                            "OR (d.PropertyNo > 0 AND NOT EXISTS (SELECT 1 FROM lab_ResultEntryDtl f "
+                            "WHERE f.Companycode = d.Companycode AND f.Yearcode = d.Yearcode AND f.EntryNo = d.EntryNo "
+                            "AND f.Testcode = d.Testcode AND f.PropertyNo > 0 AND (f.PropertyNo < d.PropertyNo "
+                            "OR (f.PropertyNo = d.PropertyNo AND f.SlNo < d.SlNo))))");
 }
 
 }  // namespace
@@ -704,7 +717,10 @@ void registerResultQueries() {
                         QStringLiteral("@Testcode")},
                        QStringLiteral("DELETE FROM lab_ResultEntryDtl WHERE Companycode = ? AND Yearcode = ? "
                                       "AND EntryNo = ? AND Testcode = ?")});
-    // The rows of the result report: one per line of the entry, in the printed order.
+    // The rows of the result report, one a printed line in the printed order: each line of
+    // the entry, and a test of properties' heading above its first (TestLine names the
+    // test on the heading and on the one line of a test without properties).
+    const QString line = QStringLiteral("k.isline = 1");
     NamedQueries::add(
         {QStringLiteral("SP_LabResultEntry_rpt"),
          {QStringLiteral("@Companycode"), QStringLiteral("@Yearcode"), QStringLiteral("@Entryno")},
@@ -714,12 +730,14 @@ void registerResultQueries() {
              + QStringLiteral(" AS PatientName, i.PatientAGE, i.PatientSex, i.DoctorName, "
              "e.LabInchargeName, COALESCE(l.ProfileNo, 0) AS profileno, t.DeptNo AS deptno, p.DeptName, "
              "COALESCE(t.temp_testcode, 0) AS temp_testcode, d.Testcode AS testcode, t.TestName, "
-             "d.PropertyNo AS propertyno, s.propertyname AS PropertyName, d.ValueEntered, d.Remarkss AS NormalValue, "
-             "t.UOM, d.SlNo, ") + referenceColumns() + QStringLiteral(", "
+             "CASE WHEN k.isline = 0 OR d.PropertyNo = 0 THEN t.TestName ELSE '' END AS TestLine, "
+             "d.PropertyNo AS propertyno, CASE WHEN %1 THEN s.propertyname END AS PropertyName, "
+             "CASE WHEN %1 THEN d.ValueEntered END AS ValueEntered, CASE WHEN %1 THEN d.Remarkss END AS NormalValue, "
+             "t.UOM, d.SlNo, ").arg(line) + referenceColumns(line) + QStringLiteral(", "
              "(SELECT c.Companyname FROM Gen_Company c WHERE c.Companycode = e.CompanyCode) AS Companyname "
-             "FROM ") + resultLinesSource() + QStringLiteral(" WHERE e.CompanyCode = CAST(? AS INTEGER) AND e.Yearcode = CAST(? AS INTEGER) "
+             "FROM ") + printedLinesSource() + QStringLiteral(" WHERE e.CompanyCode = CAST(? AS INTEGER) AND e.Yearcode = CAST(? AS INTEGER) "
              "AND e.EntryNo = CAST(? AS INTEGER) "
-             "ORDER BY profileno, deptno, temp_testcode, testcode, propertyno, d.SlNo")});
+             "ORDER BY profileno, deptno, temp_testcode, testcode, k.isline, propertyno, d.SlNo")});
 }
 
 }  // namespace tervian::lab

@@ -99,8 +99,6 @@ std::optional<QString> labOneColumnLookup(const ui::LookupSpec& spec, const QStr
 
 // ---- frmLabSearch ----
 
-namespace {
-
 masters::SearchWindowConfig labSearchWindow() {
     masters::SearchWindowConfig config;
     config.formName = QStringLiteral("frmLabSearch");
@@ -111,8 +109,6 @@ masters::SearchWindowConfig labSearchWindow() {
     config.afterPick = [] { labSearchCondition() = {}; };
     return config;
 }
-
-}  // namespace
 
 frmLabSearch::frmLabSearch(QWidget* parent) : masters::frmSearch(labSearchWindow(), parent) {}
 

@@ -39,6 +39,9 @@ public:
 // the search ended without a pick.
 std::optional<QString> labOneColumnLookup(const ui::LookupSpec& spec, const QString& typed);
 
+// The names, texts and statement of the laboratory's search window (frmLabSearch).
+masters::SearchWindowConfig labSearchWindow();
+
 // The laboratory search window: the one-column search window with the laboratory's
 // texts and its statement.
 class frmLabSearch : public masters::frmSearch {

@@ -7,7 +7,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
-#include "shared/masters/OnecolSearch.h"
+#include "shared/registration/PatientLookup.h"
 #include "shared/masters/SaveResult.h"
 #include "shared/printing/PatientCommunication.h"
 #include "shared/printing/SmsSettings.h"
@@ -226,18 +226,16 @@ void frmAppointment::PatientSearch() {
         const int row = sprDetails->currentRow();
         if (row < 0)
             return;
-        masters::clsOnecolSearch search;
-        search.ConnectionString(database());
-        search.Tablename("Gtr_Registration Reg Inner join Gen_Patient Pat on Pat.Patientcode = Reg.Patientcode ");
-        search.SearchField("Patientname");
-        search.Returnfield("Reg.Patientcode");
-        search.IsMulticondition(true);
-        search.MulticonditionValue(" ");
-        search.SearchValue(QString());
-        search.Execute();
-        const QString picked = search.Returnvalue();
-        if (!search.picked() || picked.trimmed().isEmpty() || picked == "0")
+        // Every registered patient, once (a patient registered on many days is one row).
+        registration::PatientLookup lookup;
+        lookup.from = "Gen_Patient Pat";
+        lookup.patient = "Pat";
+        lookup.returnColumn = "Pat.Patientcode";
+        lookup.condition = " AND EXISTS (SELECT 1 FROM Gtr_Registration Reg WHERE Reg.Patientcode = Pat.Patientcode)";
+        const std::optional<QString> code = registration::pickPatient(lookup, QString());
+        if (!code || code->trimmed().isEmpty())
             return;
+        const QString picked = *code;
         QSqlQuery q = database().read(
             "SELECT Pat.Patientcode, Pat.Patientname, Pat.Mobileno, Pat.Age, Pat.Gender, Reg.Doctorcode, "
             "Dr.Doctorname, Reg.DrDeptcode, Dept.DrDeptname FROM Gen_Patient Pat INNER JOIN Gtr_Registration Reg ON "

@@ -32,9 +32,11 @@ masters::DocumentConfig purchaseConfig(const QString& name, const QString& capti
     masters::DocumentConfig config = pharmacyMessages({.windowName = name,
                                                        .caption = caption,
                                                        .msgPrintQuestion = QString(),
-                                                       // A refused save right ends as a save does: the
-                                                       // entry is cleared and a new purchase started.
+                                                       // A refused save or delete right ends as a save
+                                                       // does: the entry is cleared and a new purchase
+                                                       // started.
                                                        .newAfterRefusedSave = true,
+                                                       .newAfterRefusedDelete = true,
                                                        .textPrintFormat = false});
     // "Deletion Ignored" is titled with the window's caption, not the program's title.
     config.deleteIgnored.title = masters::Notice::Title::Caption;
@@ -182,8 +184,8 @@ void PurchaseDocument::deleteInMode() {
     deleting_ = true;
     btnDelete_Click();
     deleting_ = false;
-    // Only "Nothing to delete" leaves the mode "Delete"; a refused right or a question
-    // answered No leaves the purchase shown as it was.
+    // Only "Nothing to delete" leaves the mode "Delete"; a refused right and a question
+    // answered No have started a new purchase, and a failure keeps the purchase shown.
     if (mstrMode == PurchaseDelete && !nothingToDelete_)
         mstrMode = before;
 }

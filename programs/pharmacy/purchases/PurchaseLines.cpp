@@ -215,11 +215,12 @@ PurchaseLines::PurchaseLines(QWidget* form, bool againstOrder)
     };
     lblDetails = new QLabel(QStringLiteral("Purchase Details"), form);
     lblDetails->setObjectName(QStringLiteral("lblDetails"));
+    // The expiry holds a whole dd/MM/yyyy; the drug's name gives the room.
     QList<ui::GridColumn> columns{integer("Sno", 500),
-                                  {.header = QStringLiteral("Drug Name"), .widthTwips = 2800, .locked = true},
+                                  {.header = QStringLiteral("Drug Name"), .widthTwips = 2600, .locked = true},
                                   integer("Drugcode", 0),
                                   {.header = QStringLiteral("Batch No."), .widthTwips = 1100, .locked = true},
-                                  {.header = QStringLiteral("Exp. Dt."), .widthTwips = 1100, .locked = true},
+                                  {.header = QStringLiteral("Exp. Dt."), .widthTwips = 1300, .locked = true},
                                   integer("Pack", 600), integer(againstOrder ? "R.Qty" : "Qty", 800),
                                   integer("F.Qty", 700), decimal("P.Rate", 900),
                                   decimal(againstOrder ? "I.VAT" : "Tax %", 800), decimal("M.R.P", 900),

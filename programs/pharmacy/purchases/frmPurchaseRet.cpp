@@ -120,8 +120,9 @@ frmPurchaseRet::frmPurchaseRet(QWidget* parent)
         return c;
     };
     QList<ui::GridColumn> columns{
-        shown("", 3),          shown("Drug Name", 24), shown("Drug code", 5), shown("Batch No.", 8),
-        shown("Exp. Dt.", 8),  shown("Packing", 5),    shown("Rec. Qty", 5),  shown("Free Qty", 5),
+        // The expiry holds a whole dd/MM/yyyy; the drug's name gives the room.
+        shown("", 3),          shown("Drug Name", 21), shown("Drug code", 5), shown("Batch No.", 8),
+        shown("Exp. Dt.", 11), shown("Packing", 5),    shown("Rec. Qty", 5),  shown("Free Qty", 5),
         shown("P.Rate", 7),    shown("I.VAT", 5),      shown("T.Amt", 8),     shown("Tot.Qty", 6),
         shown("Ret. Qty", 6, ui::CellKind::Number),    shown("Ret. Amt", 8),  shown("A.Ret.Qty", 6),
         shown("MRP", 0)};

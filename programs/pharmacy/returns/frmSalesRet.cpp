@@ -18,7 +18,7 @@
 #include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Rights.h"
-#include "shared/masters/OnecolSearch.h"
+#include "shared/registration/PatientLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -146,9 +146,10 @@ frmSalesRet::frmSalesRet(QWidget* parent) : ui::Form(parent) {
         return c;
     };
     Spr_SBill = new ui::EntryGrid(this, QStringLiteral("Spr_SBill"),
-                                  {column("Sno", 4.37), column("Drug Name", 29.87), column("Batch", 13.12),
+                                  // The expiry holds a whole dd/MM/yyyy; the drug's name gives the room.
+                                  {column("Sno", 4.37), column("Drug Name", 28.12), column("Batch", 13.12),
                                    column("Qty", 5.12), column("M.R.P", 7.37), column("Amount", 9.5), column("VAT", 0),
-                                   column("VAT Amt", 0), column("Expiry Dt.", 9.0), column("Location", 8.12),
+                                   column("VAT Amt", 0), column("Expiry Dt.", 10.75), column("Location", 8.12),
                                    column("", 0), column("", 0)},
                                   0);
     for (int c = Sno; c <= StockCode; ++c)
@@ -516,17 +517,11 @@ void frmSalesRet::PicPatient_Click() {
         const SalePatientType type = salePatientTypeOf(cboPatienttype->currentText());
         if (type == SalePatientType::InPatient) {
             // A patient admitted now, by name.
-            masters::clsOnecolSearch search;
-            search.ConnectionString(dbConn());
-            search.Returnfield(QStringLiteral("IP.IPno"));
-            search.SearchField(QStringLiteral("Pat.Patientname"));
-            search.Tablename(QStringLiteral("IP_Admission IP INNER JOIN Gen_Patient Pat ON Pat.Patientcode = "
-                                            "IP.Patientcode AND IP.AdmissionStatus = 1"));
-            search.SearchValue(Txt_Pat_Name->text());
-            search.Execute();
-            if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
+            const std::optional<QString> ipNo = registration::pickPatient(registration::admittedPatients(),
+                                                                          Txt_Pat_Name->text());
+            if (!ipNo)
                 return;
-            const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(search.Returnvalue());
+            const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(*ipNo);
             if (!stay) {
                 Txt_Pat_Name->setProperty("tag", QStringLiteral("0"));
                 Messages::show(QStringLiteral("Invalid code"), loginContext().MsgTitle, Messages::Icon::Information);
@@ -539,27 +534,14 @@ void frmSalesRet::PicPatient_Click() {
             QDate day = QDate::fromString(loginContext().ShiftDate.left(10), DateFormat);
             if (!day.isValid())
                 day = QDate::fromString(loginContext().ShiftDate.left(10), QStringLiteral("dd-MM-yyyy"));
-            simplesearch::clsSimpleSearch search;
-            search.ConnectionString(dbConn());
-            search.SearchQuery(QStringLiteral("SELECT Reg.Patientcode, Pat.Patientname FROM Gtr_Registration Reg INNER "
-                                              "JOIN Gen_Patient Pat ON Pat.Patientcode = Reg.Patientcode WHERE "
-                                              "Reg.Regndate = ? AND NOT EXISTS (SELECT 1 FROM IP_Admission IP WHERE "
-                                              "IP.Patientcode = Reg.Patientcode AND IP.AdmissionStatus = 1)"),
-                               {day.isValid() ? day : QDate::currentDate()});
-            search.MaxRows(1000);
-            search.Order(simplesearch::Asc);
-            search.InstantSearch(true);
-            search.DefaultSearchColNo(1);
-            search.DefaultSortColNo(1);
-            search.LoadCriteria(QStringLiteral(" Reg.Patientcode, Patientname "));
-            search.SearchTitle(QStringLiteral("Search Wizard"));
-            search.Execute();
-            if (!search.Returnstatus()) {
+            const std::optional<QString> code = registration::pickPatient(
+                registration::todaysOutPatients(day.isValid() ? day : QDate::currentDate()), Txt_Pat_Name->text());
+            if (!code) {
                 Messages::show(QStringLiteral("Record not found"), loginContext().MsgTitle, Messages::Icon::Information);
                 return;
             }
-            Txt_Pat_Name->setProperty("tag", search.Returnvalue(1).trimmed());
-            Txt_Pat_Name->setText(search.Returnvalue(2));
+            Txt_Pat_Name->setProperty("tag", code->trimmed());
+            Txt_Pat_Name->setText(registration::wholePatientName(code->toInt()));
         }
         // "General": the name is typed.
     });

@@ -3,7 +3,6 @@
 #include "kit/forms/ColumnLimit.h"
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/AmountBox.h"
-#include "libraries/simplesearch/SimpleSearch.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Messages.h"
@@ -24,6 +23,7 @@
 #include "runtime/Rights.h"
 #include "shared/masters/AmountText.h"
 #include "shared/masters/OnecolSearch.h"
+#include "shared/registration/PatientLookup.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -211,8 +211,9 @@ frmSales::frmSales(QWidget* parent)
                                     .locked = true},
                                    {.header = QStringLiteral("VAT Amt"), .kind = ui::CellKind::Number,
                                     .widthTwips = 800, .locked = true},
-                                   {.header = QStringLiteral("Expiry Dt."), .widthTwips = 1000, .locked = true},
-                                   {.header = QStringLiteral("Location"), .widthTwips = 1200, .locked = true},
+                                   // A whole dd/MM/yyyy; the location gives the room.
+                                   {.header = QStringLiteral("Expiry Dt."), .widthTwips = 1300, .locked = true},
+                                   {.header = QStringLiteral("Location"), .widthTwips = 900, .locked = true},
                                    {.header = QString(), .kind = ui::CellKind::Number, .widthTwips = 0, .decimals = 0,
                                     .locked = true},
                                    {.header = QString(), .kind = ui::CellKind::Number, .widthTwips = 0, .decimals = 0,
@@ -477,17 +478,11 @@ void frmSales::cmdPatient_Click() {
         const SalePatientType type = salePatientTypeOf(cboPatienttype->currentText());
         const QString title = loginContext().MsgTitle;
         if (type == SalePatientType::InPatient) {
-            masters::clsOnecolSearch search;
-            search.ConnectionString(dbConn());
-            search.Tablename(QStringLiteral("IP_Admission IP Inner join Gen_Patient Pat on Pat.Patientcode=IP.Patientcode "
-                                            "and AdmissionStatus = 1"));
-            search.SearchField(QStringLiteral("Patientname"));
-            search.Returnfield(QStringLiteral("IPno"));
-            search.SearchValue(Txt_Pat_Name->text());
-            search.Execute();
-            if (!search.picked() || search.Returnvalue() == QLatin1String("0"))
+            const std::optional<QString> ipNo = registration::pickPatient(registration::admittedPatients(),
+                                                                          Txt_Pat_Name->text());
+            if (!ipNo)
                 return;
-            const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(search.Returnvalue());
+            const std::optional<accounts::StayAccount> stay = accounts::StayAccounts::currentStay(*ipNo);
             if (!stay) {
                 Txt_Pat_Name->setProperty("tag", QStringLiteral("0"));
                 tell(QStringLiteral("Invalid code"), title);
@@ -500,26 +495,14 @@ void frmSales::cmdPatient_Click() {
             DebitLedgerCode = stay->ledgerCode;
             btnSave->setFocus(Qt::OtherFocusReason);
         } else if (type == SalePatientType::OutPatient) {
-            simplesearch::clsSimpleSearch search;
-            search.ConnectionString(dbConn());
-            search.SearchQuery(QStringLiteral("SELECT Reg.Patientcode, Pat.Patientname FROM Gtr_Registration Reg INNER JOIN "
-                                              "Gen_Patient Pat ON Pat.Patientcode = Reg.Patientcode WHERE Reg.Regndate = ? "
-                                              "AND NOT EXISTS (SELECT 1 FROM IP_Admission A WHERE A.PatientCode = "
-                                              "Reg.Patientcode AND A.AdmissionStatus = 1)"),
-                               {shiftDate()});
-            search.Order(simplesearch::Asc);
-            search.InstantSearch(true);
-            search.DefaultSearchColNo(1);
-            search.DefaultSortColNo(1);
-            search.LoadCriteria(QStringLiteral(" Reg.Patientcode, Patientname "));
-            search.SearchTitle(QStringLiteral("Search Wizard"));
-            search.Execute();
-            if (!search.Returnstatus()) {
+            const std::optional<QString> code =
+                registration::pickPatient(registration::todaysOutPatients(shiftDate()), Txt_Pat_Name->text());
+            if (!code) {
                 tell(QStringLiteral("Record not found"), title);
                 return;
             }
-            Txt_Pat_Name->setProperty("tag", search.Returnvalue(1).trimmed());
-            Txt_Pat_Name->setText(search.Returnvalue(2));
+            Txt_Pat_Name->setProperty("tag", code->trimmed());
+            Txt_Pat_Name->setText(registration::wholePatientName(code->toInt()));
             btnSave->setFocus(Qt::OtherFocusReason);
         } else {
             Txt_Pat_Add->setFocusPolicy(Qt::StrongFocus);

@@ -7,6 +7,8 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/report/Layout.h"
 #include "runtime/LoginContext.h"
+#include "runtime/ReportLogon.h"
+#include "programs/lab/results/ResultReport.h"
 #include "testing/FormDriver.h"
 #include "testing/PdfPrinterStandIn.h"
 #include "testing/ScriptedMessages.h"
@@ -32,6 +34,7 @@
 #include <QTest>
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <iostream>
 #include <tuple>
 
@@ -761,6 +764,49 @@ protected:
 };
 
 }  // namespace
+
+// The result printed each test's value a line below the test's name. In each of the three
+// faces a test without properties prints its name and its value on one line, and a test of
+// properties its name on a line of its own, then each property beside its value, as the
+// PDF's text lines show them.
+TEST_F(FrmResultPropertyTest, EveryResultTemplatePrintsAValueOnTheLineOfItsTest) {
+    db().exec("INSERT INTO labInvoiceDtl (CompanyCode, YearCode, InvoiceNo, Testcode, SampleNo, DeptNo, Activeflag, "
+              "IsResultEntered, Invoice_line_no, remarks) VALUES (1, 24, 9, 10, 1, 1, 1, 0, 5, '')");
+    ResultEntry e = entryOf({line(5, 10, "98.5", 1), line(1, 20, "200", 2, 1), line(1, 20, "50", 3, 2),
+                             line(1, 20, "", 4, 3), line(1, 20, "4", 5, 4)});
+    e.InvoiceNo = 9;
+    e.InvoiceYearCode = 24;
+    saveNewResultEntry(e);
+    QTemporaryDir dir;
+    for (const char* style : {"crpVerdana_Report", "crpCourier_Report", "crpArial_Report"}) {
+        runtime::ReportRun run;
+        run.formName = frmResultEntry::FormName;
+        run.builtin = [style] { return resultTemplate(QString::fromLatin1(style)); };
+        run.procedure = QStringLiteral("SP_LabResultEntry_rpt");
+        run.parameters = {{"{?@Companycode}", "@Companycode", 1},
+                          {"{?@Yearcode}", "@Yearcode", loginContext().YearCode},
+                          {"{?@Entryno}", "@Entryno", e.EntryNo},
+                          {"{?@ReportFooter}", "@ReportFooter", QVariant()}};
+        ASSERT_TRUE(runtime::runReport(false, run)) << style;
+        const QString path = dir.filePath(QString::fromLatin1(style) + ".pdf");
+        ASSERT_TRUE(report::currentReport()->exportToPdf(path)) << style;
+        const QStringList lines = tt::pdfTextLines(path);
+        const QString printed = lines.join('\n');
+        // A line beginning with the pattern (the normal value may follow), or made of it alone.
+        const auto printedLine = [&](const char* pattern, bool alone = false) {
+            const QRegularExpression whole(QString::fromLatin1(alone ? "^\\s*%1\\s*$" : "^\\s*%1(\\s.*)?$")
+                                               .arg(QString::fromLatin1(pattern)));
+            return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return whole.match(l).hasMatch(); });
+        };
+        EXPECT_TRUE(printedLine("Glucose +98\\.5")) << style << ": a test without properties\n" << printed.toStdString();
+        EXPECT_TRUE(printedLine("LIPID", true)) << style << ": the heading of a test of properties\n" << printed.toStdString();
+        EXPECT_TRUE(printedLine("CHOL +200")) << style << "\n" << printed.toStdString();
+        EXPECT_TRUE(printedLine("HDL +50")) << style << "\n" << printed.toStdString();
+        EXPECT_TRUE(printedLine("LIPID PANEL")) << style << "\n" << printed.toStdString();
+        EXPECT_TRUE(printedLine("RATIO +4")) << style << "\n" << printed.toStdString();
+        EXPECT_FALSE(printedLine("98\\.5")) << style << ": no value on a line of its own\n" << printed.toStdString();
+    }
+}
 
 TEST_F(FrmResultPropertyTest, AMultiPropertyTestMovesOneRowAPropertyAndIsSaved) {
     frmResultEntry form;

@@ -8,12 +8,14 @@
 
 #include "kit/forms/EntryGrid.h"
 #include "platform/ui/FormRegistry.h"
+#include "runtime/Rights.h"
 #include "testing/FormDriver.h"
 #include "testing/TestMain.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -263,6 +265,31 @@ TEST_F(POPurchaseFormTest, AFoundPurchaseIsChangedAndDeletedAndItsOrderFollows) 
     driver->press(Qt::Key_F7);
     EXPECT_EQ(messages.texts(), QStringList{"Record Not Found"});
     EXPECT_EQ(grid().rowCount(), 0);
+}
+
+// A delete refused for want of its right resets the form as a save does: emptied and
+// locked until New (the purchase shown used to stay); nothing is deleted.
+TEST_F(POPurchaseFormTest, ARefusedDeleteResetsTheFormAndDeletesNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    POPurchase stored = purchase({line(1, Paracetamol, "S1", 10)});
+    Save_NewPOPurchase(stored);
+    open();
+    pharma::testing::pickInWizard(modals, "1");
+    driver->press(Qt::Key_F7);
+    ASSERT_EQ(form->purchaseMode(), "Edit");
+    ASSERT_GT(grid().rowCount(), 0);
+    db().exec("UPDATE FORMRIGHTS SET DataDelete = 0 WHERE DataFormName = 'frmPOPurchase'");
+    messages.clear();
+    modals.setHandler([](QDialog&) { return int(QDialog::Rejected); });
+    const qsizetype opened = modals.shown().size();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), QStringList{runtime::AccessDenied});
+    EXPECT_EQ(modals.shown().size(), opened) << "the reset picks no order";
+    EXPECT_EQ(form->purchaseMode(), "");
+    EXPECT_EQ(grid().rowCount(), 0) << "the entry is cleared";
+    EXPECT_TRUE(box("txtOrderno").text().isEmpty());
+    EXPECT_TRUE(driver->find<QLabel>("lblLocked").isVisible()) << "locked until New";
+    EXPECT_EQ(count("SELECT Activeflag FROM Phtr_POPurchaseMaster WHERE POPurchaseno = 1"), 1) << "nothing is deleted";
 }
 
 TEST_F(POPurchaseFormTest, NewDeleteAndPreviewNeedTheLoginsFlags) {

@@ -631,6 +631,27 @@ TEST_F(frmPurchaseTest, ARefusedSaveAndADeclinedDeleteEndInANewPurchase) {
     EXPECT_EQ(grid().rowCount(), 0);
 }
 
+// A delete refused for want of its right ends as a save does too: the purchase shown used
+// to stay, still in its mode, under the refusal.
+TEST_F(frmPurchaseTest, ARefusedDeleteEndsInANewPurchaseAndKeepsThePurchase) {
+    TERVIAN_REQUIRE_ENGINE();
+    start();
+    addLine();
+    save();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster"), 1);
+    ASSERT_TRUE(form->showPurchase(1, 1, runtime::loginContext().YearCode));
+    ASSERT_GT(grid().rowCount(), 0);
+    db().exec("UPDATE FORMRIGHTS SET DataDelete = 0 WHERE DataFormName = 'frmPurchase'");
+    messages.clear();
+    driver->click("btnDelete");
+    EXPECT_EQ(messages.texts(), QStringList{runtime::AccessDenied});
+    EXPECT_EQ(messages.last().title, frmPurchase::Caption);
+    EXPECT_EQ(form->purchaseMode(), "New");
+    EXPECT_EQ(grid().rowCount(), 0) << "the entry is cleared";
+    EXPECT_EQ(driver->text("txtPurchaseno"), "2");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Phtr_PurchaseMaster WHERE Activeflag = 1"), 1) << "nothing is deleted";
+}
+
 }  // namespace
 
 namespace {

@@ -147,15 +147,19 @@ TEST_F(frmSalesRetTest, ThePatientIsLookedUpByTheirType) {
     auto& types = driver->find<QComboBox>("cboPatienttype");
     driver->click("btnNew");
 
-    // The day's out-patients, leaving out the admitted one.
+    // The day's out-patients, leaving out the admitted one, in the patient look-up.
     QStringList listed;
-    modals.setHandler([&listed](QDialog& dialog) {
-        dialog.show();
-        QApplication::processEvents();
-        auto* list = dialog.findChild<QTableView*>("FpsList");
-        for (int r = 0; r < list->model()->rowCount(); ++r)
-            listed << list->model()->index(r, 0).data().toString();
-        return tervian::testing::wizardPicking("23")(dialog);
+    modals.setHandler([&listed](QDialog& window) {
+        FormDriver dialog(window);
+        auto& list = dialog.find<QTreeWidget>("lstSearch");
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            listed << list.topLevelItem(i)->text(0);
+            if (listed.last() == "23")
+                list.setCurrentItem(list.topLevelItem(i));
+        }
+        list.setFocus();
+        dialog.press(Qt::Key_Return);
+        return window.result();
     });
     types.setCurrentText("OP");
     driver->click("PicPatient");
