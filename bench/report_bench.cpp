@@ -8,9 +8,10 @@
 // come twice, in Latin, Devanagari, Tamil and the three mixed row by row: each script's PDF
 // in under two seconds, beside Qt's engine on the same rows.
 //
-//   tervian-bench-report [--rows N] [--repeat R] [--qt 0] [--four 0] [--only K]
+//   tervian-bench-report [--rows N] [--repeat R] [--qt 0] [--four 0] [--only K] [--keep DIR]
 //   (--qt 0: without Qt's engine; --four 0: without the four-part names; --only K: the
-//   four-part list K alone, 0 Latin, 1 Devanagari, 2 Tamil, 3 mixed, without the bills)
+//   four-part list K alone, 0 Latin, 1 Devanagari, 2 Tamil, 3 mixed, without the bills;
+//   --keep DIR: each four-part list's PDF kept there, to hold two builds' files side by side)
 
 #include "bench/BenchSupport.h"
 #include "bench/ListReportBench.h"
@@ -21,6 +22,7 @@
 #include "platform/report/Report.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +110,8 @@ const FourPartList fourPartLists[] = {
 
 // One four-part list to PDF: the suite's writer `repeat` times, then Qt's engine once on
 // the same rows.
+QString keptIn;  // --keep
+
 bool runFourPart(db::Database& db, const char* tag, const FourPartList& list, int rows, int repeat, bool withQt) {
     db.exec("DROP TABLE IF EXISTS Bench_FourPart");
     bench::fillPatientList(db, QStringLiteral("Bench_FourPart"), rows, list.name);
@@ -128,6 +132,11 @@ bool runFourPart(db::Database& db, const char* tag, const FourPartList& list, in
         suite.push_back(clock.nsecsElapsed() / 1e6);
     }
     const qint64 bytes = QFileInfo(path).size();
+    if (!keptIn.isEmpty()) {
+        const QString kept = QDir(keptIn).filePath(QStringLiteral("%1-%2.pdf").arg(QLatin1String(tag), QLatin1String(list.tag)));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
     const QString suiteLoad = bench::load();
     const bench::QtPdfFigures qt = withQt ? bench::timedQtPdf(*report(), out.filePath(QStringLiteral("four-qt.pdf")))
                                           : bench::QtPdfFigures{};
@@ -220,6 +229,8 @@ int main(int argc, char** argv) {
     const bool withQt = bench::option(args, "--qt", 1) != 0;
     const bool fourPart = bench::option(args, "--four", 1) != 0;
     const int only = bench::option(args, "--only", -1);
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep")); at >= 0 && at + 1 < args.size())
+        keptIn = args[at + 1];
     report::NamedQueries::add({"SP_Rpt_BenchBills", {"@Rows"}, BillsSql});
     report::NamedQueries::add({"SP_Rpt_BenchFourPart", {"@Rows"}, FourPartSql});
     return bench::onBothEngines([&](const char* engine) { return runOn(engine, rows, repeat, withQt, fourPart, only); });

@@ -1,9 +1,10 @@
 // The report's PDF of a long list whose name column is in Devanagari and Tamil, on SQLite
 // and on PostgreSQL: the suite's writer (each name shaped and written with its text) beside
 // Qt's engine drawing the same pages, the way such a report used to be written. The names
-// are a hospital's (bench/ListReportBench.h), as many different ones as a real list holds, so
-// no name is shaped once for many rows. The suite's PDF of 100,000 rows must be written in
-// under two seconds.
+// are a hospital's four-part names (bench::fourPartName in bench/ListReportBench.h, as
+// report_bench writes them), every row its own and almost no word twice, so no name or word
+// is shaped once for many rows. The suite's PDF of 100,000 rows must be written in under
+// two seconds.
 //
 //   tervian-bench-report-scripts [--rows N] [--repeat R] [--qt 0]  (0: without Qt's engine)
 
@@ -33,16 +34,17 @@ constexpr double PdfGoalMs = 2000;
 const char* const PatientsSql = "SELECT Billno, Billdate, Patient, Amount FROM Bench_Patient "
                                 "WHERE Billno <= CAST(? AS INTEGER) ORDER BY Billno";
 
-// Every other row in Tamil, the rest in Devanagari: 96,000 different names.
+// Every other row in Tamil, the rest in Devanagari: every row a name of its own.
 QString patientName(int i) {
-    return bench::patientName(i % 2 == 0 ? bench::NameScript::Tamil : bench::NameScript::Devanagari, i / 2);
+    return bench::fourPartName(i % 2 == 0 ? bench::NameScript::Tamil : bench::NameScript::Devanagari, i / 2);
 }
 
 bool runOn(const char* engine, int rows, int repeat, bool withQt) {
     tervian::testing::FreshDatabase fresh;
     std::unique_ptr<db::Database> db = fresh.connect();
     bench::fillPatientList(*db, QStringLiteral("Bench_Patient"), rows, patientName);
-    const QString layout = bench::patientListTemplate(QStringLiteral("SP_Rpt_BenchPatients"), 4000);
+    // The name column of report_bench's four-part lists.
+    const QString layout = bench::patientListTemplate(QStringLiteral("SP_Rpt_BenchPatients"), 5000);
     const auto patientsReport = [&](db::Database& on, int count) { return bench::listReport(on, layout, count); };
     std::printf("report with names in Devanagari and Tamil to PDF, %d rows on %s\n", rows, engine);
     const char* tag = db->engine() == db::Engine::Sqlite ? "sqlite" : "pg";
@@ -77,7 +79,7 @@ bool runOn(const char* engine, int rows, int repeat, bool withQt) {
                 qtBytes / 1e6, qPrintable(qtLoad));
     QSqlQuery distinct = db->exec("SELECT COUNT(DISTINCT Patient) FROM Bench_Patient");
     const int names = distinct.next() ? distinct.value(0).toInt() : 0;
-    const int expected = qMin(rows, 2 * bench::distinctNames(bench::NameScript::Tamil));
+    const int expected = rows;
     const bool real = bench::result(QStringLiteral("report.%1.scripts_pdf_%2rows_names").arg(QLatin1String(tag)).arg(rows),
                                     names, "names", ">=", expected);
     return bench::result(QStringLiteral("report.%1.scripts_pdf_%2rows_ms").arg(QLatin1String(tag)).arg(rows), suiteMs,

@@ -465,6 +465,64 @@ struct ReportLayout::Impl {
                             [&](const QString& piece) { return metrics.horizontalAdvance(piece); });
     }
 
+    // The smallest size a one-line text is drawn in to show whole on its line: 70% of its
+    // own, never below 6 points (nor above its own); and the smallest its lines are drawn
+    // in where its box holds more than one.
+    static double oneLineFloor(double points) { return std::min(points, std::max(LeastPoints, points * 0.7)); }
+    static constexpr double LeastPoints = 6;
+
+    // How a one-line text that its box does not hold at its own size shows whole, worked
+    // out in twips once for every device (the screen, the printer and the PDF show it on as
+    // many lines): on its line, as much smaller as it takes down to `oneLineFloor`; else on
+    // the lines its box is high enough for (two or more), at the largest size down to 6
+    // points at which every line fits the box; else on its line down to 6 points (a box
+    // too low for two lines of its face: a 300-twip box of Courier's 10 points); else it is
+    // not whole (and ends in an ellipsis at the floor). Only such a text is measured here:
+    // a value that fits is measured once, where it is drawn.
+    struct TextFit {
+        double points = 0;               // the size it is drawn in
+        std::vector<StackedLine> lines;  // its lines, in twips from the block's top; empty: one line
+        bool whole = false;
+    };
+    TextFit fitText(const ReportItem& it, const QString& flat) const {
+        const double own = (it.hasFont ? it.font : def.font).points;
+        const double room = it.width * 0.98;  // as a wrapping field's lines: for a device whose font rounds wider
+        const QFont ownFont = measuringFont(it);
+        const QFontMetricsF ownMetrics(ownFont);
+        const double width = ownMetrics.horizontalAdvance(flat);
+        TextFit fit;
+        const double oneLine = width > room ? std::floor(own * room / width * 10) / 10 : own;
+        fit.points = oneLine;
+        if (oneLine >= oneLineFloor(own)) {
+            fit.whole = true;
+            return fit;
+        }
+        const double least = std::min(own, LeastPoints);
+        const double spacing = std::max(0.0, ownMetrics.leading()) + ownMetrics.height();
+        for (int count = 2; spacing > 0; ++count) {
+            const double points = std::floor(std::min(own, own * it.height / (count * spacing)) * 10) / 10;
+            if (points < least)
+                break;
+            QFont font = ownFont;
+            font.setPixelSize(qMax(1, qRound(points * TwipsPerPoint)));
+            const QFontMetricsF metrics(font);
+            const Measure measure = [&](const QString& piece) { return metrics.horizontalAdvance(piece); };
+            std::vector<StackedLine> lines = stackedLines(flat, font, room, measure);
+            const bool fits = !lines.empty() && lines.back().top + lines.back().height <= it.height
+                              && std::all_of(lines.begin(), lines.end(),
+                                             [&](const StackedLine& line) { return measure(line.text) <= room; });
+            if (fits) {
+                fit.points = points;
+                fit.lines = std::move(lines);
+                fit.whole = true;
+                return fit;
+            }
+        }
+        fit.whole = oneLine >= least;
+        fit.points = fit.whole ? oneLine : oneLineFloor(own);
+        return fit;
+    }
+
     // The height (twips) a wrapping field needs for its text; never less than its box.
     int wrappedHeight(const ReportItem& it, const QString& value) const {
         if (value.isEmpty())
@@ -820,29 +878,37 @@ struct ReportLayout::Impl {
         std::deque<PaintFont> fonts;
         const PaintFont* current;
         std::vector<PlacedItem>* placed;
-        // The smaller sizes of the page's fonts a number is drawn in to fit its box.
+        // The smaller sizes of the page's fonts a value is drawn in to fit its box.
         std::deque<FontSpec> smallerSpecs;
 
-        // The font a number is drawn in to show whole in its box: its own, or as much
-        // smaller as it takes.
-        const PaintFont& fittingNumber(const PaintFont& f, const QString& value, double room) {
-            double width = widthOf(f, value);
+        // The font at another size (made once for the page).
+        const PaintFont& sized(const PaintFont& f, double points) {
+            if (points == f.spec->points)
+                return use(*f.spec);
+            FontSpec spec = *f.spec;
+            spec.points = points;
+            const FontSpec* kept = nullptr;
+            for (const FontSpec& s : smallerSpecs)
+                if (s.family == spec.family && s.points == spec.points && s.bold == spec.bold && s.italic == spec.italic
+                    && s.underline == spec.underline)
+                    kept = &s;
+            if (!kept) {
+                smallerSpecs.push_back(spec);
+                kept = &smallerSpecs.back();
+            }
+            return use(*kept);
+        }
+
+        // The font a value is drawn in to show whole on one line in its box: the one given,
+        // or as much smaller as it takes on this device (`width`: the value's, in the one
+        // given).
+        const PaintFont& fittingWhole(const PaintFont& f, const QString& value, double room, double width) {
             const PaintFont* fitting = &f;
             for (int tries = 0; tries < 6 && width > room && room > 0; ++tries) {
-                FontSpec spec = *fitting->spec;
-                spec.points = std::floor(spec.points * room / width * 0.98 * 10) / 10;
-                if (spec.points < 0.5)
+                const double points = std::floor(fitting->spec->points * room / width * 0.98 * 10) / 10;
+                if (points < 0.5)
                     break;
-                const FontSpec* kept = nullptr;
-                for (const FontSpec& s : smallerSpecs)
-                    if (s.family == spec.family && s.points == spec.points && s.bold == spec.bold
-                        && s.italic == spec.italic && s.underline == spec.underline)
-                        kept = &s;
-                if (!kept) {
-                    smallerSpecs.push_back(spec);
-                    kept = &smallerSpecs.back();
-                }
-                fitting = &use(*kept);
+                fitting = &sized(*fitting, points);
                 width = widthOf(*fitting, value);
             }
             return *fitting;
@@ -1049,9 +1115,10 @@ struct ReportLayout::Impl {
 
         // A value on one line cut to the box's width with an ellipsis where it is wider, as
         // wide as this surface draws it; its width.
-        QString fitted(const PaintFont& f, const QString& line, double room, double* width) const {
+        // (`measured`: the line's width where it is known already).
+        QString fitted(const PaintFont& f, const QString& line, double room, double* width, double measured = -1) const {
             QString shown = line;
-            *width = widthOf(f, line);
+            *width = measured >= 0 ? measured : widthOf(f, line);
             double asked = room;
             for (int tries = 0; tries < 8 && *width > room; ++tries) {
                 shown = f.metrics.elidedText(line, Qt::ElideRight, asked);
@@ -1114,8 +1181,13 @@ struct ReportLayout::Impl {
         // (a screen font rounded to a larger size) is drawn narrowed to it.
         std::vector<ShownLine> wrappedLines(const PaintFont& f, const ReportItem& it, double itemTop, const QRectF& box,
                                             double from, double to, const QString& value) {
+            return shownLines(f, it, itemTop, box, from, to, d.measuredLines(it, value));
+        }
+        // Stacked lines so, from `itemTop` down.
+        std::vector<ShownLine> shownLines(const PaintFont& f, const ReportItem& it, double itemTop, const QRectF& box,
+                                          double from, double to, std::vector<StackedLine> lines) {
             std::vector<ShownLine> shown;
-            for (StackedLine& line : d.measuredLines(it, value)) {
+            for (StackedLine& line : lines) {
                 if (line.top >= to - 0.5)
                     break;
                 if (line.top < from - 0.5 || line.text.isEmpty())
@@ -1173,9 +1245,9 @@ struct ReportLayout::Impl {
         // A value on one line in its box: cut to the box's width with an ellipsis, placed
         // from its own width and the font's height (the same place a centred, aligned box
         // would give it, without laying the box out again).
-        ShownLine oneLine(const PaintFont& f, const QRectF& box, Align align, const QString& value) {
+        ShownLine oneLine(const PaintFont& f, const QRectF& box, Align align, const QString& flat, double measured = -1) {
             double width = 0;
-            QString shown = fitted(f, oneLineText(value), box.width(), &width);
+            QString shown = fitted(f, flat, box.width(), &width, measured);
             const double x = alignedX(align, box, width);
             const double baseline = box.top() + (box.height() - f.metrics.height()) / 2 + f.metrics.ascent();
             const auto [ascent, descent] = extent(f, shown);
@@ -1183,6 +1255,32 @@ struct ReportLayout::Impl {
             // A line taller than its box is cut at the box, as the box's own drawing would.
             const bool cut = !box.contains(drawn);
             return {std::move(shown), x, baseline, width, cut ? drawn.intersected(box) : drawn, cut};
+        }
+
+        // A one-line text's lines where its box holds more than one (Impl::fitText, in
+        // twips): the block centred in the box as a single line is, each line aligned as the
+        // item is. A line this device draws wider than the box (a screen font rounded to a
+        // larger size) is drawn narrowed to it, or cut at it in the PDF.
+        void textLines(const PaintFont& f, const ReportItem& it, const QRectF& box, const std::vector<StackedLine>& lines) {
+            const double block = py(lines.back().top + lines.back().height);
+            const double top = box.top() + (box.height() - block) / 2;
+            constexpr double all = std::numeric_limits<double>::max() / 4;
+            drawLines(f, it, box, shownLines(f, it, top, box, -all, all, lines));
+        }
+
+        // Lines of an item where they are drawn: told, then drawn each in its place, cut at
+        // the box where it is wider or taller.
+        void drawLines(const PaintFont& f, const ReportItem& it, const QRectF& box, const std::vector<ShownLine>& shown) {
+            std::vector<QRectF> boxes;
+            if (placed)
+                for (const ShownLine& line : shown)
+                    boxes.push_back(line.box);
+            if (!place(it, box, std::move(boxes)))
+                return;
+            if (painter)
+                painter->setPen(Qt::black);
+            for (const ShownLine& line : shown)
+                textLine(f, box, line.x, line.baseline, line.text, line.width, line.cut, line.squeeze);
         }
 
         // The part of the page items are drawn in: inside its margins.
@@ -1248,35 +1346,41 @@ struct ReportLayout::Impl {
                     continue;
                 const PaintFont& f = use(it.hasFont ? it.font : d.def.font);
                 if (!wraps) {  // most values: one line, without a list of lines (a list has thousands)
-                    // A number (an amount, a date, a phone number) is never cut: a smaller
-                    // size shows it whole.
-                    ShownLine line = oneLine(f, box, it.align, value);
-                    const bool shrinks = line.text != value && isNumeric(value);
-                    const PaintFont& shownIn = shrinks ? fittingNumber(f, value, box.width()) : f;
-                    if (shrinks)
-                        line = oneLine(shownIn, box, it.align, value);
+                    const QString flat = oneLineText(value);
+                    const double width = widthOf(f, flat);  // measured once: drawn as measured where it fits
+                    const PaintFont* shownIn = &f;
+                    ShownLine line{};
+                    if (width <= box.width()) {
+                        line = oneLine(f, box, it.align, flat, width);
+                    } else if (isNumeric(value)) {
+                        // A number (an amount, a date, a phone number) is never cut: a smaller
+                        // size shows it whole.
+                        shownIn = &fittingWhole(f, flat, box.width(), width);
+                        line = oneLine(*shownIn, box, it.align, flat);
+                    } else {
+                        // A text (a name, a drug, an address) is drawn smaller, or on the lines
+                        // its box holds; cut with an ellipsis only where even that does not hold it.
+                        const Impl::TextFit fit = d.fitText(it, flat);
+                        if (!fit.lines.empty()) {
+                            textLines(sized(f, fit.points), it, box, fit.lines);
+                            continue;
+                        }
+                        const PaintFont& smaller = sized(f, fit.points);
+                        shownIn = fit.whole ? &fittingWhole(smaller, flat, box.width(), widthOf(smaller, flat)) : &smaller;
+                        line = oneLine(*shownIn, box, it.align, flat);
+                    }
                     if (!place(it, box, placed ? std::vector<QRectF>{line.box} : std::vector<QRectF>{}))
                         continue;
                     if (painter)
                         painter->setPen(Qt::black);
-                    textLine(shownIn, box, line.x, line.baseline, line.text, line.width, line.cut);
+                    textLine(*shownIn, box, line.x, line.baseline, line.text, line.width, line.cut);
                     continue;
                 }
                 const int end = d.wrappedHeight(it, value);
                 const QRectF lines = QRectF(full.left(), full.top(), full.width(), py(end)).intersected(page);
                 if (lines.isEmpty())
                     continue;
-                const std::vector<ShownLine> shown = wrappedLines(f, it, full.top(), lines, from - it.y, to - it.y, value);
-                std::vector<QRectF> boxes;
-                if (placed)
-                    for (const ShownLine& line : shown)
-                        boxes.push_back(line.box);
-                if (!place(it, lines, std::move(boxes)))
-                    continue;
-                if (painter)
-                    painter->setPen(Qt::black);
-                for (const ShownLine& line : shown)
-                    textLine(f, lines, line.x, line.baseline, line.text, line.width, line.cut, line.squeeze);
+                drawLines(f, it, lines, wrappedLines(f, it, full.top(), lines, from - it.y, to - it.y, value));
             }
         }
     };

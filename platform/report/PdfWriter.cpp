@@ -103,10 +103,17 @@ QString printable(const QString& text) {
     return out;
 }
 
-void appendHex4(QByteArray& out, quint32 value) {
+// The four hexadecimal digits of a 16-bit value, at `at`; their end.
+char* writeHex4(char* at, quint32 value) {
     static const char digits[] = "0123456789ABCDEF";
-    char b[4] = {digits[(value >> 12) & 15], digits[(value >> 8) & 15], digits[(value >> 4) & 15], digits[value & 15]};
-    out.append(b, 4);
+    for (const int shift : {12, 8, 4, 0})
+        *at++ = digits[(value >> shift) & 15];
+    return at;
+}
+
+void appendHex4(QByteArray& out, quint32 value) {
+    char b[4];
+    out.append(b, writeHex4(b, value) - b);
 }
 
 // A zlib stream, as the PDF's FlateDecode reads it (qCompress puts the length in front).
@@ -120,12 +127,14 @@ QByteArray pdfName(const QString& text) {
     return name.isEmpty() ? QByteArray("Font") : name;
 }
 
-// A text string of the document's information, in UTF-16 with its byte-order mark.
+// A text string of the document's information, in UTF-16 with its byte-order mark (written
+// in one piece: a list of names in an Indian script gives one for nearly every name).
 QByteArray pdfText(const QString& text) {
-    QByteArray out = "<FEFF";
+    QByteArray out(6 + 4 * text.size(), Qt::Uninitialized);
+    char* at = std::copy_n("<FEFF", 5, out.data());
     for (const QChar c : text)
-        appendHex4(out, c.unicode());
-    out += '>';
+        at = writeHex4(at, c.unicode());
+    *at = '>';
     return out;
 }
 
@@ -408,6 +417,21 @@ struct PdfWriter::Face {
     std::array<quint16, DirectSlots> glyph{};  // 0: not looked up yet, 0xFFFF: missing
     std::array<float, DirectSlots> advance{};
     std::map<quint16, float> widths;   // every glyph written, with its advance in font units
+    // The same advances by glyph number (negative: not written yet), for the places a
+    // page's glyphs are worked out from: a list writes millions of them.
+    std::vector<float> advanceOf;
+    float widthOf(quint16 glyph) const { return advanceOf[glyph]; }
+    // Notes a glyph written with its advance (kept as first noted); true when it is new.
+    template <typename Advance>
+    bool written(quint16 glyph, const Advance& advance) {
+        if (glyph >= advanceOf.size())
+            advanceOf.resize(size_t(glyph) + 1, -1.0f);
+        if (advanceOf[glyph] >= 0)
+            return false;
+        advanceOf[glyph] = float(advance());
+        widths.emplace(glyph, advanceOf[glyph]);
+        return true;
+    }
     // glyph -> the characters it stands for, for the text maps: the first map is the
     // face's own font's; a glyph written for other characters elsewhere (the consonant
     // of a conjunct's cluster, a vowel sign drawn before the consonants of several
@@ -424,7 +448,8 @@ struct PdfWriter::Face {
     QHash<int, QString> letterOf;      // script -> a letter of it, for asking Qt in the script's context
     QHash<QString, Shaped> shaped;     // values shaped in this face: reports repeat their names
     QSet<size_t> seen;                 // the values shaped once, by their hash
-    QHash<QString, Shaped> words;      // the words of those values, and the space
+    QHash<QString, Shaped> words;      // the words of those values that came twice, and the space
+    QSet<size_t> wordsSeen;            // the words shaped once, by their hash
     QHash<quint16, QByteArray> outlines;  // glyph -> its outline as a path, in font units
     QHash<quint32, int> forms;            // glyph (and 0x10000 emboldened) -> its outline's form
     // A syllable shaped on its own, kept: a list's names are made of far fewer syllables
@@ -551,16 +576,22 @@ struct PdfWriter::Face {
 
     // The text map that holds the glyph for the characters, taking it into the first map
     // where it is free.
-    quint16 mapOf(quint16 glyph, const QString& characters) {
+    // (The characters are copied only where they are new to a map: a list asks millions
+    // of times for a few hundred glyphs.)
+    quint16 mapOf(quint16 glyph, QStringView characters) {
         for (size_t i = 0; i < text.size(); ++i) {
-            const auto [mapped, added] = text[i].try_emplace(glyph, characters);
-            if (added || mapped->second == characters)
+            const auto mapped = text[i].find(glyph);
+            if (mapped == text[i].end()) {
+                text[i].emplace(glyph, characters.toString());
+                return quint16(i);
+            }
+            if (mapped->second == characters)
                 return quint16(i);
         }
         if (text.size() >= 0xFFFF)
             return 0;
         text.emplace_back();
-        text.back().emplace(glyph, characters);
+        text.back().emplace(glyph, characters.toString());
         return quint16(text.size() - 1);
     }
 
@@ -836,10 +867,16 @@ struct PdfWriter::Impl {
     // parts around its consonant) takes characters from the nearest glyphs that have more
     // than one, and only where the run has none draws its glyphs beyond as outlines, which
     // stand for no text; so is a mark placed back over its letter (see below).
-    static void shareOut(Face& f, Shaped::Run& run, const hb_glyph_info_t* info, unsigned count, QStringView characters,
-                         unsigned offset, double end) {
-        std::vector<int> starts;  // of the characters, in UTF-16 units from the run's start
-        std::vector<int> pointOf(size_t(characters.size()) + 1, 0);
+    struct Short { unsigned first, end; int missing; };
+    // shareOut's working lists, their room kept from run to run.
+    std::vector<int> shareStarts, sharePoints, shareCounts;
+    std::vector<Short> shareShorts;
+    void shareOut(Face& f, Shaped::Run& run, const hb_glyph_info_t* info, unsigned count, QStringView characters,
+                  unsigned offset, double end) {
+        std::vector<int>& starts = shareStarts;  // of the characters, in UTF-16 units from the run's start
+        starts.clear();
+        std::vector<int>& pointOf = sharePoints;
+        pointOf.assign(size_t(characters.size()) + 1, 0);
         for (int c = 0; c < int(characters.size());) {
             pointOf[size_t(c)] = int(starts.size());
             starts.push_back(c);
@@ -852,9 +889,10 @@ struct PdfWriter::Impl {
                        ? QChar::surrogateToUcs4(characters[at], characters[at + 1])
                        : char32_t(characters[at].unicode());
         };
-        std::vector<int> shares(count, 1);  // characters per glyph
-        struct Short { unsigned first, end; int missing; };
-        std::vector<Short> shorts;
+        std::vector<int>& shares = shareCounts;  // characters per glyph
+        shares.assign(count, 1);
+        std::vector<Short>& shorts = shareShorts;
+        shorts.clear();
         for (unsigned i = 0; i < count;) {
             const unsigned cluster = info[i].cluster;
             unsigned j = i + 1;
@@ -901,7 +939,7 @@ struct PdfWriter::Impl {
                 // outline, standing for no text, else the cluster's last glyph.
                 unsigned mark = s.end - unsigned(missing);
                 for (unsigned r = 1; r <= count; ++r) {
-                    const auto isMark = [&](unsigned g) { return shares[g] == 1 && f.widths.at(run.glyphs[g]) < f.units * 0.02; };
+                    const auto isMark = [&](unsigned g) { return shares[g] == 1 && f.widthOf(run.glyphs[g]) < f.units * 0.02; };
                     if (s.first >= r && isMark(s.first - r)) {
                         mark = s.first - r;
                         break;
@@ -917,7 +955,7 @@ struct PdfWriter::Impl {
         // placed back over its letter) gives its characters to the text glyph before it (or
         // after it) and is drawn as its outline: readers that take a glyph's width from the
         // font find no gap inside a word.
-        const auto endOf = [&](int g) { return run.at[size_t(g)].x() * f.units + f.widths.at(run.glyphs[size_t(g)]); };
+        const auto endOf = [&](int g) { return run.at[size_t(g)].x() * f.units + f.widthOf(run.glyphs[size_t(g)]); };
         for (unsigned g = 0; g < count && count > 1; ++g) {
             const double next = g + 1 < count ? run.at[g + 1].x() * f.units : end;
             if (next - endOf(int(g)) <= f.units * 0.08)
@@ -942,7 +980,7 @@ struct PdfWriter::Impl {
         // reader that parts lines by the glyphs' widths starts a new line between them. The
         // first gives its characters to the second (the order stays) and is drawn as its
         // outline.
-        const auto noAdvance = [&](unsigned g) { return f.widths.at(run.glyphs[g]) < f.units * 0.02; };
+        const auto noAdvance = [&](unsigned g) { return f.widthOf(run.glyphs[g]) < f.units * 0.02; };
         for (unsigned g = 0; g + 1 < count; ++g) {
             if (shares[g] == 0 || !noAdvance(g))
                 continue;
@@ -962,7 +1000,7 @@ struct PdfWriter::Impl {
             }
             const int last = at + shares[g];
             const int fromUnit = starts[size_t(at)], toUnit = last < int(starts.size()) ? starts[size_t(last)] : int(characters.size());
-            run.map[g] = f.mapOf(run.glyphs[g], characters.mid(fromUnit, toUnit - fromUnit).toString());
+            run.map[g] = f.mapOf(run.glyphs[g], characters.mid(fromUnit, toUnit - fromUnit));
             at = last;
         }
     }
@@ -990,9 +1028,10 @@ struct PdfWriter::Impl {
     }
 
     // A syllable of the face shaped on its own (kept in the face).
+    QString syllableKey;  // its room kept from syllable to syllable: a list looks up millions
     const Face::Syllable& syllable(Face& f, QStringView piece, hb_script_t script) {
-        QString key;
-        key.reserve(piece.size() + 2);
+        QString& key = syllableKey;
+        key.resize(0);
         key.append(piece).append(QChar(ushort(quint32(script) >> 16))).append(QChar(ushort(quint32(script) & 0xFFFF)));
         if (auto found = f.syllables.constFind(key); found != f.syllables.cend())
             return *found;
@@ -1057,7 +1096,8 @@ struct PdfWriter::Impl {
     // Shapes one run of a script in a face, adding its glyphs to the value from the pen
     // position; false when its glyphs do not stand one for one for its characters. A word
     // of a syllabic script is put together from its syllables where the face allows it.
-    bool shapeRun(Shaped& value, int face, const QString& text, int start, int length, hb_script_t script) {
+    // (`used`: the value's runs so far; a run after them takes the room of one made before.)
+    bool shapeRun(Shaped& value, size_t& used, int face, const QString& text, int start, int length, hb_script_t script) {
         Face& f = faces[size_t(face)];
         unsigned count = 0;
         const hb_glyph_info_t* info = nullptr;
@@ -1078,7 +1118,14 @@ struct PdfWriter::Impl {
             info = hb_buffer_get_glyph_infos(buffer, &count);
             position = hb_buffer_get_glyph_positions(buffer, &count);
         }
-        Shaped::Run run{face, {}, {}, false, {}};
+        if (used == value.runs.size())
+            value.runs.emplace_back();
+        Shaped::Run& run = value.runs[used++];
+        run.face = face;
+        run.blank = false;
+        run.glyphs.clear();
+        run.at.clear();
+        run.map.clear();
         run.glyphs.reserve(count);
         run.at.reserve(count);
         bool oneForOne = int(count) == length;
@@ -1088,14 +1135,13 @@ struct PdfWriter::Impl {
             run.glyphs.push_back(glyph);
             run.at.emplace_back((pen + position[i].x_offset) / f.units, position[i].y_offset / f.units);
             pen += position[i].x_advance;
-            f.widths.try_emplace(glyph, float(hb_font_get_glyph_h_advance(f.hb(), glyph)));
+            f.written(glyph, [&] { return hb_font_get_glyph_h_advance(f.hb(), glyph); });
             if (oneForOne && (glyph == 0 || info[i].cluster != unsigned(start) + i || text[start + int(i)].isSurrogate()))
                 oneForOne = false;
         }
         run.map.resize(count);
         shareOut(f, run, info, count, QStringView(text).mid(start, length), unsigned(start), pen);
         value.advance = pen / f.units;
-        value.runs.push_back(std::move(run));
         return oneForOne;
     }
 
@@ -1118,7 +1164,8 @@ struct PdfWriter::Impl {
 
     // The value shaped: kept in its face from the second time it comes (a list's department
     // and doctor come again and again, most of its patients once), else only until the next.
-    Shaped single;
+    // So is a word of it (onceWord).
+    Shaped single, onceWord;
     const Shaped& shapeOf(int primary, const QString& text) {
         Face& f = faces[size_t(primary)];
         if (auto found = f.shaped.constFind(text); found != f.shaped.cend())
@@ -1166,13 +1213,28 @@ struct PdfWriter::Impl {
                                     ? piece + QChar(0x1F) + QString::number(quint32(around))
                                     : piece;
             const Shaped* word = nullptr;
-            if (auto found = faces[size_t(primary)].words.constFind(key); found != faces[size_t(primary)].words.cend())
+            Face& p = faces[size_t(primary)];
+            if (auto found = p.words.constFind(key); found != p.words.cend()) {
                 word = &*found;
-            else {
-                // The piece may stand on the value's characters: the word keeps its own.
-                const QString own(piece.constData(), piece.size());
-                word = &*faces[size_t(primary)].words.emplace(QString(key.constData(), key.size()),
-                                                              shapeWhole(primary, own, around));
+            } else {
+                // A word is kept from the second time it comes: most of a list's names' words
+                // come once, and keeping each would only fill the memory.
+                if (p.wordsSeen.size() > 1000000)
+                    p.wordsSeen.clear();
+                const size_t hash = qHash(key);
+                if (!p.wordsSeen.contains(hash)) {
+                    p.wordsSeen.insert(hash);
+                    shapeWhole(primary, piece, around, onceWord);
+                    word = &onceWord;
+                } else {
+                    if (p.words.size() > 100000)
+                        p.words.clear();
+                    // The piece may stand on the value's characters: the word keeps its own.
+                    const QString own(piece.constData(), piece.size());
+                    Shaped kept;
+                    shapeWhole(primary, own, around, kept);
+                    word = &*p.words.emplace(QString(key.constData(), key.size()), std::move(kept));
+                }
             }
             if (!word->actualText.isEmpty())
                 oneForOne = false;
@@ -1194,6 +1256,7 @@ struct PdfWriter::Impl {
                     into.at.emplace_back(at.x() + value.advance, at.y());
             }
             value.advance += word->advance;
+            onceWord.actualText.clear();  // (it may stand on the value's characters)
         };
         int start = 0;
         for (int i = 0; i <= int(text.size()); ++i)
@@ -1220,9 +1283,12 @@ struct PdfWriter::Impl {
     // that has it (as Qt does): digits and punctuation in the face of the script around
     // them where it has them, else in the value's face; marks and joiners with the letter
     // before them.
-    Shaped shapeWhole(int primary, const QString& text, hb_script_t around) {
+    // Into `value`, whose runs' room is reused.
+    void shapeWhole(int primary, const QString& text, hb_script_t around, Shaped& value) {
         hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-        Shaped value;
+        value.advance = 0;
+        value.actualText.clear();
+        size_t used = 0;
         bool oneForOne = true;
         const int n = int(text.size());
         int start = 0;
@@ -1277,7 +1343,7 @@ struct PdfWriter::Impl {
                 if (i == end || (pieceFace >= 0 && face != pieceFace)) {
                     // Shared characters in the script's face are shaped as the script around them.
                     const hb_script_t shapedAs = !sharedScript(script) || pieceFace == primary ? script : runScript;
-                    if (i > pieceStart && !shapeRun(value, pieceFace, text, pieceStart, i - pieceStart, shapedAs))
+                    if (i > pieceStart && !shapeRun(value, used, pieceFace, text, pieceStart, i - pieceStart, shapedAs))
                         oneForOne = false;
                     pieceStart = i;
                 }
@@ -1303,9 +1369,9 @@ struct PdfWriter::Impl {
             i += units;
         }
         flush(n);
+        value.runs.resize(used);
         if (!oneForOne)
             value.actualText = text;
-        return value;
     }
 
     // The face's fonts, one for each of its text maps (type0: their objects, in the maps'
@@ -1583,7 +1649,7 @@ struct PdfWriter::Impl {
                 *end++ = '>';
                 c.append(piece, end - piece);
                 inString = true;
-                along = at.x() + f.widths.at(run.glyphs[i]) / f.units;
+                along = at.x() + f.widthOf(run.glyphs[i]) / f.units;
             }
         }
         if (face >= 0)
@@ -1691,7 +1757,7 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
         appendHex4(c, glyph);
         if (f.own[size_t(slot)] != 1) {  // the glyph's first time in the map
             if (f.text[0].try_emplace(glyph, QString(ch)).second)
-                f.widths.try_emplace(glyph, f.advance[size_t(slot)]);
+                f.written(glyph, [&] { return f.advance[size_t(slot)]; });
             f.own[size_t(slot)] = 1;
         }
     }

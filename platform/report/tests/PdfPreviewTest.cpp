@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -586,6 +587,28 @@ QStringList noteWords(int column) {
 // The largest amount a save accepts (db::Money's range), as the widest a number prints.
 const QString largestAmount = QStringLiteral("9999999999999.99");
 
+// What a hospital's one-line text fields hold at their longest, by the column's name: a
+// patient's or a doctor's four-part name, a drug's full name with its strength, a test's
+// full name, an address line, a firm's name, a remark. Empty for a column of a code, a
+// number, a date or a choice, which is filled with a short value.
+QString longOneLineValue(const QString& column) {
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"patient.?name|doctor.?name|father_spouse|lastname|issuedby", "Venkatalakshmi Subramaniam Krishnaswamy Iyengar"},
+        {"item.?name|generic.?name", "Amoxicillin and Potassium Clavulanate Tablets IP 625 mg"},
+        {"test.?name|profile.?name", "Glycated Haemoglobin (HbA1c), Whole Blood"},
+        {"address|street|c_street", "No. 14/2, Sri Lakshmi Narasimha Apartments, 4th Cross Road, Rajajinagar, Bengaluru 560010"},
+        {"c_companyname|company.?name|inscmpname|bankname|supplier.?name",
+         "Sri Venkateswara Multi Speciality Hospital and Research Centre"},
+        {"remarks|chargesdesc|diagnosisname|complainthistory|investigationdone|treatmentgiven",
+         "Shifted to ICU after a fall in blood pressure"},
+    };
+    const QString name = column.toLower().remove(QLatin1Char(' '));
+    for (const auto& [pattern, value] : kinds)
+        if (QRegularExpression(QStringLiteral("^(?:%1)$").arg(QLatin1String(pattern))).match(name).hasMatch())
+            return QString::fromLatin1(value);
+    return {};
+}
+
 // The characters a PDF's text carries, each run of white space one space (pdftotext,
 // with the page's columns kept apart).
 QStringList pdfWords(const QString& path) {
@@ -597,13 +620,15 @@ QStringList pdfWords(const QString& path) {
 }  // namespace
 
 // A paragraph longer than a page printed up to where the page ended and lost the rest,
-// its last lines over the page footer, and an amount wider than its column printed its
-// first digits and "…". Every built-in template, each wrapping field and rich text
-// holding a note of three pages and more in Latin, Tamil and Devanagari and each amount
-// the largest a save accepts: every word of the notes comes back from the PDF as often
-// as any other word of its note (none lost, none twice), each amount whole; no glyph lies
-// outside its item's box, no item of the body over the page footer; and the preview and
-// the PDF end each page at the same line.
+// its last lines over the page footer, an amount wider than its column printed its first
+// digits and "…", and so did a name, a drug or an address too long for its one-line box.
+// Every built-in template, each wrapping field and rich text holding a note of three pages
+// and more in Latin, Tamil and Devanagari, each amount the largest a save accepts and each
+// one-line text field the longest a hospital writes in it (longOneLineValue): every word
+// of the notes comes back from the PDF as often as any other word of its note (none lost,
+// none twice), each amount and each one-line text whole, nothing ends in "…"; no glyph
+// lies outside its item's box, no item of the body over the page footer; and the preview
+// and the PDF end each page at the same line and show each value on as many lines.
 TEST_F(PdfPreviewTest, EveryTemplatesLongestContentPrintsWholeOverItsPages) {
     const QStringList files = builtinTemplates();
     ASSERT_GE(files.size(), 30) << "templates not found under " << sourceRoot().toStdString();
@@ -614,19 +639,25 @@ TEST_F(PdfPreviewTest, EveryTemplatesLongestContentPrintsWholeOverItsPages) {
         std::unique_ptr<Report> report;
     };
     std::vector<Printed> printed;
-    int n = 300, longNotes = 0;
+    int n = 300, longNotes = 0, longFields = 0, longTemplates = 0;
     for (const QString& path : files) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         Printed p{QFileInfo(path).completeBaseName(), {}, {}, {}, nullptr};
         SCOPED_TRACE(p.name.toStdString());
         std::map<QString, QStringList> notes;  // column -> its words
+        std::map<QString, QString> oneLine;     // column -> its long one-line text
         int column = 0;
         p.report = filledBy(parseTemplate(QString::fromUtf8(file.readAll())), ++n, [&](const QString& c, ColumnUse use) {
             if (use == ColumnUse::Amount)
                 return largestAmount;
-            if (use == ColumnUse::OneLine)
-                return QStringLiteral("Value");
+            if (use == ColumnUse::OneLine) {
+                const QString value = longOneLineValue(c);
+                if (value.isEmpty())
+                    return QStringLiteral("Value");
+                oneLine[c] = value;
+                return value;
+            }
             const QStringList words = noteWords(column++);
             notes[c] = words;
             if (use == ColumnUse::Wrapping)
@@ -652,10 +683,19 @@ TEST_F(PdfPreviewTest, EveryTemplatesLongestContentPrintsWholeOverItsPages) {
             EXPECT_EQ(wrong.mid(0, 10), QStringList()) << c.toStdString() << ": " << wrong.size() << " of " << note.size()
                                                        << " words not printed " << times << " times as the first";
         }
-        // An amount is never cut: its digits come back whole, each time it is printed.
+        // An amount is never cut: its digits come back whole, each time it is printed; nor
+        // is a one-line text: every word of it comes back, and nothing ends in "…".
         for (const QString& w : words)
-            EXPECT_FALSE(w.contains(QChar(0x2026)) && w.contains(QRegularExpression(QStringLiteral("\\d"))))
-                << "a number cut: " << w.toStdString();
+            EXPECT_FALSE(w.contains(QChar(0x2026))) << "a value cut: " << w.toStdString();
+        for (const auto& [c, value] : oneLine) {
+            QStringList missing;
+            for (const QString& w : value.split(QLatin1Char(' ')))
+                if (!counts.contains(w))
+                    missing << w;
+            EXPECT_EQ(missing, QStringList()) << c.toStdString() << ": \"" << value.toStdString() << "\" not printed whole";
+        }
+        longFields += int(oneLine.size());
+        longTemplates += oneLine.empty() ? 0 : 1;
 
         const std::unique_ptr<ReportLayout> pages = p.report->layout();
         const ReportDefinition& def = p.report->definition();
@@ -692,6 +732,11 @@ TEST_F(PdfPreviewTest, EveryTemplatesLongestContentPrintsWholeOverItsPages) {
         printed.push_back(std::move(p));
     }
     EXPECT_GE(longNotes, 7) << "the templates' free-text fields";
+    // The one-line text fields given a long value: 140 columns of the 37 templates when
+    // written (on the code before, 76 of them came back cut, with 217 words ending in "…").
+    EXPECT_GE(longFields, 130) << "the templates' one-line text fields";
+    EXPECT_GE(longTemplates, 35);
+    std::printf("long one-line values: %d columns of %d templates\n", longFields, longTemplates);
     QStringList pdfs;
     for (const Printed& p : printed)
         pdfs << p.pdf;
