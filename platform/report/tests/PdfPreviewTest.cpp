@@ -125,16 +125,28 @@ protected:
 
     // What a template draws a column as: an amount (a total, or a field with a number
     // format), a wrapping field, a rich text, or a one-line field.
-    enum class ColumnUse { Amount, Wrapping, RichText, OneLine };
+    // GroupKey: a column the template groups by and prints nowhere. Sharing: a field drawn
+    // over another field of its band (the two are never filled on one row: a test's name
+    // and a property's name in a result's line), left empty beside the first.
+    enum class ColumnUse { Amount, Wrapping, RichText, OneLine, GroupKey, Sharing };
     using ColumnValue = std::function<QString(const QString& column, ColumnUse use)>;
 
     // The template's report over one row of its own table, each column holding the value
     // given for it.
     std::unique_ptr<Report> filledBy(const ReportDefinition& def, int n, const ColumnValue& valueOf) {
         QStringList columns;
-        QSet<QString> totalled, richColumns, wrapping;
+        QSet<QString> totalled, richColumns, wrapping, sharing;
         for (const SectionDefinition& s : def.sections)
             for (const ReportItem& it : s.items) {
+                if (it.kind == ReportItem::Kind::Field)
+                    for (const ReportItem& other : s.items) {
+                        if (&other == &it)
+                            break;
+                        if (other.kind == ReportItem::Kind::Field && other.value.compare(it.value, Qt::CaseInsensitive) != 0
+                            && QRect(other.x, other.y, other.width, other.height)
+                                   .intersects(QRect(it.x, it.y, it.width, it.height)))
+                            sharing << it.value.toLower();
+                    }
                 if (it.kind == ReportItem::Kind::Sum || it.kind == ReportItem::Kind::Count
                     || (it.kind == ReportItem::Kind::Field && QRegularExpression(QStringLiteral("^[#0,]*0(\\.0+)?$")).match(it.format).hasMatch()))
                     totalled << it.value.toLower();
@@ -147,6 +159,9 @@ protected:
                     && !it.value.isEmpty())
                     columns << it.value;
             }
+        QSet<QString> printed;
+        for (const QString& c : columns)
+            printed << c.toLower();
         for (const GroupDefinition& g : def.groups)
             columns << g.field;
         QStringList unique;
@@ -169,7 +184,9 @@ protected:
             values << valueOf(c, totalled.contains(key)      ? ColumnUse::Amount
                                  : richColumns.contains(key) ? ColumnUse::RichText
                                  : wrapping.contains(key)    ? ColumnUse::Wrapping
-                                                             : ColumnUse::OneLine);
+                                 : sharing.contains(key)     ? ColumnUse::Sharing
+                                 : printed.contains(key)     ? ColumnUse::OneLine
+                                                             : ColumnUse::GroupKey);
         }
         db().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, declared.join(QStringLiteral(", "))));
         db().exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))), values);
@@ -595,7 +612,7 @@ QString longOneLineValue(const QString& column) {
     static const std::pair<const char*, const char*> kinds[] = {
         {"patient.?name|doctor.?name|father_spouse|lastname|issuedby", "Venkatalakshmi Subramaniam Krishnaswamy Iyengar"},
         {"item.?name|generic.?name", "Amoxicillin and Potassium Clavulanate Tablets IP 625 mg"},
-        {"test.?name|profile.?name", "Glycated Haemoglobin (HbA1c), Whole Blood"},
+        {"test.?name|test.?line|profile.?name", "Glycated Haemoglobin (HbA1c), Whole Blood"},
         {"address|street|c_street", "No. 14/2, Sri Lakshmi Narasimha Apartments, 4th Cross Road, Rajajinagar, Bengaluru 560010"},
         {"c_companyname|company.?name|inscmpname|bankname|supplier.?name",
          "Sri Venkateswara Multi Speciality Hospital and Research Centre"},
@@ -651,6 +668,10 @@ TEST_F(PdfPreviewTest, EveryTemplatesLongestContentPrintsWholeOverItsPages) {
         p.report = filledBy(parseTemplate(QString::fromUtf8(file.readAll())), ++n, [&](const QString& c, ColumnUse use) {
             if (use == ColumnUse::Amount)
                 return largestAmount;
+            if (use == ColumnUse::GroupKey)
+                return c;
+            if (use == ColumnUse::Sharing)
+                return QString();
             if (use == ColumnUse::OneLine) {
                 const QString value = longOneLineValue(c);
                 if (value.isEmpty())
