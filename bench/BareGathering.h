@@ -6,8 +6,10 @@
 #include "shared/accounts/StayAccount.h"
 
 #include <QString>
+#include <QSqlQuery>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 // A stay's gathering as the bare side reads it (the final bill and the bill status), and
 // the final bill's read of the laboratory's unposted balance: the statements written out
@@ -63,10 +65,33 @@ struct BareGatheringReads {
     std::array<QString, 6> sql;
     BareStatement stay, periods, receipts, bills, sales, invoices;
 
+    // Sends the six reads of a stay as the window's gathering sends them outside a save:
+    // on PostgreSQL together in one round trip, in a read-only transaction of their own
+    // (Database::execTogether); on SQLite each on its prepared statement. Their results,
+    // in the order of `sql`, stand until the next send.
+    void send(const QString& ipNo) {
+        if (db_.engine() == db::Engine::Postgres) {
+            std::vector<db::Database::Statement> reads;
+            for (const QString& read : sql)
+                reads.push_back({read, {ipNo}});
+            together_ = db_.execTogether(reads);
+            for (size_t r = 0; r < results_.size(); ++r)
+                results_[r] = &together_[r];
+            return;
+        }
+        BareStatement* each[] = {&stay, &periods, &receipts, &bills, &sales, &invoices};
+        for (size_t r = 0; r < results_.size(); ++r)
+            results_[r] = &each[r]->run({ipNo});
+    }
+    QSqlQuery& result(size_t r) { return *results_.at(r); }
+
 private:
     BareGatheringReads(db::Database& db, const std::array<QString, 6>& texts)
         : sql(texts), stay(db, texts[0]), periods(db, texts[1]), receipts(db, texts[2]), bills(db, texts[3]),
-          sales(db, texts[4]), invoices(db, texts[5]) {}
+          sales(db, texts[4]), invoices(db, texts[5]), db_(db) {}
+    db::Database& db_;
+    std::vector<QSqlQuery> together_;
+    std::array<QSqlQuery*, 6> results_{};
 };
 
 // What the stay's laboratory invoices without a voucher leave owed, which the final

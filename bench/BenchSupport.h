@@ -402,7 +402,7 @@ inline QSqlQuery preparedBatchLock(db::Database& db, int batches) {
 
 // A document's lines written as the suite's Database::insertRows writes them: as many
 // rows to a statement as stay within 900 bound values, each statement's shape prepared
-// once. add() each row's values, then write() them (which starts the next document).
+// once (a BareStatement). add() each row's values, then write() them (which starts the next document).
 class BareRows {
 public:
     BareRows(db::Database& db, const char* insertHead, const char* rowValues)
@@ -418,12 +418,12 @@ public:
                 QStringList rows;
                 for (size_t i = 0; i < count; ++i)
                     rows << row_;
-                found = statements_.emplace(count, prepared(db_, head_ + rows.join(QStringLiteral(", ")))).first;
+                found = statements_.try_emplace(count, db_, head_ + rows.join(QStringLiteral(", "))).first;
             }
             QVariantList values;
             for (size_t i = first; i < first + count; ++i)
                 values += rows_[i];
-            runBound(found->second, values);
+            found->second.run(values);
         }
         rows_.clear();
     }
@@ -433,7 +433,7 @@ private:
     QString head_, row_;
     qsizetype perRow_;
     std::vector<QVariantList> rows_;
-    std::map<size_t, QSqlQuery> statements_;
+    std::map<size_t, BareStatement> statements_;  // on PostgreSQL the connection's own, counted
 };
 
 // Runs a prepared query and tells whether it gave a row.

@@ -146,10 +146,11 @@ double bareRate(db::Database& db, int bills) {
     };
     const auto gather = [&] {
         std::vector<Line> lines;
-        QSqlQuery& admission = gathering.stay.run({Stay});
+        gathering.send(Stay);
+        QSqlQuery& admission = gathering.result(0);
         const bool current = admission.next() && admission.value(0).toInt() == 1;
         admission.finish();
-        QSqlQuery& period = gathering.periods.run({Stay});
+        QSqlQuery& period = gathering.result(1);
         while (period.next()) {
             const QDateTime from = period.value(0).toDateTime();
             const QDateTime to = period.value(1).isNull() && current ? Now : period.value(1).toDateTime();
@@ -164,17 +165,17 @@ double bareRate(db::Database& db, int bills) {
             }
         }
         period.finish();
-        QSqlQuery& receipt = gathering.receipts.run({Stay});
+        QSqlQuery& receipt = gathering.result(2);
         while (receipt.next())
             lines.push_back({receipt.value(0).toDateTime(), QStringLiteral("Receipt ") + receipt.value(1).toString(), {},
                              Money::fromVariant(receipt.value(2)), -1});
         receipt.finish();
-        QSqlQuery& bill = gathering.bills.run({Stay});
+        QSqlQuery& bill = gathering.result(3);
         while (bill.next())
             lines.push_back({bill.value(1).toDateTime(), QStringLiteral("Bill ") + bill.value(0).toString(),
                              Money::fromVariant(bill.value(2)), {}});
         bill.finish();
-        QSqlQuery& sale = gathering.sales.run({Stay});
+        QSqlQuery& sale = gathering.result(4);
         while (sale.next()) {
             // Due what the patient keeps of the bill (what stays paid, and what is still
             // owed), received all that was paid on it.
@@ -185,7 +186,7 @@ double bareRate(db::Database& db, int bills) {
                              kept + std::max(stillOwed, Money()), paid});
         }
         sale.finish();
-        QSqlQuery& invoice = gathering.invoices.run({Stay});
+        QSqlQuery& invoice = gathering.result(5);
         while (invoice.next())
             lines.push_back({invoice.value(0).toDateTime(), QStringLiteral("Invoice ") + invoice.value(1).toString(),
                              Money::fromVariant(invoice.value(2)),

@@ -231,22 +231,23 @@ double recordsGatherRate(int gatherings, int* lines) {
 // The same rows read straight from the engine, every value read and added up: the
 // gathering's statements in its order (the stay's state, the bed periods, then the
 // receipts, charge bills, sales with their returns' shares and invoices; held to the
-// window's by bench::checkedGatheringSql), each the connection's own prepared statement.
+// window's by bench::checkedGatheringSql), each the connection's own prepared statement,
+// sent together as the window sends them (BareGatheringReads::send).
 double bareGatherRate(db::Database& db, int gatherings) {
     bench::BareGatheringReads g(db, BusyStay);
     // Each value is read as what it is, as the gathering reads it: "d" a date, "t" a text,
     // "n" a number.
-    const std::pair<bench::BareStatement*, const char*> reads[] = {
-        {&g.stay, "nd"},  {&g.periods, "ddttnnnnn"}, {&g.receipts, "dtn"},
-        {&g.bills, "tdn"}, {&g.sales, "dtnnnnn"},     {&g.invoices, "dtnnn"}};
+    const char* const reads[] = {"nd", "ddttnnnnn", "dtn", "tdn", "dtnnnnn", "dtnnn"};
     QElapsedTimer timer;
     timer.start();
     double sum = 0;
     qint64 seconds = 0;
     qsizetype letters = 0;
     for (int i = 0; i < gatherings; ++i) {
-        for (const auto& [statement, kinds] : reads) {
-            QSqlQuery& q = statement->run({BusyStay});
+        g.send(BusyStay);  // the six reads as the window's gathering sends them
+        for (size_t r = 0; r < std::size(reads); ++r) {
+            const char* const kinds = reads[r];
+            QSqlQuery& q = g.result(r);
             while (q.next())
                 for (int c = 0; kinds[c] != 0; ++c) {
                     switch (kinds[c]) {

@@ -4,10 +4,14 @@
 // picker after a letter in its search box (2,000 tests, 300 profiles, five tests on the
 // invoice). Each is timed from the key to the filled list and printed beside the bare
 // engine running the dialog's own statement and Qt alone showing every value in a list
-// (a dialog must show what it reads: reading the values alone is less than it must do);
+// (a dialog must show what it reads: reading the values alone is less than it must do),
+// its first row made current, and from a list that held the prefix's rows, as the
+// dialog's did before the key (a list emptied before would let go of less);
 // the ratio is the bare side's time over the dialog's and must be at least 0.5.
 //
-//   tervian-bench-lab-search [--invoices N] [--repeat R]
+//   tervian-bench-lab-search [--invoices N] [--repeat R] [--only pending|tests]
+//
+// --only plays one dialog (for a profile of it); its figures alone are then given.
 
 #include "programs/lab/search/LabPickDialogs.h"
 #include "programs/lab/search/LabPicks.h"
@@ -90,11 +94,13 @@ void generate(const db::Database& db, int invoices) {
     db.exec(QStringLiteral("ANALYZE"));
 }
 
-// The statement by the bare engine, every value shown by Qt alone (BareTextRows): on
-// SQLite prepared on the driver's handle and read forward only; on PostgreSQL the
-// connection's own prepared statement, its values bound beside it (the Qt driver would
-// write them into the text of an EXECUTE).
-double bare(db::Database& db, const db::Condition& statement, bench::BareTextRows& shown, int* rows) {
+// The statement by the bare engine, every value shown by Qt alone (BareTextRows) and the
+// first row made current, as a dialog's refill must leave it: on SQLite prepared on the
+// driver's handle and read forward only; on PostgreSQL the connection's own prepared
+// statement, its values bound beside it (the Qt driver would write them into the text of
+// an EXECUTE).
+double bare(db::Database& db, const db::Condition& statement, bench::BareTextRows& shown, QAbstractItemView& view,
+            int* rows) {
     QElapsedTimer timer;
     timer.start();
     if (db.engine() == db::Engine::Postgres) {
@@ -109,6 +115,8 @@ double bare(db::Database& db, const db::Condition& statement, bench::BareTextRow
         query.exec();
         *rows = shown.fill(query);
     }
+    if (*rows > 0)
+        view.setCurrentIndex(shown.index(0, 1));
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -122,17 +130,20 @@ struct Figure {
 };
 
 // Times one key into the box (after the box holds the rest of the prefix) and the
-// bare engine on the statement the dialog ran.
+// bare engine on the statement the dialog ran, its list holding the prefix's rows first
+// as the dialog's does.
 template <typename Statement>
 Figure measure(const char* what, const char* name, QWidget& dialog, QLineEdit& box, QAbstractItemView& list, const QString& prefix,
                QChar last, int repeat, Statement statement) {
     std::vector<double> dialogMs, bareMs;
     Figure figure{what, name};
-    // The bare side's list, beside the dialog's and of its size.
+    // The bare side's list, beside the dialog's, of its size and picking rows as it does.
     bench::BareTextRows shown(list.model()->columnCount());
     QTreeView bareList;
     bareList.setRootIsDecorated(false);
     bareList.setUniformRowHeights(true);
+    bareList.setSelectionBehavior(list.selectionBehavior());
+    bareList.setSelectionMode(list.selectionMode());
     bareList.setModel(&shown);
     bareList.resize(list.size());
     bareList.show();
@@ -140,13 +151,18 @@ Figure measure(const char* what, const char* name, QWidget& dialog, QLineEdit& b
         box.setFocus();
         box.setText(prefix);
         QApplication::processEvents();
+        // The bare list holds what the dialog's holds before the key (the prefix's rows),
+        // which its refill lets go of as the dialog's does.
+        int before = 0;
+        bare(runtime::dbConn(), statement(), shown, bareList, &before);
+        QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(&box, last.toLatin1());
         dialogMs.push_back(timer.nsecsElapsed() / 1e6);
         figure.rows = list.model()->rowCount();
         int rows = 0;
-        bareMs.push_back(bare(runtime::dbConn(), statement(), shown, &rows));
+        bareMs.push_back(bare(runtime::dbConn(), statement(), shown, bareList, &rows));
         QApplication::processEvents();
         figure.sameRows = figure.sameRows && rows == figure.rows;
         if (rows != figure.rows)
@@ -160,7 +176,7 @@ Figure measure(const char* what, const char* name, QWidget& dialog, QLineEdit& b
 
 }  // namespace
 
-bool runEngine(const char* engine, int invoices, int repeat) {
+bool runEngine(const char* engine, int invoices, int repeat, const QString& only) {
     tervian::testing::FreshDatabase fresh;
     runtime::loginContext().DbConn = fresh.connect();
     runtime::loginContext().CompanyCode = 1;
@@ -173,7 +189,7 @@ bool runEngine(const char* engine, int invoices, int repeat) {
                 db.engine() == db::Engine::Sqlite ? "SQLite" : "PostgreSQL", timer.elapsed() / 1000.0);
 
     std::vector<Figure> figures;
-    {
+    if (only.isEmpty() || only == QLatin1String("pending")) {
         auto pending = lab::frmResultEnt();
         pending->show();
         auto* box = pending->findChild<QLineEdit*>(QStringLiteral("txtpname"));
@@ -183,7 +199,7 @@ bool runEngine(const char* engine, int invoices, int repeat) {
         figures.push_back(measure("pending result list, name \"a\"", "pending-a", *pending, *box, *list, QString(),
                                   QLatin1Char('a'), repeat, [&] { return pending->currentStatement(); }));
     }
-    {
+    if (only.isEmpty() || only == QLatin1String("tests")) {
         const QList<qint64> onInvoice{11, 12, 13, 14, 15};
         lab::testPick().SearchText.clear();
         lab::frmTestList picker(onInvoice, {});
@@ -221,13 +237,16 @@ int main(int argc, char** argv) {
     tervian::runtime::Application app(argc, argv);
     int invoices = 60000;
     int repeat = 9;
+    QString only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--invoices"))
             invoices = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--repeat"))
             repeat = qMax(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--only"))
+            only = args[i + 1];
     }
 
-    return bench::onBothEngines([&](const char* engine) { return runEngine(engine, invoices, repeat); });
+    return bench::onBothEngines([&](const char* engine) { return runEngine(engine, invoices, repeat, only); });
 }

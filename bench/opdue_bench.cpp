@@ -1,5 +1,6 @@
 // The out-patient due collection, taken at the counter many times a day: the bill's due
-// read (the form shows what the bill still owes), then the collection saved in one
+// read as the window reads a bill picked in its search (OPBill_Due: the bill with its
+// patient's name, what it still owes and its serial), then the collection saved in one
 // transaction as the form's Save does it. Both sides run the same statements in the same
 // round trips (bench::sameRoundTrips): the collections' lock with the entry number from
 // the top of its key over the whole table, the bill's patient held, the bill's DueRecvd
@@ -40,6 +41,7 @@ namespace {
 const Money Collected = Money::fromPaise(10500);
 
 int nextBill = 1;
+constexpr qint16 BillYear = 1;  // the year of every bill generated
 
 void generate(db::Database& db, int bills) {
     bench::seedDayMasters(db);
@@ -66,9 +68,14 @@ double recordsRate(db::Database&, int count) {
     timer.start();
     for (int i = 0; i < count; ++i) {
         OPDueEntry e = collectionOn(nextBill++);
-        const std::optional<Money> due = OPBill_Due(e.billNo, e.billDate, e.patientCode);
-        if (!due || *due < e.recvAmount)
+        // The bill as the window reads it once picked, and the entry made of what it shows.
+        const std::optional<OPBillOwing> bill = OPBill_Due(e.billNo, BillYear);
+        if (!bill || bill->due < e.recvAmount)
             throw std::runtime_error("the bill does not owe the collection");
+        e.billDate = bill->billDate;
+        e.patientCode = bill->patientCode;
+        e.patientName = bill->patientName;
+        e.billSerial = bill->billSerial;
         Save_NewOPDue(e);
     }
     return bench::perSecond(count, timer);
@@ -82,7 +89,17 @@ double bareRate(db::Database& db, int count) {
     const QString bill = QStringLiteral("Billno = ? AND Billdate = ? AND Patientcode = ? AND CompanyCode = ? AND "
                                         "Activeflag = 1 AND (CAST(? AS BIGINT) = 0 OR BillSerial = ?)");
     const QString owing = QStringLiteral("COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0)");
-    bench::BareStatement due(db, QStringLiteral("SELECT %1 FROM OP_Billing WHERE ").arg(owing) + bill);
+    // The picked bill by its number and year within the company, with its patient's name,
+    // while it owes a paisa or more.
+    const QString owingOP =
+        QStringLiteral("COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0)");
+    const QString picked = QStringLiteral("SELECT OP.Billno, OP.Billdate, OP.Patientcode, Pat.Patientname, %1, "
+                                          "COALESCE(OP.BillSerial, 0) FROM OP_Billing OP INNER JOIN Gen_Patient Pat ON "
+                                          "Pat.Patientcode = OP.Patientcode WHERE OP.Billno = ? AND OP.Yearcode = ? AND "
+                                          "OP.CompanyCode = ? AND OP.Activeflag = 1 AND %2 > 0")
+                               .arg(owingOP, paise(owingOP));
+    bench::sameStatement("the picked bill's due", picked, opBillDueStatement());
+    bench::BareStatement due(db, picked);
     const QString largestEntry = bench::largestNumberSql(db, "OP_BillDueColl", "Entryno", false);
     // DueRecvd moved, stored to the paisa, only while what the bill owes covers the
     // amount, compared in whole paise.
@@ -103,12 +120,16 @@ double bareRate(db::Database& db, int count) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        const OPDueEntry e = collectionOn(nextBill++);
-        const QVariantList billValues{e.billNo, e.billDate, e.patientCode, 1, e.billSerial, e.billSerial};
-        QSqlQuery& owed = due.run(billValues);
-        if (!owed.next() || Money::fromVariant(owed.value(0)) < e.recvAmount)
+        OPDueEntry e = collectionOn(nextBill++);
+        QSqlQuery& owed = due.run({e.billNo, BillYear, 1});
+        if (!owed.next() || Money::fromVariant(owed.value(4)) < e.recvAmount)
             throw std::runtime_error("the bill does not owe the collection");
+        e.billDate = owed.value(1).toDate();
+        e.patientCode = owed.value(2).toInt();
+        e.patientName = owed.value(3).toString();
+        e.billSerial = owed.value(5).toLongLong();
         owed.finish();
+        const QVariantList billValues{e.billNo, e.billDate, e.patientCode, 1, e.billSerial, e.billSerial};
         const QVariant amount = e.recvAmount.toVariant();
 
         db::Transaction unit(db);

@@ -94,8 +94,8 @@ double recordsRate(int first, int count) {
 }
 
 // The records' statements in the records' round trips, each the connection's own prepared
-// statement: the reservation's number read with the series' lock and stored with the
-// commit; each pick's batch taken with the clock, the lapsed holds dropped with the read
+// statement: the reservation's number moved on and read with the commit (PostgreSQL;
+// SQLite reads it with the series' lock and stores it with the commit); each pick's batch taken with the clock, the lapsed holds dropped with the read
 // of its free units, the hold written with the commit; the bill numbered with the clock,
 // the lines' table, their next code and the batches taken together, then the bill, its
 // lines, each batch read and lowered and the holds dropped in one batch, the voucher
@@ -115,6 +115,18 @@ struct BareSale {
     QString lockOf(const char* table) const { return db.dialect().lockTable(QString::fromLatin1(table)); }
     qint32 drawReservation() {
         db::Transaction unit(db);
+        if (db.keepsForNextTrip()) {
+            // PostgreSQL: the series moved on and read with the commit, as the records draw it.
+            db::Database::Answer drawn = db.sendWithNextAnswering(
+                {{QStringLiteral("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, 1) ON "
+                                 "CONFLICT (Yearcode, Formid) DO UPDATE SET Currentvalue = "
+                                 "COALESCE(Phma_Serialkey.Currentvalue, 0) + 1 WHERE Phma_Serialkey.Currentvalue IS "
+                                 "NULL OR Phma_Serialkey.Currentvalue < ? RETURNING Currentvalue"),
+                  {1, 101, 2147483647}}},
+                0);
+            unit.commit();
+            return drawn.value().toInt();
+        }
         std::vector<db::Database::Statement> read;
         if (const QString lock = lockOf("Phma_Serialkey"); !lock.isEmpty())
             read.push_back({lock, {}});

@@ -250,14 +250,20 @@ PostedVoucher Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& 
     return PostedVoucher(posted.number);
 }
 
-void Repost_VoucherLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {
+std::vector<db::Database::Statement> voucherLinesReposting(qint16 companyCode, qint16 yearCode, qint32 voucherNo,
+                                                           const std::vector<VoucherLine>& lines) {
     checkBalanced(lines);
-    db::Database& db = dbConn();
-    db::Transaction unit(db);
     std::vector<db::Database::Statement> batch{
         {QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
          {voucherNo, companyCode, yearCode}}};
     addLines(batch, companyCode, yearCode, voucherNo, lines);
+    return batch;
+}
+
+void Repost_VoucherLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines) {
+    const std::vector<db::Database::Statement> batch = voucherLinesReposting(companyCode, yearCode, voucherNo, lines);
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
     db.execTogether(batch);
     unit.commit();
 }

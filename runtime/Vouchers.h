@@ -129,6 +129,10 @@ PostedVoucher Post_DocumentVoucher(const Voucher& voucher, const VoucherColumn& 
 void Repost_VoucherLines(qint16 companyCode, qint16 yearCode, qint32 voucherNo, const std::vector<VoucherLine>& lines);
 // The same for a voucher of the login's company and year.
 void Repost_VoucherLines(qint32 voucherNo, const std::vector<VoucherLine>& lines);
+// Repost_VoucherLines' statements with its checks, for a change that sends them with its
+// commit (Database::sendWithNext), after the voucher table's lock.
+std::vector<db::Database::Statement> voucherLinesReposting(qint16 companyCode, qint16 yearCode, qint32 voucherNo,
+                                                           const std::vector<VoucherLine>& lines);
 
 // The ledger a non-cash payment goes to: the lowest code of the bank groups 1 and 2;
 // none without a bank ledger, when the payment goes to the cash ledger 8 and its window

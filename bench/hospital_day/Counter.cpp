@@ -438,12 +438,12 @@ public:
     void transfer(const QString& ipNo, int patient, int bed) override {
         db::Transaction unit(db_);
         lock("IP_Admission");
-        run(openStay_, {ipNo, patient});
-        if (!openStay_.next())
+        QSqlQuery& open = run(openStay_, {ipNo, patient});
+        if (!open.next())
             throw db::SaveRefused(ip::StayRecords::NoCurrentStay);
-        const int openEntry = openStay_.value(1).toInt();
-        const int oldBed = openStay_.value(3).toInt();
-        openStay_.finish();
+        const int openEntry = open.value(1).toInt();
+        const int oldBed = open.value(3).toInt();
+        open.finish();
         if (db_.execute(TakeBed, {patient, bed}) != 1)
             throw db::SaveRefused(ip::StayRecords::BedTaken);
         const QDateTime at = QDateTime::currentDateTime();
@@ -572,14 +572,13 @@ public:
         ip::FinalBillCollection c = collectionOf(stay, state);
         db::Transaction unit(db_);
         lock("IP_FinalBill");
-        run(billFigures_, {c.billNo, 1, c.ipNo});
-        if (!billFigures_.next())
+        QSqlQuery& figures = run(billFigures_, {c.billNo, 1, c.ipNo});
+        if (!figures.next())
             throw db::SaveRefused(ip::FinalBillRefusals::Gone);
-        const Money billed = Money::fromVariant(billFigures_.value(0)),
-                    received = Money::fromVariant(billFigures_.value(1));
-        const bool collected = billFigures_.value(3).toInt() > 0;
-        const int billYear = billFigures_.value(4).toInt();
-        billFigures_.finish();
+        const Money billed = Money::fromVariant(figures.value(0)), received = Money::fromVariant(figures.value(1));
+        const bool collected = figures.value(3).toInt() > 0;
+        const int billYear = figures.value(4).toInt();
+        figures.finish();
         if (collected)
             throw db::SaveRefused(ip::FinalBillRefusals::AlreadyCollected);
         c.figures = ip::collectionFigures(billed, received, c.discountPercent, c.discount, c.amountReceived);
@@ -606,12 +605,12 @@ public:
         db::Transaction unit(db_);
         const int entryNo = nextTogether({}, "IP_FinalBillDueColl", maxDueEntry_, {});
         lock("IP_FinalBill");
-        run(billDue_, {e.billNo, e.ipNo});
-        if (!billDue_.next())
+        QSqlQuery& due = run(billDue_, {e.billNo, e.ipNo});
+        if (!due.next())
             throw db::SaveRefused(ip::FinalBillRefusals::Gone);
-        const QDate billDate = billDue_.value(0).toDate();
-        const Money left = Money::fromVariant(billDue_.value(1));
-        billDue_.finish();
+        const QDate billDate = due.value(0).toDate();
+        const Money left = Money::fromVariant(due.value(1));
+        due.finish();
         if (e.amount <= Money() || e.amount > left)
             throw db::SaveRefused(ip::FinalBillRefusals::OverDue);
         const int ledger = value(stayLedger_, {e.ipNo});
@@ -641,7 +640,9 @@ private:
     static QDate today() { return QDate::currentDate(); }
     static QDate shiftDate() { return QDate::fromString(loginContext().ShiftDate, QStringLiteral("dd/MM/yyyy")); }
 
-    QSqlQuery prepare(const char* sql) { return bench::prepared(db_, sql); }
+    // Every statement through the connection's counted path (on PostgreSQL its own
+    // prepared statements), so the day's round trips count the bare side's too.
+    bench::BareStatement prepare(const char* sql) { return bench::BareStatement(db_, sql); }
     // The stay's ledger held to the commit, as the suite's collection and due entry hold it.
     static void holdLedger(db::Transaction& unit, int ledger) {
         if (!unit.lockRows(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode = ?"), {ledger},
@@ -660,7 +661,13 @@ private:
     void sale(int index) override {
         const pharma::PharmaSale s = saleOf(index);
         qint32 reservation = 0;
-        {
+        if (db_.keepsForNextTrip()) {
+            // The series moved on and read with the commit, as the records draw it.
+            db::Transaction unit(db_);
+            db::Database::Answer drawn = db_.sendWithNextAnswering({{takeSerial_, {year(), 101, 2147483647}}}, 0);
+            unit.commit();
+            reservation = drawn.value().toInt();
+        } else {
             // The series' lock with its read, and its update with the commit.
             db::Transaction unit(db_);
             std::vector<db::Database::Statement> read;
@@ -771,14 +778,14 @@ private:
         unit.commit();
     }
 
-    static void run(QSqlQuery& q, const QVariantList& values) { bench::runBound(q, values); }
-    static int value(QSqlQuery& q, const QVariantList& values) {
-        run(q, values);
-        const int v = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
+    static QSqlQuery& run(bench::BareStatement& q, const QVariantList& values) { return q.run(values); }
+    static int value(bench::BareStatement& q, const QVariantList& values) {
+        QSqlQuery& r = run(q, values);
+        const int v = r.next() ? r.value(0).toInt() : 0;
+        r.finish();
         return v;
     }
-    static int next(QSqlQuery& q, const QVariantList& values) { return value(q, values) + 1; }
+    static int next(bench::BareStatement& q, const QVariantList& values) { return value(q, values) + 1; }
     // The next number as the suite's Get_MaxNo takes it inside a save: `before` (the
     // save's statements still to go), the table's lock (none for a table the save holds
     // already) and the read of its largest number, in one batch.
@@ -829,12 +836,6 @@ private:
         if (readmit)
             writes.push_back({Readmissible, {patient}});
         db_.sendWithNext(writes);
-    }
-    static bool exists(QSqlQuery& q, const QVariantList& values) {
-        run(q, values);
-        const bool found = q.next();
-        q.finish();
-        return found;
     }
     // The voucher of a new suite document as Post_DocumentVoucher sends it, `before` (the
     // document's own statements still to go) first, the number then stored by `into` (its
@@ -894,7 +895,6 @@ private:
         + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
     const QString stayLedgerSql_ =
         QStringLiteral("SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
-    QSqlQuery takeStay_ = bench::preparedStayLock(db_, true);
     const QString insertOPBill_ = QStringLiteral(
         "INSERT INTO OP_Billing (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, Discount, "
         "DiscountAmount, NetAmount, AmountRecvd, DueRecvd, PayType, Cheque_Cardno, OtherDetails, Remarks, Activeflag, "
@@ -908,7 +908,7 @@ private:
     const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
     bench::BareWalkInInvoice walkIn_{db_};
-    QSqlQuery takeResultNo_ = bench::prepared(db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo"));
+    bench::BareStatement takeResultNo_{db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo")};
     static inline const QString InsertResult = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
@@ -920,9 +920,9 @@ private:
     static inline const QString InsertResultLine = QStringLiteral(
         "INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, invoice_line_no, Testcode, "
         "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (1, ?, ?, ?, ?, ?, 1, 0, ?, ?, ?)");
-    QSqlQuery currentStay_ =
+    bench::BareStatement currentStay_ =
         prepare("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
-    QSqlQuery maxAdmission_ = prepare(
+    bench::BareStatement maxAdmission_ = prepare(
         "SELECT Admission_No FROM IP_Admission WHERE Admission_No IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 "
         "ORDER BY Admission_No DESC LIMIT 1");
     const QString maxLedger_ = QStringLiteral(
@@ -939,7 +939,7 @@ private:
         QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ? AND OccupiedStatus = 0");
     static inline const QString FreeBed =
         QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?");
-    QSqlQuery openStay_ = prepare(
+    bench::BareStatement openStay_ = prepare(
         "SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode FROM IP_Admission a INNER JOIN IP_BedTransfer t ON t.IPno = "
         "a.IPNo AND t.OccupiedStatus = 1 WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1");
     static inline const QString CloseHistory = QStringLiteral(
@@ -955,8 +955,8 @@ private:
     const QString maxCharge_ = QStringLiteral(
         "SELECT Billno FROM IP_Charges "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
-    QSqlQuery stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
-    QSqlQuery insertCharge_ = prepare(
+    bench::BareStatement stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
+    bench::BareStatement insertCharge_ = prepare(
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
         "?, ?, ?, ?)");
@@ -993,11 +993,11 @@ private:
     const QString shareOPBillsSql_ = QStringLiteral("SELECT 1 FROM OP_Billing WHERE PatientCode = ?") + shareClause_;
     const QString finalBillVoucher_ = QStringLiteral(
         "UPDATE IP_FinalBill SET Vchno1 = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
-    QSqlQuery billFigures_ = prepare(
+    bench::BareStatement billFigures_ = prepare(
         "SELECT BillAmount, ReceivedAmt, DueReceived, Vchno2, Yearcode, COALESCE(BillSerial, 0) FROM IP_FinalBill "
         "WHERE Billno = ? AND CompanyCode = ? AND IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
     // The collection's columns; the voucher's number marks the bill collected (Vchno2).
-    QSqlQuery writeCollection_ = prepare(
+    bench::BareStatement writeCollection_ = prepare(
         "UPDATE IP_FinalBill SET BillType = ?, CC_Chq_DD = ?, OtherInfo = ?, DiscountPercent = ?, Discount = ?, "
         "NetAmount = ?, AmountReceived = ?, DueAmount = ?, Remarks = ?, Modifiedby = ?, Modifieddt = ? "
         "WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?");
@@ -1006,19 +1006,23 @@ private:
     const QString maxDueEntry_ = QStringLiteral(
         "SELECT Entryno FROM IP_FinalBillDueColl "
         "WHERE Entryno IS NOT NULL ORDER BY Entryno DESC LIMIT 1");
-    QSqlQuery billDue_ = prepare(
+    bench::BareStatement billDue_ = prepare(
         "SELECT Billdate, COALESCE(DueAmount, 0) - COALESCE(DueReceived, 0) FROM IP_FinalBill WHERE Billno = ? AND "
         "IPno = ? AND Activeflag = 1 ORDER BY Yearcode DESC");
-    QSqlQuery insertDueEntry_ = prepare(
+    bench::BareStatement insertDueEntry_ = prepare(
         "INSERT INTO IP_FinalBillDueColl (Companycode, Yearcode, Entryno, Entrydate, Billno, Billdate, IPno, "
         "RecvAmount, Paymode, Chequeno, Chequedt, Bankname, ActiveFlag, Shift, Shiftdate, Remarks, Vchno, Createdby, "
         "Createddt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 1, 1, ?, '', ?, ?, ?)");
     const QString dueEntryVoucher_ = QStringLiteral("UPDATE IP_FinalBillDueColl SET Vchno = ? WHERE Entryno = ?");
     // Added in the statement and stored to the paisa, as the suite's due entry adds it.
-    QSqlQuery addDueReceived_ = bench::prepared(
+    bench::BareStatement addDueReceived_{
         db_, QStringLiteral("UPDATE IP_FinalBill SET DueReceived = %1 WHERE Billno = ? AND IPno = ? AND Activeflag = 1")
-                 .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueReceived, 0) + CAST(? AS NUMERIC(18,2))"))));
+                 .arg(db::MoneySql::toPaisa(QStringLiteral("COALESCE(DueReceived, 0) + CAST(? AS NUMERIC(18,2))")))};
     const QString serial_ = QStringLiteral("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = 101");
+    static inline const QString takeSerial_ = QStringLiteral(
+        "INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, 1) ON CONFLICT (Yearcode, Formid) DO "
+        "UPDATE SET Currentvalue = COALESCE(Phma_Serialkey.Currentvalue, 0) + 1 WHERE Phma_Serialkey.Currentvalue IS "
+        "NULL OR Phma_Serialkey.Currentvalue < ? RETURNING Currentvalue");
     const QString serialUpdate_ =
         QStringLiteral("UPDATE Phma_Serialkey SET Currentvalue = ? WHERE Yearcode = ? AND Formid = 101");
     const QString dropLapsed_ = QStringLiteral("DELETE FROM tmp_stock WHERE StockCode = ? AND Heldat < ? AND System <> ?");
@@ -1040,7 +1044,7 @@ private:
     const QString maxReceipt_ = QStringLiteral(
         "SELECT ReceiptNo FROM IP_Receipt "
         "WHERE ReceiptNo IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY ReceiptNo DESC LIMIT 1");
-    QSqlQuery insertReceipt_ = prepare(
+    bench::BareStatement insertReceipt_ = prepare(
         "INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, Amount, IPno, "
         "Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, 'Cash', ?, ?, '', '', '', '', 1, 1, ?, ?, ?, ?)");

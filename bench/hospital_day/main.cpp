@@ -91,7 +91,7 @@ struct DayRun {
     ServerAccount account;  // with --accounting
     Figures ops[OpCount];
     Figures total;
-    double trips[OpCount] = {};  // the suite's round trips a save, on the average
+    double trips[OpCount] = {};  // the side's round trips a save, on the average
 };
 
 QString option(const QStringList& args, const char* name, const QString& fallback) {
@@ -607,10 +607,11 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
                 o.counters, paced ? qPrintable(QStringLiteral(" each starting a step every %1 ms").arg(o.paceMs)) : "",
                 o.rounds, suite.seconds,
                 bare ? qPrintable(QStringLiteral(", %1 s (bare engine)").arg(bare->seconds, 0, 'f', 1)) : "");
-    // "trips": the records code's round trips to the server a save (PostgreSQL), what a
-    // save's locked stretch is made of.
-    std::printf("%-28s %6s %8s %7s %7s %7s %5s | %8s %7s %7s %7s | %6s %6s\n", "operation", "count", "docs/s", "mean",
-                "median", "p95", "trips", "bare/s", "mean", "median", "p95", "med x", "mean x");
+    // "trips": each side's round trips to the server a save (PostgreSQL), what a save's
+    // locked stretch is made of; the bare side sends every statement through the same
+    // counted connection.
+    std::printf("%-28s %6s %8s %7s %7s %7s %5s | %8s %7s %7s %7s %5s | %6s %6s\n", "operation", "count", "docs/s",
+                "mean", "median", "p95", "trips", "bare/s", "mean", "median", "p95", "trips", "med x", "mean x");
     // A day pinned to fewer cores (the counters, and the server with them) has figures of
     // its own, and so has a day with the server alone on its cores.
     const int cores = o.pinned && !o.serverPinned ? pinnedCores() : 0;
@@ -628,13 +629,15 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
     // An operation's ratios are the bare engine's median and mean time over the records
     // code's (the counters interleave the operations, so their throughputs share the
     // day's length); the whole day's is the throughput's.
-    const auto line = [&](const char* name, const Figures& s, const Figures* b, bool whole, double trips) {
+    const auto line = [&](const char* name, const Figures& s, const Figures* b, bool whole, double trips,
+                          double bareTrips) {
         const double medianRatio = b && s.medianMs > 0 ? b->medianMs / s.medianMs : 0;
         const double meanRatio = b && s.meanMs > 0 ? b->meanMs / s.meanMs : 0;
         if (b)
-            std::printf("%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms %5.1f | %8.1f %5.1fms %5.1fms %5.1fms | %6.2f %6.2f\n",
-                        name, s.count, s.perSecond, s.meanMs, s.medianMs, s.p95Ms, trips, b->perSecond, b->meanMs,
-                        b->medianMs, b->p95Ms, medianRatio, meanRatio);
+            std::printf(
+                "%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms %5.1f | %8.1f %5.1fms %5.1fms %5.1fms %5.1f | %6.2f %6.2f\n",
+                name, s.count, s.perSecond, s.meanMs, s.medianMs, s.p95Ms, trips, b->perSecond, b->meanMs, b->medianMs,
+                b->p95Ms, bareTrips, medianRatio, meanRatio);
         else
             std::printf("%-28s %6d %8.1f %5.1fms %5.1fms %5.1fms %5.1f\n", name, s.count, s.perSecond, s.meanMs,
                         s.medianMs, s.p95Ms, trips);
@@ -659,12 +662,17 @@ bool report(const char* engine, const Options& o, const DayRun& suite, const Day
     };
     // Every operation of the mix, also one that neither side saved.
     for (int op = 0; op < OpCount; ++op)
-        line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false, suite.trips[op]);
-    double trips = 0;
-    for (int op = 0; op < OpCount; ++op)
+        line(opName(op), suite.ops[op], bare ? &bare->ops[op] : nullptr, false, suite.trips[op],
+             bare ? bare->trips[op] : 0);
+    double trips = 0, bareTrips = 0;
+    for (int op = 0; op < OpCount; ++op) {
         trips += suite.trips[op] * suite.ops[op].count;
+        if (bare)
+            bareTrips += bare->trips[op] * bare->ops[op].count;
+    }
     line("the whole day", suite.total, bare ? &bare->total : nullptr, true,
-         suite.total.count ? trips / suite.total.count : 0);
+         suite.total.count ? trips / suite.total.count : 0,
+         bare && bare->total.count ? bareTrips / bare->total.count : 0);
     // What a save costs the counter's own process: the records code's work beside the
     // driver's, where the cores are few the first thing the server waits for.
     const auto cpuMs = [](const DayRun& run) { return run.total.count ? run.cpuSeconds * 1000 / run.total.count : 0; };

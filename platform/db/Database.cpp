@@ -911,6 +911,10 @@ std::vector<QSqlQuery> Database::execTogether(const std::vector<Statement>& stat
             }
         }
     }
+    if (settings_.engine == Engine::Postgres && transactionDepth_ == 0 && statements.size() > 1) {
+        if (std::optional<std::vector<QSqlQuery>> read = readTogether(statements))
+            return std::move(*read);
+    }
     for (const Statement& statement : statements) {
         QSqlQuery result = exec(statement.sql, statement.values);
         if (settings_.engine == Engine::Sqlite && !result.isSelect()) {
@@ -923,6 +927,48 @@ std::vector<QSqlQuery> Database::execTogether(const std::vector<Statement>& stat
         results.push_back(std::move(result));
     }
     return results;
+}
+
+std::optional<std::vector<QSqlQuery>> Database::readTogether(const std::vector<Statement>& statements) const {
+    if (pg_ && pg_->connectionLost())
+        reopenPending_ = true;
+    if (reopenPending_)
+        reconnect();
+    if (!pg_ || reopening_ || !pg_->canSendTogether() || !pg_->idle())
+        return std::nullopt;
+    std::vector<Statement> batch;
+    batch.reserve(statements.size() + 2);
+    batch.push_back({QStringLiteral("BEGIN READ ONLY"), {}});
+    batch.insert(batch.end(), statements.begin(), statements.end());
+    // Rolled back: reads leave nothing to keep, not even a setting one of them changed.
+    batch.push_back({QStringLiteral("ROLLBACK"), {}});
+    for (int round = 0;; ++round) {
+        try {
+            std::vector<QSqlQuery> results = pg_->runTogether(batch);
+            results.erase(results.begin());
+            results.pop_back();
+            return results;
+        } catch (const DbError& e) {
+            if (pg_->connectionLost()) {
+                reopenPending_ = true;
+                if (round > 0)
+                    throw;
+                // Reads sent again on the new connection change nothing.
+                reconnect();
+                continue;
+            }
+            try {
+                pg_->run(QStringLiteral("ROLLBACK"), nullptr, nullptr, false);
+            } catch (const DbError&) {
+            }
+            if (pg_->connectionLost())
+                reopenPending_ = true;
+            // A write among them, refused before it changed anything: run one by one.
+            if (e.kind() == DbError::Kind::ReadOnly)
+                return std::nullopt;
+            throw;
+        }
+    }
 }
 
 std::vector<QSqlQuery> Database::sendWaiting(std::vector<Statement> then) const {

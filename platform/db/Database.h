@@ -141,7 +141,10 @@ public:
     // back together (one round trip, where exec() makes one a statement). The first that
     // fails is thrown as exec() throws it, nothing after it runs, and the transaction must
     // roll back whole; a value that cannot be stored is refused before any statement is
-    // sent. Outside a transaction, and on SQLite, they run one by one through exec().
+    // sent. Outside a transaction on PostgreSQL they travel together too, inside a
+    // read-only transaction of their own, so a window's gathering of reads costs one round
+    // trip; a batch the server refuses there as a write has changed nothing and runs one by
+    // one through exec(), each statement on its own, as on SQLite.
     // Each is a single statement, and a statement cannot use what an earlier one returned.
     std::vector<QSqlQuery> execTogether(const std::vector<Statement>& statements) const;
     // The last writes of a save, whose results nothing reads (its rows, the voucher's
@@ -271,6 +274,11 @@ private:
     // again on the new one inside a read-only transaction: a read answers, a write is
     // told as not known.
     QSqlQuery runAgainReadOnly(const QString& sql, const QVariantList* positional, const QVariantMap* named) const;
+    // execTogether() outside a transaction on PostgreSQL: the statements inside one
+    // read-only transaction, in one round trip (sent again on a new connection when the
+    // old one was lost under it, as a read changes nothing); nothing when the server
+    // refused one of them as a write, which left nothing done.
+    std::optional<std::vector<QSqlQuery>> readTogether(const std::vector<Statement>& statements) const;
     // Set while a save reconnects: the user's own try waits for no hold.
     mutable bool ownTry_ = false;
     // This server session's key in savemarks ("pid/start"), taken as it opens.

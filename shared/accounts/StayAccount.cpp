@@ -23,8 +23,13 @@ const QString StaySelect = QStringLiteral(
     "INNER JOIN Gen_Patient p ON p.Patientcode = a.PatientCode "
     "LEFT JOIN Gen_Doctor d ON d.Doctorcode = a.Doctorcode WHERE a.AdmissionStatus = 1 AND ");
 
+db::Database::Statement stayRead(const QString& condition, const QVariantList& values) {
+    return {StaySelect + condition + QStringLiteral(" ORDER BY a.Yearcode, a.Admission_No"), values};
+}
+
 std::optional<StayAccount> readStay(const QString& condition, const QVariantList& values) {
-    QSqlQuery row = dbConn().exec(StaySelect + condition + QStringLiteral(" ORDER BY a.Yearcode, a.Admission_No"), values);
+    const db::Database::Statement read = stayRead(condition, values);
+    QSqlQuery row = dbConn().exec(read.sql, read.values);
     if (!row.next())
         return std::nullopt;
     StayAccount stay;
@@ -48,6 +53,10 @@ std::optional<StayAccount> openStayOfPatient(qint32 patientCode) {
     return readStay(QStringLiteral("a.PatientCode = ? AND NOT EXISTS (SELECT 1 FROM IP_FinalBill f "
                                    "WHERE f.IPno = a.IPNo AND f.Activeflag = 1)"),
                     {patientCode});
+}
+
+db::Database::Statement currentStayRead(const QString& ipNo) {
+    return stayRead(QStringLiteral("a.IPNo = ?"), {ipNo.trimmed()});
 }
 
 std::optional<StayAccount> currentStay(const QString& ipNo) {
@@ -142,13 +151,6 @@ db::Database::Statement liveFinalBillRead(const QString& ipNo) {
 bool hasLiveFinalBill(const QString& ipNo) {
     const db::Database::Statement read = liveFinalBillRead(ipNo);
     return runtime::Record_Exists(read.sql, read.values);
-}
-
-void takeStayForFinalBill(const QString& ipNo) {
-    db::Transaction unit(dbConn());  // joins the caller's save
-    unit.lockRows(QStringLiteral("IP_Admission"), QStringLiteral("IPNo = ?"), {ipNo.trimmed()},
-                  db::Transaction::RowLock::Update);
-    unit.commit();
 }
 
 db::Database::Statement stayTakingForFinalBill(const db::Transaction& unit, const QString& ipNo) {

@@ -69,6 +69,9 @@ inline const QString FinalBillMade =
 std::optional<StayAccount> openStayOfPatient(qint32 patientCode);
 // The current admission with the IP number (whether or not its final bill is made).
 std::optional<StayAccount> currentStay(const QString& ipNo);
+// The same as a read for a save's batch (Database::execTogether): a row while the stay
+// is current.
+db::Database::Statement currentStayRead(const QString& ipNo);
 // The ledger of the admission with the IP number, current or not; 0 without one.
 qint32 ledgerOf(const QString& ipNo);
 // The patient of the admission with the IP number, current or not; 0 without one. A
@@ -106,17 +109,15 @@ bool hasLiveFinalBill(const QString& ipNo);
 db::Database::Statement liveFinalBillRead(const QString& ipNo);
 // Throws db::SaveRefused when documents of the stay may not be posted or changed. Inside
 // a save it first shares the stay's admission row until the save ends, so the stay's
-// final bill (takeStayForFinalBill) cannot be made between this check and the save's
+// final bill (stayTakingForFinalBill) cannot be made between this check and the save's
 // commit, while counters posting on the same stay still pass side by side. The share and
 // the test travel in one round trip (as postableStay's with its ledger's read).
 void refuseClosedStay(const QString& ipNo);
-// Takes the stay's admission row for the final bill's save or delete until it ends: it
-// waits for every save that shares the row and keeps new ones out. Taken before the final
-// bill's own table, as every save meets the stay before IP_FinalBill.
-void takeStayForFinalBill(const QString& ipNo);
-// The same lock as the first statement of a batch the final bill's save sends
-// (Database::execTogether): the reads after it in the batch see the stay as it stands
-// once every save sharing the row has ended.
+// The stay's admission row taken for the final bill's save, change or delete until it
+// ends, as the first statement of the batch it sends (Database::execTogether): it waits
+// for every save that shares the row and keeps new ones out, so the reads after it in the
+// batch see the stay as it stands once every save sharing the row has ended. Taken before
+// the final bill's own table, as every save meets the stay before IP_FinalBill.
 db::Database::Statement stayTakingForFinalBill(const db::Transaction& unit, const QString& ipNo);
 
 }  // namespace StayAccounts

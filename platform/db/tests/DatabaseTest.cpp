@@ -1297,6 +1297,40 @@ TEST_F(DbTest, ABatchRunsInOrderInOneRoundTripAndHandsBackEachResult) {
     EXPECT_EQ(count(*db, "Gen_City", "Statecode IN (2, 3)"), 6);
 }
 
+// Outside a save, statements sent together travel in one read-only transaction of their
+// own on PostgreSQL: reads cost one round trip, and a batch holding a write, refused there
+// before it changed anything, runs one statement at a time, each on its own, as on SQLite.
+TEST_F(DbTest, ABatchOutsideASaveReadsInOneRoundTripAndOneThatWritesRunsStatementByStatement) {
+    db->exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (?, ?)", {30, "Goa"});
+    const Database::Statement name{"SELECT Statename FROM Gen_State WHERE Statecode = ?", {30}};
+    const Database::Statement counted{"SELECT COUNT(*) FROM Gen_State WHERE Statecode >= ?", {30}};
+    qint64 trips = 0;
+    for (int run = 0; run < 2; ++run) {  // the first prepares the texts
+        const qint64 before = db->roundTrips();
+        std::vector<QSqlQuery> results = db->execTogether({name, counted});
+        trips = db->roundTrips() - before;
+        ASSERT_EQ(results.size(), 2u);
+        ASSERT_TRUE(results[0].next());
+        EXPECT_EQ(results[0].value(0).toString(), "Goa");
+        ASSERT_TRUE(results[1].next());
+        EXPECT_EQ(results[1].value(0).toInt(), 1);
+    }
+    EXPECT_EQ(trips, db->engine() == Engine::Postgres ? 1 : 0);
+    EXPECT_EQ(db->transactionDepth(), 0);
+
+    std::vector<QSqlQuery> results = db->execTogether({stateRow(31, "Kerala"), counted});
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].numRowsAffected(), 1);
+    ASSERT_TRUE(results[1].next());
+    EXPECT_EQ(results[1].value(0).toInt(), 2) << "the read sees the write before it";
+    EXPECT_EQ(count(*db, "Gen_State", "Statecode = 31"), 1) << "written once, and kept";
+
+    // A read that fails fails the batch and leaves the connection serving.
+    EXPECT_THROW(db->execTogether({name, {"SELECT NoSuchColumn FROM Gen_State WHERE Statecode = ?", {30}}}), DbError);
+    EXPECT_EQ(db->scalar("SELECT Statename FROM Gen_State WHERE Statecode = ?", {30}).toString(), "Goa");
+    db->exec("DELETE FROM Gen_State WHERE Statecode >= 30");
+}
+
 // A failure anywhere in the batch fails the save: what the transaction wrote before the
 // batch, the statements before the failure and those after it are all undone, and the
 // connection serves the next save.

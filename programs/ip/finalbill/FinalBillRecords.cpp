@@ -116,19 +116,6 @@ std::optional<std::vector<FinalBillLine>> billLines(const std::vector<FinalBillL
     return lines;
 }
 
-// Inside the save's transaction, after its locks: the stay gathered again as the window
-// gathered it must give the very lines the user saw; then the bill's lines as billLines
-// gives them. Nothing when the bill was not gathered or the stay gives other lines.
-std::optional<std::vector<FinalBillLine>> gatheredLines(const FinalBill& bill) {
-    if (!bill.gathered)
-        return std::nullopt;
-    const std::vector<FinalBillLine> now =
-        gatherStay(bill.ipNo, bill.gathered->withBedDays, GatheringHost::FinalBill, bill.gathered->at);
-    if (!sameLines(now, bill.gathered->lines))
-        return std::nullopt;
-    return billLines(now, bill);
-}
-
 void totalUp(FinalBill& bill) {
     const BillTotals totals = billTotals(bill.lines);
     bill.billAmount = totals.billed;
@@ -152,13 +139,6 @@ std::vector<QVariantList> lineRows(const FinalBill& bill) {
     return rows;
 }
 
-void insertLines(const FinalBill& bill) {
-    std::vector<db::Database::Statement> statements;
-    addFinalBillLines(statements, lineRows(bill));
-    for (const db::Database::Statement& statement : statements)
-        dbConn().exec(statement.sql, statement.values);
-}
-
 struct SavedBill {
     qint16 yearCode = 0;
     QDate billDate;
@@ -167,10 +147,15 @@ struct SavedBill {
     qint32 patientCode = 0;
 };
 
-std::optional<SavedBill> savedBill(qint32 billNo, const QString& ipNo, qint16 yearCode) {
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT Yearcode, Billdate, Vchno1, Vchno2, IPno, Patientcode FROM "
-                                                 "IP_FinalBill WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
-                                  {billNo, loginContext().CompanyCode, yearCode, ipNo.trimmed()});
+// The bill of the key (BillKey's values) as saved, for a save's batch; and what its
+// result gives.
+db::Database::Statement savedBillRead(const QVariantList& key) {
+    return {QStringLiteral("SELECT Yearcode, Billdate, Vchno1, Vchno2, IPno, Patientcode FROM IP_FinalBill WHERE ")
+                + BillKey,
+            key};
+}
+
+std::optional<SavedBill> savedBillOf(QSqlQuery& row) {
     if (!row.next())
         return std::nullopt;
     return SavedBill{qint16(row.value(0).toInt()), row.value(1).toDate(), row.value(2).toInt(), row.value(3).toInt(),
@@ -178,12 +163,14 @@ std::optional<SavedBill> savedBill(qint32 billNo, const QString& ipNo, qint16 ye
 }
 
 // A saved bill's lines in line order; with `stayOnly` those gathered from the stay alone.
-std::vector<FinalBillLine> savedLines(qint32 billNo, qint16 yearCode, bool stayOnly) {
-    QSqlQuery lines = dbConn().exec(
-        QStringLiteral("SELECT Transdate, Description, LineAmountDue, LineAmountRec, Chargescode, LineKind FROM "
-                       "IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?")
-            + (stayOnly ? QStringLiteral(" AND LineKind < 0") : QString()) + QStringLiteral(" ORDER BY Sno"),
-        {billNo, loginContext().CompanyCode, yearCode});
+db::Database::Statement savedLinesRead(qint32 billNo, qint16 yearCode, bool stayOnly) {
+    return {QStringLiteral("SELECT Transdate, Description, LineAmountDue, LineAmountRec, Chargescode, LineKind FROM "
+                           "IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?")
+                + (stayOnly ? QStringLiteral(" AND LineKind < 0") : QString()) + QStringLiteral(" ORDER BY Sno"),
+            {billNo, loginContext().CompanyCode, yearCode}};
+}
+
+std::vector<FinalBillLine> savedLinesOf(QSqlQuery& lines) {
     std::vector<FinalBillLine> read;
     while (lines.next()) {
         FinalBillLine line;
@@ -201,23 +188,41 @@ std::vector<FinalBillLine> savedLines(qint32 billNo, qint16 yearCode, bool stayO
     return read;
 }
 
+std::vector<FinalBillLine> savedLines(qint32 billNo, qint16 yearCode, bool stayOnly) {
+    const db::Database::Statement read = savedLinesRead(billNo, yearCode, stayOnly);
+    QSqlQuery lines = dbConn().exec(read.sql, read.values);
+    return savedLinesOf(lines);
+}
+
+// A voucher's removal, its lines first, for a save's batch after the voucher table's lock.
+void addVoucherRemoval(std::vector<db::Database::Statement>& batch, qint32 vchNo, qint16 yearCode) {
+    const qint16 company = loginContext().CompanyCode;
+    batch.push_back({QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
+                     {vchNo, company, yearCode}});
+    batch.push_back({QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+                     {vchNo, company, yearCode}});
+}
+
 void deleteVoucher(qint32 vchNo, qint16 yearCode) {
     if (vchNo <= 0)
         return;
-    const qint16 company = loginContext().CompanyCode;
     lockVoucherTable();
-    dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucherdtl WHERE Vchno = ? AND Companycode = ? AND Yearcode = ?"),
-                  {vchNo, company, yearCode});
-    dbConn().exec(QStringLiteral("DELETE FROM Acc_Voucher WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                  {vchNo, company, yearCode});
+    std::vector<db::Database::Statement> removal;
+    addVoucherRemoval(removal, vchNo, yearCode);
+    for (const db::Database::Statement& statement : removal)
+        dbConn().exec(statement.sql, statement.values);
+}
+
+db::Database::Statement voucherHeaderUpdate(qint32 vchNo, const QString& narration, Money amount) {
+    const LoginContext& ctx = loginContext();
+    return {QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
+                           "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
+            {narration, amount.toVariant(), ctx.UserCode, QDate::currentDate(), vchNo, ctx.CompanyCode, ctx.YearCode}};
 }
 
 void updateVoucherHeader(qint32 vchNo, const QString& narration, Money amount) {
-    const LoginContext& ctx = loginContext();
-    dbConn().exec(QStringLiteral("UPDATE Acc_Voucher SET Narration = ?, Amount = ?, Modifiedby = ?, Modifieddt = ? "
-                                 "WHERE VchNo = ? AND CompanyCode = ? AND Yearcode = ?"),
-                  {narration, amount.toVariant(), ctx.UserCode, QDate::currentDate(), vchNo, ctx.CompanyCode,
-                   ctx.YearCode});
+    const db::Database::Statement update = voucherHeaderUpdate(vchNo, narration, amount);
+    dbConn().exec(update.sql, update.values);
 }
 
 // The ledger a payment is debited to, found inside the save's transaction: cash, or the
@@ -275,9 +280,10 @@ void writeCollectionColumns(const FinalBillCollection& c, qint16 yearCode) {
 
 }  // namespace
 
-QString opDuesStatement() {
-    return QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM OP_Billing WHERE PatientCode = ? "
-                          "AND Activeflag = 1");
+QString opDuesStatement(const QString& patient) {
+    return QStringLiteral("SELECT SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd) FROM OP_Billing WHERE PatientCode = %1 "
+                          "AND Activeflag = 1")
+        .arg(patient);
 }
 
 namespace {
@@ -310,27 +316,16 @@ namespace {
 // collected, changed or removed on one of them at another counter (which writes the
 // bill's row) is waited for and counted, and one started later waits for this save; a
 // new out-patient bill holds the bills' numbering lock and is waited for as well.
-void shareOPBills(qint32 patientCode) {
-    db::Transaction unit(dbConn());  // joins the caller's save
-    unit.lockRows(QStringLiteral("OP_Billing"), QStringLiteral("PatientCode = ?"), {patientCode},
-                  db::Transaction::RowLock::Share);
-    unit.commit();
-}
-
-// The same share as a statement of the save's batch.
-db::Database::Statement opBillsSharing(const db::Transaction& unit, qint32 patientCode) {
-    return unit.rowLock(QStringLiteral("OP_Billing"), QStringLiteral("PatientCode = ?"), {patientCode},
+// `patient` is the patient's code as SQL ("?" or a sub-select), bound with `values`.
+db::Database::Statement opBillsSharing(const db::Transaction& unit, const QString& patient,
+                                       const QVariantList& values) {
+    return unit.rowLock(QStringLiteral("OP_Billing"), QStringLiteral("PatientCode = ") + patient, values,
                         db::Transaction::RowLock::Share);
 }
 
 void refuseOwed(Money owed) {
     if (owed > Money())
         throw OPDuesRefused(owed);
-}
-
-void refuseOPDues(qint32 patientCode) {
-    shareOPBills(patientCode);
-    refuseOwed(OPBalanceAmt(patientCode));
 }
 
 }  // namespace
@@ -388,25 +383,35 @@ void holdServices(db::Transaction& unit, const FinalBill& bill, bool companyStay
             refuse(ChargeRefusals::removed(line.description));
 }
 
-// The services a saved bill's lines name.
-QList<qint32> storedServices(qint32 billNo, qint16 yearCode) {
-    QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT DISTINCT Chargescode FROM IP_FinalBilldtl WHERE Billno = ? "
-                                                  "AND Companycode = ? AND Yearcode = ? AND Chargescode > 0"),
-                                   {billNo, loginContext().CompanyCode, yearCode});
+// The services a saved bill's lines name, for a save's batch; and the codes of its result.
+db::Database::Statement storedServicesRead(qint32 billNo, qint16 yearCode) {
+    return {QStringLiteral("SELECT DISTINCT Chargescode FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND "
+                           "Yearcode = ? AND Chargescode > 0"),
+            {billNo, loginContext().CompanyCode, yearCode}};
+}
+
+QList<qint32> storedServicesOf(QSqlQuery& rows) {
     QList<qint32> codes;
     while (rows.next())
         codes << rows.value(0).toInt();
     return codes;
 }
 
-// Whether the stay is a company's, billed from the insurance categories' master.
-bool isCompanyStay(const QString& ipNo) {
-    return dbConn()
-               .scalar(QStringLiteral("SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
-                                      "ORDER BY Yearcode, Admission_No"),
-                       {ipNo})
-               .toInt()
-           == 1;
+// The stay's patient, admission time, kind (1: a company's, billed from the insurance
+// categories' master) and ledger, of its first admission row.
+db::Database::Statement stayFactsRead(const QString& ip) {
+    return {QStringLiteral("SELECT PatientCode, DOA, COALESCE(IsCompany, 0), Ledgercode FROM IP_Admission WHERE IPNo = ? "
+                           "ORDER BY Yearcode, Admission_No"),
+            {ip}};
+}
+
+// The stay's ledger's row, held until the commit: a row when it is there.
+db::Database::Statement stayLedgerHold(const db::Transaction& unit, const QString& ip) {
+    const QString stayLedger = QStringLiteral("(SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, "
+                                              "Admission_No")
+                               + dbConn().dialect().limit(1) + QStringLiteral(")");
+    return unit.rowLock(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode = ") + stayLedger, {ip},
+                        db::Transaction::RowLock::Share);
 }
 
 }  // namespace
@@ -439,19 +444,15 @@ StayAtBill meetStay(db::Transaction& unit, FinalBill& bill) {
     const QString first = QStringLiteral(" ORDER BY Yearcode, Admission_No") + db.dialect().limit(1);
     const QString stayPatient = QStringLiteral("(SELECT PatientCode FROM IP_Admission WHERE IPNo = ?") + first
                                 + QStringLiteral(")");
-    const QString stayLedger = QStringLiteral("(SELECT Ledgercode FROM IP_Admission WHERE IPNo = ?") + first
-                               + QStringLiteral(")");
     const QString bedInUse = QStringLiteral("SELECT Bedcode FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1 "
                                             "ORDER BY Tr_FromDate DESC, Entryno DESC");
     using RowLock = db::Transaction::RowLock;
     std::vector<db::Database::Statement> reads{
         StayAccounts::stayTakingForFinalBill(unit, ip),
         StayAccounts::liveFinalBillRead(ip),
-        {QStringLiteral("SELECT PatientCode, DOA, COALESCE(IsCompany, 0), Ledgercode FROM IP_Admission WHERE IPNo = ? "
-                        "ORDER BY Yearcode, Admission_No"),
-         {ip}},
+        stayFactsRead(ip),
         {bedInUse, {ip}},
-        unit.rowLock(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode = ") + stayLedger, {ip}, RowLock::Share),
+        stayLedgerHold(unit, ip),
         unit.rowLock(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ") + stayPatient, {ip},
                      RowLock::Share),
         unit.rowLock(QStringLiteral("IP_BedSetup"),
@@ -534,7 +535,7 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
     // change of the bill, in the numbering's round trip: a refusal writes nothing.
     std::vector<QSqlQuery> dues;
     made.billNo = Get_MaxNo({}, QStringLiteral("IP_FinalBill"), QStringLiteral("Billno"), 0,
-                            {opBillsSharing(unit, made.patientCode), {opDuesStatement(), {made.patientCode}}}, dues);
+                            {opBillsSharing(unit, QStringLiteral("?"), {made.patientCode}), {opDuesStatement(), {made.patientCode}}}, dues);
     refuseOwed(owedOn(dues.back()));
     if (!stay.gathered)
         refuse(FinalBillRefusals::GatherAgain);
@@ -567,9 +568,35 @@ bool Update_FinalBill(FinalBill& bill) {
     refuseTypedLines(bill.lines);
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
-    const std::optional<SavedBill> saved = savedBill(bill.billNo, bill.ipNo, ctx.YearCode);
+    const QString ip = bill.ipNo.trimmed();
+    const QVariantList key{bill.billNo, ctx.CompanyCode, ctx.YearCode, ip};
+    // The stay first, as a new bill takes it, then the bills' table; under both, in the
+    // same round trip, everything the change reads: the bill as saved, its patient's
+    // out-patient bills shared and their dues, the stay's kind and ledger (held), what its
+    // unposted laboratory invoices owe, the services the saved lines name, and the stay's
+    // lines, gathered again or as the bill was saved with them.
+    std::vector<db::Database::Statement> reads{StayAccounts::stayTakingForFinalBill(unit, ip)};
+    unit.addTableLock(reads, QStringLiteral("IP_FinalBill"));
+    const size_t first = reads.size();
+    const QString billPatient = QStringLiteral("(SELECT Patientcode FROM IP_FinalBill WHERE ") + BillKey
+                                + QStringLiteral(")");
+    reads.push_back(savedBillRead(key));
+    reads.push_back(opBillsSharing(unit, billPatient, key));
+    reads.push_back({opDuesStatement(billPatient), key});
+    reads.push_back(stayFactsRead(ip));
+    reads.push_back(stayLedgerHold(unit, ip));
+    reads.push_back(StayAccounts::unpostedLabRead(ip));
+    reads.push_back(storedServicesRead(bill.billNo, ctx.YearCode));
+    const size_t stayLines = reads.size();
+    if (bill.gathered)
+        for (db::Database::Statement& read : gatheringReads(ip, bill.gathered->withBedDays))
+            reads.push_back(std::move(read));
+    else
+        reads.push_back(savedLinesRead(bill.billNo, ctx.YearCode, true));
+    std::vector<QSqlQuery> results = db.execTogether(reads);
+
+    const std::optional<SavedBill> saved = savedBillOf(results[first]);
     if (!saved)
         return false;
     if (saved->vchNo2 > 0)
@@ -580,32 +607,58 @@ bool Update_FinalBill(FinalBill& bill) {
     bill.yearCode = saved->yearCode;
     bill.billDate = saved->billDate;
     bill.vchNo1 = saved->vchNo1;
-    refuseOPDues(bill.patientCode);
+    refuseOwed(owedOn(results[first + 2]));
+    bool companyStay = false;
+    qint32 stayLedger = 0;
+    if (QSqlQuery& facts = results[first + 3]; facts.next()) {
+        companyStay = facts.value(2).toInt() == 1;
+        stayLedger = facts.value(3).toInt();
+    }
+    const bool ledgerHeld = results[first + 4].next();
+    const Money unpostedLab = StayAccounts::unpostedLabBalanceOf(results[first + 5]);
+    const QList<qint32> storedCodes = storedServicesOf(results[first + 6]);
     // Gathered again, the stay's lines as they now stand; else those the bill was saved with.
-    const std::optional<std::vector<FinalBillLine>> lines =
-        bill.gathered ? gatheredLines(bill) : billLines(savedLines(bill.billNo, bill.yearCode, true), bill);
+    std::optional<std::vector<FinalBillLine>> lines;
+    if (bill.gathered) {
+        const std::vector<FinalBillLine> now = gatheredLinesOf(results, stayLines, bill.gathered->withBedDays,
+                                                               GatheringHost::FinalBill, bill.gathered->at);
+        if (sameLines(now, bill.gathered->lines))
+            lines = billLines(now, bill);
+    } else {
+        lines = billLines(savedLinesOf(results[stayLines]), bill);
+    }
     if (!lines)
         refuse(FinalBillRefusals::GatherAgain);
     bill.lines = *lines;
     // A line kept as saved keeps its service, although removed from the master since.
-    holdServices(unit, bill, isCompanyStay(bill.ipNo), storedServices(bill.billNo, bill.yearCode));
+    holdServices(unit, bill, companyStay, storedCodes);
     totalUp(bill);
-    db.exec(QStringLiteral("UPDATE IP_FinalBill SET BillAmount = ?, ReceivedAmt = ?, Remarks = ?, Modifiedby = ?, "
-                           "Modifieddt = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
-            {bill.billAmount.toVariant(), bill.receivedAmt.toVariant(), stored(bill.remarks), ctx.UserCode,
-             QDate::currentDate(), bill.billNo, ctx.CompanyCode, bill.yearCode, bill.ipNo});
-    db.exec(QStringLiteral("DELETE FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
-            {bill.billNo, ctx.CompanyCode, bill.yearCode});
-    insertLines(bill);
+    // The writes go with the commit, the journal's last.
+    std::vector<db::Database::Statement> writes{
+        {QStringLiteral("UPDATE IP_FinalBill SET BillAmount = ?, ReceivedAmt = ?, Remarks = ?, Modifiedby = ?, "
+                        "Modifieddt = ? WHERE ")
+             + BillKey,
+         {bill.billAmount.toVariant(), bill.receivedAmt.toVariant(), stored(bill.remarks), ctx.UserCode,
+          QDate::currentDate(), bill.billNo, ctx.CompanyCode, bill.yearCode, bill.ipNo}},
+        {QStringLiteral("DELETE FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+         {bill.billNo, ctx.CompanyCode, bill.yearCode}}};
+    addFinalBillLines(writes, lineRows(bill));
     if (bill.vchNo1 > 0) {
-        bill.ledgerCode = requireLedger(unit, bill.ipNo);
-        const Money journal = stayJournalAmount(bill.lines, bill.ipNo);
-        lockVoucherTable();
-        updateVoucherHeader(bill.vchNo1,
-                            finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks),
-                            journalVoucherAmount(journal));
-        Repost_VoucherLines(bill.vchNo1, journalLines(bill.ledgerCode, journal));
+        if (stayLedger <= 0)
+            refuse(StayAccounts::NoLedger);
+        if (!ledgerHeld)
+            refuse(removedMasterText(QStringLiteral("Acc_Ledger")));
+        bill.ledgerCode = stayLedger;
+        const Money journal = journalAmount(bill.lines) + unpostedLab;
+        unit.addTableLock(writes, QStringLiteral("Acc_Voucher"));
+        writes.push_back(voucherHeaderUpdate(
+            bill.vchNo1, finalBillNarration(bill.billNo, bill.billAmount - bill.receivedAmt, bill.remarks),
+            journalVoucherAmount(journal)));
+        for (db::Database::Statement& statement :
+             voucherLinesReposting(ctx.CompanyCode, ctx.YearCode, bill.vchNo1, journalLines(bill.ledgerCode, journal)))
+            writes.push_back(std::move(statement));
     }
+    db.sendWithNext(writes);
     unit.commit();
     return true;
 }
@@ -613,23 +666,34 @@ bool Update_FinalBill(FinalBill& bill) {
 void Delete_FinalBill(qint32 billNo, const QString& ipNo) {
     db::Database& db = dbConn();
     db::Transaction unit(db);
-    // The stay first, as the bill's save takes it: a discharge or a transfer at another
-    // desk waits for the delete or is waited for, so the stay read below stands.
-    StayAccounts::takeStayForFinalBill(ipNo);
-    unit.lockTable(QStringLiteral("IP_FinalBill"));
     const LoginContext& ctx = loginContext();
-    const std::optional<SavedBill> saved = savedBill(billNo, ipNo, ctx.YearCode);
+    const QString ip = ipNo.trimmed();
+    // The stay first, as the bill's save takes it: a discharge or a transfer at another
+    // desk waits for the delete or is waited for, so the stay read under it stands; then
+    // the bills' table, and under both, in the same round trip, the bill and the stay.
+    std::vector<db::Database::Statement> reads{StayAccounts::stayTakingForFinalBill(unit, ip)};
+    unit.addTableLock(reads, QStringLiteral("IP_FinalBill"));
+    const size_t first = reads.size();
+    reads.push_back(savedBillRead({billNo, ctx.CompanyCode, ctx.YearCode, ip}));
+    reads.push_back(StayAccounts::currentStayRead(ip));
+    std::vector<QSqlQuery> results = db.execTogether(reads);
+    const std::optional<SavedBill> saved = savedBillOf(results[first]);
     if (!saved)
         return;
     if (saved->vchNo2 > 0)
         refuse(FinalBillRefusals::Collected);
-    if (!StayAccounts::currentStay(saved->ipNo))
+    if (!results[first + 1].next())
         refuse(FinalBillRefusals::Discharged);
-    db.exec(QStringLiteral("DELETE FROM IP_FinalBill WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ? AND IPno = ?"),
-            {billNo, ctx.CompanyCode, saved->yearCode, saved->ipNo});
-    db.exec(QStringLiteral("DELETE FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
-            {billNo, ctx.CompanyCode, saved->yearCode});
-    deleteVoucher(saved->vchNo1, saved->yearCode);
+    // The removals go with the commit, the journal's last.
+    std::vector<db::Database::Statement> removals{
+        {QStringLiteral("DELETE FROM IP_FinalBill WHERE ") + BillKey, {billNo, ctx.CompanyCode, saved->yearCode, ip}},
+        {QStringLiteral("DELETE FROM IP_FinalBilldtl WHERE Billno = ? AND Companycode = ? AND Yearcode = ?"),
+         {billNo, ctx.CompanyCode, saved->yearCode}}};
+    if (saved->vchNo1 > 0) {
+        unit.addTableLock(removals, QStringLiteral("Acc_Voucher"));
+        addVoucherRemoval(removals, saved->vchNo1, saved->yearCode);
+    }
+    db.sendWithNext(removals);
     unit.commit();
 }
 

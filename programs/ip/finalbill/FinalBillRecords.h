@@ -145,9 +145,9 @@ qint32 Save_NewFinalBill(FinalBill& bill, const std::function<void()>& afterLine
 
 // The statements a new final bill writes after its number, which the benchmarks' bare
 // side sends as well: the read of the patient's out-patient dues (binds the patient's
-// code; SUM(NetAmount), SUM(AmountRecvd), SUM(DueRecvd)), the bill's row (its values
-// bound in the order of its columns) and its lines.
-QString opDuesStatement();
+// code, or is given the code as SQL, a sub-select; SUM(NetAmount), SUM(AmountRecvd),
+// SUM(DueRecvd)), the bill's row (its values bound in the order of its columns) and its lines.
+QString opDuesStatement(const QString& patient = QStringLiteral("?"));
 QString newFinalBillStatement();
 // Adds to `batch` the statements of a bill's lines, each row's values in the order
 // Companycode, Yearcode, Billno, Billdate, Sno, Transdate, Chargescode, Description,
@@ -157,13 +157,19 @@ void addFinalBillLines(std::vector<db::Database::Statement>& batch, const std::v
 // Writes a changed bill of the login's year back: amounts, remarks, lines and its
 // journal. A collected bill is refused, and out-patient dues and a changed gathering as
 // for a new bill; a change not gathered again keeps the stay's lines it was saved with
-// (its copies of them must be those lines) and takes only its typed lines. False when the bill is no longer there.
+// (its copies of them must be those lines) and takes only its typed lines. False when the
+// bill is no longer there. The stay is taken first, as a new bill takes it, and all the
+// change reads is read with its lock in one round trip; the writes and the journal go
+// with the commit: two round trips, their start counted, and one more for typed service
+// lines.
 bool Update_FinalBill(FinalBill& bill);
 
 // Removes an uncollected bill of the login's year with its lines and its journal. The
 // bill of a discharged patient is refused (Discharged): its stay could not be billed
 // again, since only current admissions are. The stay is taken first, as the bill's save
-// takes it, so a discharge at another desk meanwhile waits for the delete or refuses it.
+// takes it, so a discharge at another desk meanwhile waits for the delete or refuses it;
+// the bill and the stay are read with its lock in one round trip and the removals go with
+// the commit: two round trips, their start counted.
 void Delete_FinalBill(qint32 billNo, const QString& ipNo);
 
 // The bill with the number and IP number, with its lines in line order.

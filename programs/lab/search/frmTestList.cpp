@@ -238,8 +238,9 @@ frmTestList::frmTestList(QList<qint64> testsOnInvoice, QList<qint64> profilesOnI
 }
 
 void frmTestList::FetchPatientList() {
-    rows_->replace({});
-    Handle(FormName, QStringLiteral("FetchPatientList"), OnFailure::LogOnly, [this] {
+    // The list is made again once, from the rows read; a failed read is told, never shown
+    // as a list of no tests, and leaves no row of the text before it to pick.
+    const bool read = Handle(FormName, QStringLiteral("FetchPatientList"), OnFailure::Tell, [this] {
         const TestPick& in = testPick();
         TestListInput input{txtName_->text(), tests_,       profiles_, in.IsInsured == 1, in.CategoryCode,
                             labContext().StandAloneLab, in.OutsideLabCode};
@@ -257,6 +258,8 @@ void frmTestList::FetchPatientList() {
         if (rows_->rowCount() > 0)
             list_->setCurrentIndex(rows_->index(0, 1));
     });
+    if (!read)
+        rows_->replace({});
 }
 
 void frmTestList::nothingPicked() {

@@ -45,20 +45,28 @@ QString dueReceiptNarration(qint32 entryNo, qint32 billNo) {
     return QStringLiteral("OP Due Collection Entry - Entry Number : %1 - Bill Number : %2").arg(entryNo).arg(billNo);
 }
 
-std::optional<Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode, qint64 billSerial) {
-    OPDueEntry bill;
-    bill.billNo = billNo;
-    bill.billDate = billDate;
-    bill.patientCode = patientCode;
-    bill.billSerial = billSerial;
-    QSqlQuery q = dbConn().exec(
-        QStringLiteral("SELECT COALESCE(NetAmount, 0) - COALESCE(AmountRecvd, 0) - COALESCE(DueRecvd, 0) FROM "
-                       "OP_Billing WHERE ")
-            + BillOfEntry,
-        billOfEntry(bill, loginContext().CompanyCode));
+QString opBillDueStatement() {
+    const QString owing =
+        QStringLiteral("COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0)");
+    return QStringLiteral("SELECT OP.Billno, OP.Billdate, OP.Patientcode, Pat.Patientname, %1, "
+                          "COALESCE(OP.BillSerial, 0) FROM OP_Billing OP INNER JOIN Gen_Patient Pat ON Pat.Patientcode "
+                          "= OP.Patientcode WHERE OP.Billno = ? AND OP.Yearcode = ? AND OP.CompanyCode = ? AND "
+                          "OP.Activeflag = 1 AND %2 > 0")
+        .arg(owing, db::MoneySql::paise(owing));
+}
+
+std::optional<OPBillOwing> OPBill_Due(qint32 billNo, qint16 yearCode) {
+    QSqlQuery q = dbConn().exec(opBillDueStatement(), {billNo, yearCode, loginContext().CompanyCode});
     if (!q.next())
         return std::nullopt;
-    return Money::fromVariant(q.value(0));
+    OPBillOwing bill;
+    bill.billNo = q.value(0).toInt();
+    bill.billDate = q.value(1).toDate();
+    bill.patientCode = q.value(2).toInt();
+    bill.patientName = textOf(q.value(3));
+    bill.due = Money::fromVariant(q.value(4));
+    bill.billSerial = q.value(5).toLongLong();
+    return bill;
 }
 
 qint64 OPBill_Serial(qint32 billNo, qint16 yearCode) {

@@ -44,12 +44,25 @@ struct OPDueEntry {
     QString patientName;
 };
 
-// What a bill still owes: NetAmount less AmountRecvd and DueRecvd, of the active bill
-// of the login's company with that number, date and patient, and that serial when one is
-// given (a bill removed meanwhile and its number taken again is not it); nothing for no
-// such bill.
-std::optional<db::Money> OPBill_Due(qint32 billNo, const QDate& billDate, qint32 patientCode,
-                                    qint64 billSerial = 0);
+// A bill that still owes, as the due window shows it once picked in the bill search.
+struct OPBillOwing {
+    qint32 billNo = 0;
+    QDate billDate;
+    qint32 patientCode = 0;
+    QString patientName;
+    db::Money due;  // NetAmount less AmountRecvd and DueRecvd
+    // The bill's serial (OP_Billing.BillSerial), which the collection's save holds the
+    // bill to; 0 for a bill saved without one.
+    qint64 billSerial = 0;
+};
+// The one read of a picked bill (the window's and the benchmark's): the active bill of the
+// login's company with that number and year, with its patient's name, while it still
+// owes a paisa or more; nothing for no such bill.
+std::optional<OPBillOwing> OPBill_Due(qint32 billNo, qint16 yearCode);
+// OPBill_Due's statement, which the benchmark's bare side sends as well: binds the bill's
+// number, its year and the company; columns the bill's number, date, patient code,
+// patient name, due and serial.
+QString opBillDueStatement();
 // The serial of the active bill of the login's company with that number and year; 0 for
 // none (or a bill saved without one).
 qint64 OPBill_Serial(qint32 billNo, qint16 yearCode);

@@ -46,12 +46,6 @@ const QString WindowName = QStringLiteral("frmOPDue");
 const QString Caption = QStringLiteral("OP-Bill Due Entry Details");
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-
-QString dateText(const QVariant& value) {
-    const QDate date = value.toDate();
-    return date.isValid() ? date.toString(DateFormat) : textOf(value);
-}
-
 }  // namespace
 
 frmOPDue::frmOPDue(QWidget* parent)
@@ -211,24 +205,16 @@ void frmOPDue::cmdPatientcode_Click() {
             return;
         const qint32 billNo = search.Returnvalue(1).trimmed().toInt();
         const qint16 year = qint16(search.Returnvalue(9).trimmed().toInt());
-        QSqlQuery bill = dbConn().read(
-            QStringLiteral("SELECT OP.Billno, OP.Billdate, OP.Patientcode, Pat.Patientname, "
-                           "COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - COALESCE(OP.DueRecvd, 0), "
-                           "COALESCE(OP.BillSerial, 0) FROM OP_Billing OP INNER JOIN Gen_Patient Pat ON Pat.Patientcode = OP.Patientcode "
-                           "WHERE OP.Billno = ? AND OP.Yearcode = ? AND OP.CompanyCode = ? AND OP.Activeflag = 1 AND "
-                           "%1 > 0")
-                .arg(db::MoneySql::paise(QStringLiteral("COALESCE(OP.NetAmount, 0) - COALESCE(OP.AmountRecvd, 0) - "
-                                                        "COALESCE(OP.DueRecvd, 0)"))),
-            {billNo, year, loginContext().CompanyCode});
-        if (!bill.next())
+        const std::optional<OPBillOwing> bill = OPBill_Due(billNo, year);
+        if (!bill)
             return;
         billYear_ = year;
-        billSerial_ = bill.value(5).toLongLong();  // the bill picked, whatever takes its number later
-        txtBillno->setText(QString::number(bill.value(0).toInt()));
-        txtBilldate->setText(dateText(bill.value(1)));
-        txtPatientcode->setText(QString::number(bill.value(2).toInt()));
-        txtPatientname->setText(textOf(bill.value(3)));
-        txtDueAmount->setText(Money::fromVariant(bill.value(4)).toString());
+        billSerial_ = bill->billSerial;  // the bill picked, whatever takes its number later
+        txtBillno->setText(QString::number(bill->billNo));
+        txtBilldate->setText(bill->billDate.toString(DateFormat));
+        txtPatientcode->setText(QString::number(bill->patientCode));
+        txtPatientname->setText(bill->patientName);
+        txtDueAmount->setText(bill->due.toString());
         cboPaymode->setCurrentIndex(0);
         txtAmtRec->setEnabled(true);
         txtAmtRec->setFocus(Qt::OtherFocusReason);

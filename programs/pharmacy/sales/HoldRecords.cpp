@@ -4,10 +4,12 @@
 #include "programs/pharmacy/documents/StockRecords.h"
 #include "programs/pharmacy/shell/PharmaRoutines.h"
 #include "runtime/Conversions.h"
+#include "runtime/Errors.h"
 #include "runtime/LoginContext.h"
 #include "runtime/Numbering.h"
 
 #include <QSqlQuery>
+#include <limits>
 #include <algorithm>
 #include <cmath>
 
@@ -91,9 +93,42 @@ std::vector<BatchEntry> FetchBatchList(qint32 itemCode, qint32 reservationNo) {
     return batches;
 }
 
+namespace {
+
+// The reservation series moved on by one and read in one statement, a year without its
+// row given it at 1: the series' row is held from the statement to the commit, and never
+// past the largest whole number the column keeps (nothing moves there, and no row is
+// answered).
+db::Database::Statement reservationTaking() {
+    return {QStringLiteral("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, 1) "
+                           "ON CONFLICT (Yearcode, Formid) DO UPDATE SET Currentvalue = "
+                           "COALESCE(Phma_Serialkey.Currentvalue, 0) + 1 WHERE Phma_Serialkey.Currentvalue IS NULL "
+                           "OR Phma_Serialkey.Currentvalue < ? RETURNING Currentvalue"),
+            {runtime::loginContext().YearCode, Series::SalesReservation, std::numeric_limits<qint32>::max()}};
+}
+
+}  // namespace
+
 qint32 drawReservation() {
     db::Database& db = dbConn();
     db::Transaction unit(db);
+    if (db.keepsForNextTrip()) {
+        // On PostgreSQL the number is moved on and read in the commit's round trip, so the
+        // series is held for the server's own work alone, not over a client's round trip;
+        // numbers stay gapless, as a save that fails takes its number back with it. Should
+        // the commit's answer be lost while it went through, the number is read back from
+        // the series' row this save wrote.
+        const db::Database::Statement taking = reservationTaking();
+        db::Database::Answer number = db.sendWithNextAnswering({taking}, 0);
+        number.readBackBy(QStringLiteral("Phma_Serialkey"), QStringLiteral("Currentvalue"),
+                          QStringLiteral("Yearcode = ? AND Formid = ?"), {taking.values[0], taking.values[1]});
+        unit.commit();
+        const QVariant drawn = number.value();
+        if (!drawn.isValid() || drawn.isNull())
+            // A fault of the program: the series has run out of its type.
+            throw runtime::AppError(runtime::AppError::Overflow, QStringLiteral("Overflow"));
+        return runtime::toWholeNumber<qint32>(drawn);
+    }
     const qint32 number = Get_SerialKey(Series::SalesReservation);
     // Stored with the commit: the series' table stays locked no round trip longer.
     db.sendWithNext({runtime::serialKeyUpdate(Series::SalesReservation, number)});

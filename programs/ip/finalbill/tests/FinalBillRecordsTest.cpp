@@ -582,43 +582,97 @@ TEST_F(FinalBillRecordsTest, TheBillsNumberingIsHeldForOneBatchAndTheJournal) {
     }
 }
 
+// The round trips of a transaction of one read and its commit, in this build's way of
+// starting one (its statement prepared first).
+qint64 tripsOfOneRead(db::Database& db, const QString& ipNo) {
+    qint64 trips = 0;
+    for (int run = 0; run < 2; ++run) {
+        const qint64 before = db.roundTrips();
+        db::Transaction unit(db);
+        db.exec(QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?"), {ipNo});
+        unit.commit();
+        trips = db.roundTrips() - before;
+    }
+    return trips;
+}
+
 // A new bill's save makes the round trips of a save of one read and one batch of writes
 // beside it: the stay taken with every read of it (its bill, ledger, patient, bed, its
 // documents gathered again, the laboratory's unposted balance) in one, the number with
 // the out-patient dues in the next, the bill, its lines and the journal with the commit.
 // It used to make one a read (20 in all, with the transaction's start); typed service
-// lines add the one that holds their master.
+// lines add the one that holds their master. A change and a removal take the stay as a
+// new bill does and read all they need with its lock in one round trip, their writes and
+// the journal going with the commit (they took a round trip a statement, 17 and 10); a
+// typed service the saved bill did not name is held in one more.
 TEST_F(FinalBillRecordsTest, ANewBillTakesTheRoundTripsOfTwoReadsAndItsWrites) {
     TERVIAN_REQUIRE_ENGINE();
     if (::tervian::testing::testEngine() != db::Engine::Postgres)
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
-    // A transaction of one read and its commit, in this build's way of starting one.
-    qint64 oneRead = 0;
-    for (int run = 0; run < 2; ++run) {
-        const qint64 before = db().roundTrips();
-        db::Transaction unit(db());
-        db().exec(QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?"), {ipNo});
-        unit.commit();
-        oneRead = db().roundTrips() - before;
-    }
+    const qint64 oneRead = tripsOfOneRead(db(), ipNo);
     const struct {
         const char* name;
-        bool typed;
-        qint64 beyondOneRead;
-    } cases[] = {{"the stay's lines", false, 1}, {"with a typed service", true, 2}};
+        bool typed;         // the new bill has the typed service line
+        bool typedAdded;    // the change adds it
+        bool gatheredAgain; // the change gathers the stay again
+        qint64 saveBeyondOneRead, changeBeyondOneRead;
+    } cases[] = {{"the stay's lines", false, false, false, 1, 0},
+                 {"with a typed service", true, false, false, 2, 0},
+                 {"changed after gathering again", true, false, true, 2, 0},
+                 {"a typed service added by the change", false, true, false, 1, 1}};
     for (const auto& c : cases) {
-        qint64 trips = 0;
+        qint64 saving = 0, changing = 0, removing = 0;
         for (int run = 0; run < 2; ++run) {  // the first prepares the statements
             FinalBill bill = exampleBill();
+            const FinalBillLine typed = bill.lines.back();
             if (!c.typed)
                 bill.lines.pop_back();
-            const qint64 before = db().roundTrips();
+            qint64 before = db().roundTrips();
             Save_NewFinalBill(bill);
-            trips = db().roundTrips() - before;
+            saving = db().roundTrips() - before;
+            std::optional<FinalBill> shown = Load_FinalBill(bill.billNo, ipNo);
+            ASSERT_TRUE(shown);
+            shown->remarks = QStringLiteral("CHANGED");
+            if (c.typedAdded)
+                shown->lines.push_back(typed);
+            if (c.gatheredAgain)
+                shown->gathered = StayGathering{true, Now, gatherStay(ipNo, true, GatheringHost::FinalBill, Now)};
+            before = db().roundTrips();
+            ASSERT_TRUE(Update_FinalBill(*shown)) << c.name;
+            changing = db().roundTrips() - before;
+            EXPECT_EQ(db().scalar("SELECT Remarks FROM IP_FinalBill WHERE Billno = ?", {bill.billNo}).toString(),
+                      "CHANGED")
+                << c.name;
+            EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill WHERE Billno = ?", {bill.billNo}),
+                      c.typed || c.typedAdded ? "3050.00" : "2850.00")
+                << c.name;
+            before = db().roundTrips();
             Delete_FinalBill(bill.billNo, ipNo);
+            removing = db().roundTrips() - before;
+            EXPECT_EQ(rows("IP_FinalBill"), 0) << c.name;
         }
-        EXPECT_EQ(trips, oneRead + c.beyondOneRead) << c.name << " (a transaction of one read takes " << oneRead << ")";
+        EXPECT_EQ(saving, oneRead + c.saveBeyondOneRead) << c.name << " (a transaction of one read takes " << oneRead << ")";
+        EXPECT_EQ(changing, oneRead + c.changeBeyondOneRead) << c.name;
+        EXPECT_EQ(removing, oneRead) << c.name;
     }
+}
+
+// The window's gathering of a stay, outside a save, sends its six reads together in one
+// round trip (a read-only transaction of their own); it took one a read.
+TEST_F(FinalBillRecordsTest, TheWindowsGatheringOfAStayIsOneRoundTrip) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (::tervian::testing::testEngine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    qint64 trips = 0;
+    size_t lines = 0;
+    for (int run = 0; run < 2; ++run) {  // the first prepares the statements
+        const qint64 before = db().roundTrips();
+        lines = gatherStay(ipNo, true, GatheringHost::FinalBill, Now).size();
+        trips = db().roundTrips() - before;
+    }
+    EXPECT_EQ(trips, 1);
+    EXPECT_EQ(lines + 1, exampleBill().lines.size()) << "the stay's lines, all but the example's typed one";
+    EXPECT_EQ(db().transactionDepth(), 0);
 }
 
 // Every document of a stay (a charge bill, a receipt, a pharmacy sale, a laboratory

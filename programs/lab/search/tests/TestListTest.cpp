@@ -150,6 +150,23 @@ TEST_F(TestListTest, PickingATestAProfileOrNothing) {
     }
 }
 
+// A refill whose read fails is told and leaves no row of the text before it to pick; it
+// used to be logged alone, the list shown empty as if no test matched.
+TEST_F(TestListTest, AFailedRefillIsToldAndLeavesNothingToPick) {
+    testPick().SearchText = "gl";
+    frmTestList dialog({}, {});
+    tt::FormDriver driver(dialog);
+    ASSERT_FALSE(listed(dialog).isEmpty());
+    ASSERT_TRUE(messages.shown().empty());
+    db().exec("ALTER TABLE LAB_PROFILE RENAME TO LAB_PROFILE_away");
+    dialog.findChild<QLineEdit*>("txtName")->setText("glo");
+    db().exec("ALTER TABLE LAB_PROFILE_away RENAME TO LAB_PROFILE");
+    EXPECT_EQ(messages.shown().size(), 1u) << "the failed read is told";
+    EXPECT_TRUE(listed(dialog).isEmpty());
+    dialog.findChild<QLineEdit*>("txtName")->setText("glu");
+    EXPECT_FALSE(listed(dialog).isEmpty()) << "the next refill reads again";
+}
+
 TEST(TestRateText, TwoDecimalsWithTheirLeadingZero) {
     EXPECT_EQ(testRateText(QVariant(0.5)), "0.50");
     EXPECT_EQ(testRateText(QVariant(0)), "0.00");

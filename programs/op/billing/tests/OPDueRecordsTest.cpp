@@ -54,6 +54,11 @@ protected:
             "SELECT DueRecvd FROM OP_Billing WHERE Yearcode = ? AND Billno = ? AND CompanyCode = ?",
             {year, billNo, company}));
     }
+    // What the bill of that number in year 1 owes, as the window reads it once picked.
+    std::optional<Money> dueOf(int billNo) {
+        const std::optional<OPBillOwing> bill = OPBill_Due(billNo, 1);
+        return bill ? std::optional<Money>(bill->due) : std::nullopt;
+    }
     const QDate today = QDate::currentDate();
 };
 
@@ -62,13 +67,21 @@ protected:
 TEST_F(OPDueRecordsTest, CollectionsAddUpToTheDueAndEachPostsABalancedReceipt) {
     TERVIAN_REQUIRE_ENGINE();
     addBill(1, 7, today);
-    EXPECT_EQ(OPBill_Due(7, today, 11), rupees("400"));
-    EXPECT_EQ(OPBill_Due(7, today, 12), std::nullopt) << "another patient's bill of that number";
+    const std::optional<OPBillOwing> picked = OPBill_Due(7, 1);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->due, rupees("400"));
+    EXPECT_EQ(picked->billDate, today);
+    EXPECT_EQ(picked->patientCode, 11);
+    EXPECT_EQ(picked->patientName, "ASHA");
+    EXPECT_GT(picked->billSerial, 0);
+    EXPECT_EQ(OPBill_Due(7, 2), std::nullopt) << "no bill of that number in year 2";
+    addBill(1, 8, today, 11, "1000", "600", 2);
+    EXPECT_EQ(OPBill_Due(8, 1), std::nullopt) << "another company's bill";
 
     const qint32 first = collect(entry(7, today, "150"));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(dueRecvd(1, 7), rupees("150"));
-    EXPECT_EQ(OPBill_Due(7, today, 11), rupees("250"));
+    EXPECT_EQ(dueOf(7), rupees("250"));
     const std::optional<OPDueEntry> saved = Load_OPDue(first);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->recvAmount, rupees("150"));
@@ -87,7 +100,7 @@ TEST_F(OPDueRecordsTest, CollectionsAddUpToTheDueAndEachPostsABalancedReceipt) {
     cheque.bankName = "STATE BANK";
     const qint32 second = collect(cheque);
     EXPECT_EQ(second, 2);
-    EXPECT_EQ(OPBill_Due(7, today, 11), Money());
+    EXPECT_EQ(dueOf(7), std::nullopt) << "a bill that owes nothing is not picked";
     EXPECT_EQ(voucherLines(Load_OPDue(second)->vchNo), QStringList({"1:21 Dr. 250.00 0.00", "2:13 Cr. 0.00 250.00"}));
 }
 
@@ -171,7 +184,8 @@ TEST_F(OPDueRecordsTest, ADueTakesOnlyTheBillPickedNotOneRenumberedInItsPlace) {
 
     OPDueEntry shown = entry(7, today, "150");
     shown.billSerial = picked;
-    EXPECT_EQ(OPBill_Due(7, today, 11, picked), std::nullopt);
+    ASSERT_TRUE(OPBill_Due(7, 1));
+    EXPECT_EQ(OPBill_Due(7, 1)->billSerial, other) << "the number's bill now is the other";
     try {
         collect(shown);
         ADD_FAILURE() << "the renumbered bill took the due";
@@ -232,7 +246,7 @@ TEST_F(OPDueRecordsTest, AnEntryRemovedAtTwoCountersGivesItsAmountBackOnce) {
     }
     EXPECT_EQ(removed, false) << "the other counter had removed it";
     EXPECT_EQ(dueRecvd(1, 7), Money());
-    EXPECT_EQ(OPBill_Due(7, today, 11), rupees("400"));
+    EXPECT_EQ(dueOf(7), rupees("400"));
     EXPECT_EQ(voucherLines(vchNo), (QStringList{"1:8 Dr. 75.00 0.00", "2:13 Cr. 0.00 75.00"}));
 }
 

@@ -137,8 +137,8 @@ TEST_F(HoldRecordsTest, AHoldNotRenewedLapsesAndTheNextPickDropsIt) {
 
 // Every pick, and every edit of a line's quantity, holds its batch's row: it takes the row
 // with the clock, drops the lapsed holds with the read of the free units, and writes its
-// hold with the commit (three round trips, its start with the first); a new bill's number is read with
-// its series' lock and stored with the commit. A hold refused at the commit takes the pick
+// hold with the commit (three round trips, its start with the first); a new bill's number is moved on
+// and read in its commit's round trip, so its series is held for no client round trip. A hold refused at the commit takes the pick
 // back whole.
 TEST_F(HoldRecordsTest, APickHoldsItsBatchThreeRoundTripsAndARefusedHoldTakesItBack) {
     TERVIAN_REQUIRE_ENGINE();
@@ -154,7 +154,7 @@ TEST_F(HoldRecordsTest, APickHoldsItsBatchThreeRoundTripsAndARefusedHoldTakesItB
             const qint64 afterPick = db().roundTrips();
             EXPECT_TRUE(HoldRecords::tmpStockEditUpdate(bill, a, Paracetamol, 3, 0));
             if (round == 1) {
-                EXPECT_EQ(afterDraw - before, 2) << "the reservation";
+                EXPECT_EQ(afterDraw - before, 1) << "the reservation, moved on and read with its commit";
                 EXPECT_EQ(afterPick - afterDraw, 3) << "the pick";
                 EXPECT_EQ(db().roundTrips() - afterPick, 3) << "the line's new quantity";
             }
