@@ -444,6 +444,21 @@ TEST_F(TemplateTest, CodesAreOneSeriesAndATemplateInUseIsNotDeleted) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmrydtl WHERE Headercode = 1"), 0);
 }
 
+// On a fresh database the summary's type list is empty: the save used to say only "Header Type
+// Is Empty", and nothing told where a type is made.
+TEST_F(TemplateTest, ASummaryWithNoTypeYetSaysWhereTypesAreSetUp) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open("frmIPDischargeSmry");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    EXPECT_EQ(driver.find<QComboBox>("cboHeader").count(), 0);
+    driver.type("txtcode", "11");
+    driver.press(Qt::Key_Tab);
+    driver.click("btnSave");
+    EXPECT_TRUE(messages.saw(ip::NoSummaryTypeMessage)) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DShdr"), 0);
+}
+
 }  // namespace
 
 namespace {
