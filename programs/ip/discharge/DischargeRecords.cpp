@@ -75,7 +75,9 @@ std::optional<StayToDischarge> stayToDischarge(const QString& ipNo) {
             "b.Wardcode, w.Wardname, b.Bedcode, b.Bednumber, a.Remarks, d.Doctorname, g.BloodGroupDesc, "
             "o.Occupation, p.DOB "
             "FROM Gen_Patient p INNER JOIN IP_Admission a ON a.PatientCode = p.Patientcode "
-            "INNER JOIN IP_BedSetup b ON b.Bedcode = a.BedCode "
+            // The bed the stay is in now: the one a transfer moved it to, else the admission's.
+            "LEFT JOIN IP_BedTransfer t ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 AND t.AdmissionStatus = 1 "
+            "INNER JOIN IP_BedSetup b ON b.Bedcode = COALESCE(t.Bedcode, a.BedCode) "
             "INNER JOIN IP_Wardsetup w ON w.Wardcode = b.Wardcode "
             "INNER JOIN Gen_Area ar ON ar.Areacode = p.Areacode "
             "INNER JOIN Gen_City c ON c.Citycode = ar.Citycode "
@@ -174,10 +176,13 @@ void discharge(const QString& ipNo, qint32 patientCode, const QDateTime& dischar
     db.exec(QStringLiteral("UPDATE IP_Admission SET AdmissionStatus = 0, DOD = ?, IsDischarge = 1 "
                            "WHERE IPNo = ? AND AdmissionStatus = 1"),
             {dischargedAt, ipNo});
-    db.exec(QStringLiteral("UPDATE IP_BedTransfer SET AdmissionStatus = 0, OccupiedStatus = 0, "
-                           "Tr_ToDate = COALESCE(Tr_ToDate, ?) "
+    db.exec(QStringLiteral("UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = COALESCE(Tr_ToDate, ?) "
                            "WHERE IPno = ? AND AdmissionStatus = 1 AND OccupiedStatus = 1"),
             {dischargedAt, ipNo});
+    // Every bed row of the stay ends with it, those of the beds it left by a transfer too:
+    // the transfer's search and its undo read the rows still marked as in force.
+    db.exec(QStringLiteral("UPDATE IP_BedTransfer SET AdmissionStatus = 0 WHERE IPno = ? AND AdmissionStatus = 1"),
+            {ipNo});
     db.exec(QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL "
                            "WHERE OccupiedStatus = 1 AND Patientcode = ?"),
             {patientCode});

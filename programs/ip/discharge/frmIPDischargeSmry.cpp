@@ -393,7 +393,9 @@ bool frmIPDischargeSmry::fnValidation() {
     if (txtname->text().trimmed().isEmpty() || txtIPno->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Patient Name Is Empty"), txtcode);
     if (adding() && cboHeader->currentIndex() < 0) {
-        Messages::show(QStringLiteral("Header Type Is Empty"), loginContext().MsgTitle, Messages::Icon::Critical);
+        // A fresh database has no type yet: the list is empty, and the words say where one is set up.
+        Messages::show(cboHeader->count() == 0 ? NoSummaryTypeMessage : QStringLiteral("Header Type Is Empty"),
+                       loginContext().MsgTitle, Messages::Icon::Critical);
         cboHeader->setFocus();
         return false;
     }

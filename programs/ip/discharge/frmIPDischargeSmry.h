@@ -3,6 +3,8 @@
 #include "programs/ip/discharge/DischargeRecords.h"
 #include "shared/masters/DocumentForm.h"
 
+#include <QString>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -17,6 +19,12 @@ class EntryGrid;
 }
 
 namespace tervian::ip {
+
+// Told at a save when no summary type exists yet, as on a fresh database: the words of the
+// refusal, then where the types and their headers are set up.
+inline const QString NoSummaryTypeMessage = QStringLiteral(
+    "Header Type Is Empty\n\n"
+    "The types and their headers are set up first: in this program, Master, Discharge Summary SetUp.");
 
 // The discharge summary of a patient still admitted: the lines of a chosen template,
 // each with its own rich-text description, kept or dropped by "Select" and written for

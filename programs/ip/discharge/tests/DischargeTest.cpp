@@ -69,6 +69,15 @@ protected:
     std::unique_ptr<QWidget> open(const char* window) {
         return std::unique_ptr<QWidget>(ui::FormRegistry::create(QString::fromLatin1(window)));
     }
+    // The stay moves from G1 to I1 on 7 June at 8:00.
+    void moveToTheSecondBed() {
+        ip::TransferEntry move;
+        move.ipNo = ipNo;
+        move.patientCode = 11;
+        move.newBed = 2;
+        move.movedAt = QDateTime({2024, 6, 7}, {8, 0});
+        ip::StayRecords::transfer(move);
+    }
     void finalBill(int activeFlag) {
         db().exec("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, IPno, Activeflag) VALUES (1, 2024, ?, ?, ?)",
                   {count("SELECT COUNT(*) FROM IP_FinalBill") + 1, ipNo, activeFlag});
@@ -244,12 +253,7 @@ TEST_F(DischargeTest, ABillLeftWithADueOrARefundIsToldBeforeTheDischarge) {
 
 TEST_F(DischargeTest, TimesBeforeTheStayAndStaysClosedElsewhereAreRefused) {
     TERVIAN_REQUIRE_ENGINE();
-    ip::TransferEntry move;
-    move.ipNo = ipNo;
-    move.patientCode = 11;
-    move.newBed = 2;
-    move.movedAt = QDateTime({2024, 6, 7}, {8, 0});
-    ip::StayRecords::transfer(move);
+    moveToTheSecondBed();
     finalBill(1);  // a finally billed stay takes no transfer
 
     // Before the admission, or before the patient entered the present bed.
@@ -269,6 +273,28 @@ TEST_F(DischargeTest, TimesBeforeTheStayAndStaysClosedElsewhereAreRefused) {
               ip::DischargeRecords::AlreadyDischarged);
     EXPECT_EQ(db().scalar("SELECT DOD FROM IP_Admission WHERE IPNo = ?", {ipNo}).toDateTime(),
               QDateTime({2024, 6, 8}, {10, 0}));
+}
+
+// A stay moved to another bed shows that bed at the discharge, and none of its bed rows stays
+// marked as in force once it is discharged: the window used to show the admission's bed, and
+// the row of the bed left by the transfer kept the stay in force for the transfer's search.
+TEST_F(DischargeTest, AMovedStayShowsItsPresentBedAndEndsEveryBedRowAtTheDischarge) {
+    TERVIAN_REQUIRE_ENGINE();
+    moveToTheSecondBed();
+    finalBill(1);
+
+    auto form = open("FrmIPDicharge");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    driver.type("TxtPatientID", "11");
+    driver.press(Qt::Key_Return);
+    EXPECT_EQ(driver.text("txtBed"), "I1");
+    EXPECT_EQ(driver.text("txtWard"), "ICU");
+
+    ip::DischargeRecords::discharge(ipNo, 11, QDateTime({2024, 6, 8}, {10, 0}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE IPno = ?", {ipNo}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE IPno = ? AND AdmissionStatus = 1", {ipNo}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE IPno = ? AND OccupiedStatus = 1", {ipNo}), 0);
 }
 
 // Another desk discharging the same stay at the same moment holds the admissions lock;
@@ -416,6 +442,21 @@ TEST_F(TemplateTest, CodesAreOneSeriesAndATemplateInUseIsNotDeleted) {
     EXPECT_TRUE(messages.saw("Data Deleted Successfully"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmryhdr WHERE Headercode = 1"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DischrgSmrydtl WHERE Headercode = 1"), 0);
+}
+
+// On a fresh database the summary's type list is empty: the save used to say only "Header Type
+// Is Empty", and nothing told where a type is made.
+TEST_F(TemplateTest, ASummaryWithNoTypeYetSaysWhereTypesAreSetUp) {
+    TERVIAN_REQUIRE_ENGINE();
+    auto form = open("frmIPDischargeSmry");
+    ASSERT_TRUE(form);
+    tt::FormDriver driver(*form);
+    EXPECT_EQ(driver.find<QComboBox>("cboHeader").count(), 0);
+    driver.type("txtcode", "11");
+    driver.press(Qt::Key_Tab);
+    driver.click("btnSave");
+    EXPECT_TRUE(messages.saw(ip::NoSummaryTypeMessage)) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_DShdr"), 0);
 }
 
 }  // namespace
