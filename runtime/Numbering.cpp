@@ -18,6 +18,11 @@
 
 namespace tervian::runtime {
 
+db::SaveRefused seriesRunOut() {
+    return db::SaveRefused(QStringLiteral("The numbers of this document have all been given: no further number can be "
+                                          "taken, and nothing was saved. Please call the administrator."));
+}
+
 namespace {
 
 AppError invalidName(const QString& what, const QString& name) {
@@ -80,8 +85,7 @@ qint64 wholeNumber(const QVariant& value) {
 
 qint32 nextOf(qint64 largest) {
     if (largest >= std::numeric_limits<qint32>::max())
-        // A fault of the program: the series has run out of its type.
-        throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
+        throw seriesRunOut();
     return qint32(largest + 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/db/SaveOutcome.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
@@ -12,6 +13,10 @@ namespace tervian::runtime {
 
 // Whole-table flag of Get_MaxNo: number over every row (masters, patient and ledger codes).
 constexpr qint16 WholeTable = -1;
+
+// The refusal of a save whose series has given its largest number: the user is told so in
+// the suite's words, and the save is taken back whole.
+db::SaveRefused seriesRunOut();
 
 // The next value of a code or document number: the largest value of the column plus
 // one (1 for none). Flag -1 numbers over the whole table; any other flag within the

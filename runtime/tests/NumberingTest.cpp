@@ -89,14 +89,19 @@ TEST_F(NumberingTest, NamesOutsideTheSchemaAreRefusedBeforeAnythingRuns) {
     EXPECT_THROW(Get_MaxNo("Gen_State", "Statecode", 0), AppError);
 }
 
-TEST_F(NumberingTest, TheLargestCodeOverflowsInsteadOfWrapping) {
+// A series at its largest number refuses the save in the suite's words (it was told as a
+// program fault), and never wraps.
+TEST_F(NumberingTest, TheLargestCodeRefusesTheSaveInsteadOfWrapping) {
     db().exec("INSERT INTO Gen_State (Statecode, Statename) VALUES (2147483647, 'Last')");
     try {
         Get_MaxNo("Gen_State", "Statecode", WholeTable);
-        FAIL() << "no overflow";
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.number(), AppError::Overflow);
+        FAIL() << "no refusal";
+    } catch (const db::SaveRefused& e) {
+        EXPECT_EQ(e.text(), seriesRunOut().text());
     }
+    db().exec("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, 7001, 2147483647)",
+              {loginContext().YearCode});
+    EXPECT_THROW(Get_SerialKey(7001), db::SaveRefused) << "a serial key at its largest";
 }
 
 TEST_F(NumberingTest, InsideASaveTheNumberIsTakenUnderTheLockAndJoinsTheSave) {

@@ -125,8 +125,8 @@ qint32 drawReservation() {
         unit.commit();
         const QVariant drawn = number.value();
         if (!drawn.isValid() || drawn.isNull())
-            // A fault of the program: the series has run out of its type.
-            throw runtime::AppError(runtime::AppError::Overflow, QStringLiteral("Overflow"));
+            // The series has given its largest number: nothing moved, and the save is refused.
+            throw runtime::seriesRunOut();
         return runtime::toWholeNumber<qint32>(drawn);
     }
     const qint32 number = Get_SerialKey(Series::SalesReservation);

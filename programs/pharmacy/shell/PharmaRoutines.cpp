@@ -108,8 +108,8 @@ qint32 Get_SerialKey(qint32 formId) {
     }
     unit.commit();
     if (last == std::numeric_limits<qint32>::max())
-        // A fault of the program: the serial key has run out of its type.
-        throw runtime::AppError(runtime::AppError::Overflow, QStringLiteral("Overflow"));
+        // The series has given its largest number: nothing moved, and the save is refused.
+        throw runtime::seriesRunOut();
     return last + 1;
 }
 

@@ -5,6 +5,9 @@
 
 #include "programs/pharmacy/sales/HoldRecords.h"
 #include "programs/pharmacy/documents/StockRecords.h"
+#include "programs/pharmacy/shell/PharmaRoutines.h"
+#include "runtime/LoginContext.h"
+#include "runtime/Numbering.h"
 #include "testing/OtherDesk.h"
 #include "testing/TestMain.h"
 
@@ -173,6 +176,23 @@ TEST_F(HoldRecordsTest, APickHoldsItsBatchThreeRoundTripsAndARefusedHoldTakesItB
     EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock WHERE System = 800"), 1) << "the lapsed hold's drop undone";
     EXPECT_EQ(count("SELECT Heldat FROM tmp_stock WHERE System = ?", {bill}), lapsed + 30) << "the renewal undone";
     EXPECT_EQ(count("SELECT COUNT(*) FROM tmp_stock WHERE StockCode = ?", {b}), 1) << "no hold of the refused pick";
+}
+
+// A reservation series at its largest number refuses the pick in the suite's words (it was
+// told as a program fault) and moves nothing, on either engine's way of drawing it.
+TEST_F(HoldRecordsTest, AReservationSeriesAtItsLargestRefusesThePickAndMovesNothing) {
+    TERVIAN_REQUIRE_ENGINE();
+    const QVariantList key{runtime::loginContext().YearCode, Series::SalesReservation};
+    db().exec("DELETE FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = ?", key);
+    db().exec("INSERT INTO Phma_Serialkey (Yearcode, Formid, Currentvalue) VALUES (?, ?, 2147483647)", key);
+    try {
+        HoldRecords::drawReservation();
+        FAIL() << "no refusal";
+    } catch (const db::SaveRefused& refused) {
+        EXPECT_EQ(refused.text(), runtime::seriesRunOut().text());
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(count("SELECT Currentvalue FROM Phma_Serialkey WHERE Yearcode = ? AND Formid = ?", key), 2147483647);
 }
 
 TEST_F(HoldRecordsTest, AReceivedBatchIsFoundAgainOrAdded) {
