@@ -1079,17 +1079,23 @@ QVariant Database::Answer::value() const {
     if (!slot_->storedUnanswered.isEmpty()) {
         // The save is stored; only its answer went with the connection. The row it wrote
         // is the one whose version its own transaction made (the id's lower 32 bits).
+        const DbError numberNotRead(DbError::Kind::OutcomeUnknown,
+                                    QStringLiteral("The save was stored, but the connection to the database server was "
+                                                   "lost before the number it was given could be read. Look for it in "
+                                                   "the document list; do not save it again."));
         if (!slot_->readBack || !db_)
-            throw DbError(DbError::Kind::OutcomeUnknown,
-                          QStringLiteral("The save was stored, but the connection to the database server was lost "
-                                         "before the number it was given could be read. Look for it in the "
-                                         "document list; do not save it again."));
+            throw numberNotRead;
         const ReadBack& back = *slot_->readBack;
         const qint64 id = slot_->storedUnanswered.toLongLong();
-        slot_->value = db_->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND xmin = CAST(? AS xid)")
-                                       .arg(back.column, back.table, back.condition.isEmpty() ? QStringLiteral("1 = 1")
-                                                                                              : back.condition),
-                                   back.values + QVariantList{QString::number(id & 0xFFFFFFFFLL)});
+        const QVariant read = db_->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND xmin = CAST(? AS xid)")
+                                              .arg(back.column, back.table,
+                                                   back.condition.isEmpty() ? QStringLiteral("1 = 1") : back.condition),
+                                          back.values + QVariantList{QString::number(id & 0xFFFFFFFFLL)});
+        // A row another save has written since holds that save's number, not this one's: the
+        // number stays not known, never an answer of nothing.
+        if (!read.isValid())
+            throw numberNotRead;
+        slot_->value = read;
         slot_->ready = true;
         slot_->storedUnanswered.clear();
         return slot_->value;

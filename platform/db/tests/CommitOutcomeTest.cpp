@@ -268,6 +268,24 @@ TEST_F(CommitOutcomeTest, ANumberGivenInALostAnswerIsReadBackFromTheRowTheSaveWr
         EXPECT_TRUE(e.description().contains("was stored")) << e.description().toStdString();
     }
     EXPECT_EQ(direct->scalar("SELECT COUNT(*) FROM tst_Saved WHERE Note = 'again'").toInt(), 1);
+    // A row another save has written since holds that save's number: not known, never nothing
+    // (a series' row moved on by the next counter before the number was read back).
+    relay->dropAnswerOfCommit();
+    {
+        Transaction unit(*program);
+        number = program->sendWithNextAnswering(
+            {{"UPDATE tst_Saved SET Id = Id + 100 WHERE Note = 'mine' RETURNING Id", {}}}, 0);
+        number->readBackBy("tst_Saved", "Id", "Note = ?", {"mine"});
+        unit.commit();
+    }
+    relay->heal();
+    direct->exec("UPDATE tst_Saved SET Id = Id + 1 WHERE Note = 'mine'");
+    try {
+        const QVariant read = number->value();
+        ADD_FAILURE() << "another save's number was told: " << read.toString().toStdString();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::OutcomeUnknown);
+    }
 }
 
 // A COMMIT the engine refuses (a deferred check) left the transaction open on SQLite: the
