@@ -28,8 +28,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <cmath>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 using namespace tervian;
 using namespace tervian::pharma;
@@ -286,10 +288,16 @@ double bareListRate(db::Database& db, int keystrokes) {
     for (int k = 0; k < keystrokes; ++k) {
         const QString typed = Typed[k % Typed.size()];
         bench::runBound(list, {typed, typed + QString::fromUcs4(U"\U0010FFFF")});
-        int rows = 0;
+        // The rows taken as the list keeps them (code, name, whole units), as the suite's are.
+        struct Listed {
+            int code;
+            QString name;
+            qint64 units;
+        };
+        std::vector<Listed> rows;
         while (list.next())
-            ++rows;
-        if (rows == 0)
+            rows.push_back({list.value(0).toInt(), list.value(1).toString(), std::llround(list.value(2).toDouble())});
+        if (rows.empty())
             throw std::runtime_error("no drug listed");
     }
     return bench::perSecond(keystrokes, timer);
