@@ -160,13 +160,21 @@ Rates2 bareRates(db::Database& db, int count) {
     for (int i = 0; i < count; ++i) {
         const int lab = labOfTurn();
         QSqlQuery& listed = dues.run({lab});
+        // Each row taken whole, as the payment window lists it: number, date, net, received,
+        // balance and year.
         struct Due {
             int number, year;
+            QDate date;
+            Money net, received, balance;
         };
         std::vector<Due> open;
-        while (listed.next())
-            if (Money::fromVariant(listed.value(2)) != Money::fromVariant(listed.value(3)))
-                open.push_back({listed.value(0).toInt(), listed.value(5).toInt()});
+        while (listed.next()) {
+            Due due{listed.value(0).toInt(), listed.value(5).toInt(), listed.value(1).toDate(),
+                    Money::fromVariant(listed.value(2)), Money::fromVariant(listed.value(3)),
+                    Money::fromVariant(listed.value(4))};
+            if (due.net != due.received)
+                open.push_back(due);
+        }
         listed.finish();
         if (open.size() < size_t(PaidLines))
             throw std::runtime_error("no dues left");
