@@ -7,7 +7,9 @@
 // number, header and lines) and its number in the bill. Printed beside the
 // bare engine reading the same rows and writing the same rows on the engine's own
 // prepared statements, in the suite's round trips (compared on PostgreSQL), in the same
-// run; the ratio must stay at 0.5 or more. Each side makes its bill
+// run: its lines built with the window's texts, built again under the stay's row and
+// compared with those shown, and its last bill's rows held equal to the suite's. The
+// ratio must stay at 0.5 or more. Each side makes its bill
 // inactive again afterwards, so the stay is billed afresh every round.
 //
 //   tervian-bench-finalbill [--bills N]
@@ -21,10 +23,12 @@
 #include "platform/db/Transaction.h"
 #include "programs/ip/finalbill/FinalBillRecords.h"
 #include "runtime/StartUp.h"
+#include "shared/masters/AmountText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlRecord>
+#include <array>
 
 using namespace tervian;
 using namespace tervian::ip;
@@ -135,64 +139,84 @@ double bareRate(db::Database& db, int bills) {
     const QString largestBill = bench::largestNumberSql(db, "IP_FinalBill", "Billno", true);
     const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_FinalBill"));
     const QDate today = QDate::currentDate();
-    // Every row of the stay read, its dates as dates, and a line kept per row: a bed
-    // period's heading and its five charges, a receipt, and each document's amounts.
+    // Every row of the stay read, its dates as dates, and a line kept per row with the text
+    // the bill grid shows and the print prints: a bed period's heading and its five
+    // charges, a receipt, and each document's amounts. Built from the six reads' results
+    // (in the gathering's order) as the window builds them, and again by the save from the
+    // reads under the stay's row, which must give the very lines shown.
     struct Line {
         QDateTime at;
         QString text;
         Money due, received;
         int kind = -2;
-        bool lab = false;
+        bool operator==(const Line&) const = default;
     };
-    const auto gather = [&] {
+    static const char* const chargeLabels[] = {"Bed Charges ", "Dr. Charge ", "Nursing Charge ", "Service_Charge ",
+                                               "Amenities Charge "};
+    const QString minutes = QStringLiteral("dd/MM/yyyy hh:mm");
+    const auto linesOf = [&](const std::array<QSqlQuery*, 6>& result) {
         std::vector<Line> lines;
-        gathering.send(Stay);
-        QSqlQuery& admission = gathering.result(0);
+        QSqlQuery& admission = *result[0];
         const bool current = admission.next() && admission.value(0).toInt() == 1;
         admission.finish();
-        QSqlQuery& period = gathering.result(1);
+        QSqlQuery& period = *result[1];
         while (period.next()) {
             const QDateTime from = period.value(0).toDateTime();
             const QDateTime to = period.value(1).isNull() && current ? Now : period.value(1).toDateTime();
             const Money dayCount = bareBedDays(from, to);
-            Line heading{to, period.value(3).toString() + QStringLiteral(" / ") + period.value(2).toString(), {}, {},
-                         -1};
-            lines.push_back(heading);
+            lines.push_back({to,
+                             period.value(3).toString() + QStringLiteral(" / ") + period.value(2).toString()
+                                 + QStringLiteral(" From : ") + from.toString(minutes) + QStringLiteral(" To: ")
+                                 + to.toString(minutes),
+                             {}, {}, -1});
+            const QString days = masters::plainAmountText(dayCount);
             for (int c = 4; c < 9; ++c) {
                 const Money rate = Money::fromVariant(period.value(c));
-                lines.push_back({to, QStringLiteral("Charge ") + rate.toString(), rate.timesQuantity(dayCount).value_or(Money()),
-                                 {}, -1});
+                lines.push_back({to,
+                                 QLatin1String(chargeLabels[c - 4]) + masters::plainAmountText(rate)
+                                     + QStringLiteral("/day : x ") + days + QStringLiteral(" Days"),
+                                 rate.timesQuantity(dayCount).value_or(Money()), {}, -1});
             }
         }
         period.finish();
-        QSqlQuery& receipt = gathering.result(2);
+        QSqlQuery& receipt = *result[2];
         while (receipt.next())
-            lines.push_back({receipt.value(0).toDateTime(), QStringLiteral("Receipt ") + receipt.value(1).toString(), {},
+            lines.push_back({receipt.value(0).toDateTime(),
+                             QStringLiteral("Amount Received, Ref. Receipt no. : ") + receipt.value(1).toString(), {},
                              Money::fromVariant(receipt.value(2)), -1});
         receipt.finish();
-        QSqlQuery& bill = gathering.result(3);
+        QSqlQuery& bill = *result[3];
         while (bill.next())
-            lines.push_back({bill.value(1).toDateTime(), QStringLiteral("Bill ") + bill.value(0).toString(),
+            lines.push_back({bill.value(1).toDateTime(),
+                             QStringLiteral("Service Charges, Details refer Bill no.: ") + bill.value(0).toString(),
                              Money::fromVariant(bill.value(2)), {}});
         bill.finish();
-        QSqlQuery& sale = gathering.result(4);
+        QSqlQuery& sale = *result[4];
         while (sale.next()) {
             // Due what the patient keeps of the bill (what stays paid, and what is still
             // owed), received all that was paid on it.
             const Money paid = Money::fromVariant(sale.value(4)) + Money::fromVariant(sale.value(5));
             const Money kept = paid - Money::fromVariant(sale.value(6));
             const Money stillOwed = Money::fromVariant(sale.value(2)) - Money::fromVariant(sale.value(3)) - kept;
-            lines.push_back({sale.value(0).toDateTime(), QStringLiteral("Sale ") + sale.value(1).toString(),
+            lines.push_back({sale.value(0).toDateTime(),
+                             QStringLiteral("Pharmacy : Details refer Bill no.: ") + sale.value(1).toString(),
                              kept + std::max(stillOwed, Money()), paid});
         }
         sale.finish();
-        QSqlQuery& invoice = gathering.result(5);
+        QSqlQuery& invoice = *result[5];
         while (invoice.next())
-            lines.push_back({invoice.value(0).toDateTime(), QStringLiteral("Invoice ") + invoice.value(1).toString(),
+            lines.push_back({invoice.value(0).toDateTime(), LabLineText + invoice.value(1).toString(),
                              Money::fromVariant(invoice.value(2)),
-                             Money::fromVariant(invoice.value(3)) + Money::fromVariant(invoice.value(4)), -2, true});
+                             Money::fromVariant(invoice.value(3)) + Money::fromVariant(invoice.value(4))});
         invoice.finish();
         return lines;
+    };
+    const auto gather = [&] {
+        gathering.send(Stay);
+        std::array<QSqlQuery*, 6> result;
+        for (size_t r = 0; r < result.size(); ++r)
+            result[r] = &gathering.result(r);
+        return linesOf(result);
     };
     QElapsedTimer timer;
     timer.start();
@@ -242,12 +266,11 @@ double bareRate(db::Database& db, int bills) {
         while (read[7].next())
             journal += Money::fromVariant(read[7].value(0)) - Money::fromVariant(read[7].value(1))
                        - Money::fromVariant(read[7].value(2));
-        // Gathered again under the stay's row: every row read as the first gathering read it.
-        std::size_t again = 0;
-        for (std::size_t r = 8; r < read.size(); ++r)
-            while (read[r].next())
-                again += r == 9 ? 6 : 1;  // a bed period's heading and its five charges
-        if (again != lines.size() + 1)  // the stay's status row
+        // Gathered again under the stay's row: the lines built again must be those shown.
+        std::array<QSqlQuery*, 6> again;
+        for (size_t r = 0; r < again.size(); ++r)
+            again[r] = &read[8 + r];
+        if (linesOf(again) != lines)
             throw std::runtime_error("the stay's lines changed");
         // The bills' lock with the number, the patient's out-patient bills shared and their
         // dues, in one round trip, as Get_MaxNo sends them with the save's reads.
@@ -300,6 +323,32 @@ double bareRate(db::Database& db, int bills) {
     return bench::perSecond(bills, timer);
 }
 
+// A saved bill as rows of text: its own figures, its lines and its journal with the
+// journal's lines, so that a bill of the suite and one of the bare side can be held equal.
+QStringList storedBill(db::Database& db, int billNo) {
+    QStringList rows;
+    const auto add = [&](const QString& sql, const QVariantList& values) {
+        QSqlQuery q = db.exec(sql, values);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+    };
+    add(QStringLiteral("SELECT Patientcode, Bedcode, IPno, BillAmount, ReceivedAmt FROM IP_FinalBill WHERE Billno = ?"),
+        {billNo});
+    add(QStringLiteral("SELECT Sno, Transdate, Chargescode, Description, LineAmountDue, LineAmountRec, LineKind FROM "
+                       "IP_FinalBilldtl WHERE Billno = ? ORDER BY Sno"),
+        {billNo});
+    add(QStringLiteral("SELECT v.Vchtype, v.Amount, l.Sno, l.Ledgercode, l.Linetype, l.Debit, l.Credit FROM IP_FinalBill b "
+                       "INNER JOIN Acc_Voucher v ON v.VchNo = b.Vchno1 AND v.CompanyCode = b.CompanyCode AND "
+                       "v.Yearcode = b.Yearcode INNER JOIN Acc_Voucherdtl l ON l.Vchno = v.VchNo AND "
+                       "l.Companycode = v.CompanyCode AND l.Yearcode = v.Yearcode WHERE b.Billno = ? ORDER BY l.Sno"),
+        {billNo});
+    return rows;
+}
+
 bool runEngine(const char* name, int bills) {
     tervian::testing::FreshDatabase fresh;
     db::Database& db = bench::signIn(fresh, 1);
@@ -308,13 +357,19 @@ bool runEngine(const char* name, int bills) {
     int lines = 0;
     bench::sameRoundTrips(
         db, name, "a final bill", [&] { recordsRate(db, 1, &lines); }, [&] { bareRate(db, 1); });
+    // The last two bills, the suite's and the bare side's, store the same rows.
+    const int lastBill = db.scalar(QStringLiteral("SELECT MAX(Billno) FROM IP_FinalBill")).toInt();
+    const QStringList ours = storedBill(db, lastBill - 1);
+    const bool sameRows = ours.size() == 1 + 124 + 2 && ours == storedBill(db, lastBill);
+    if (!sameRows)
+        std::printf("%-10s the bare side stores other rows than the suite's bill\n", name);
     const bench::Rates rates = bench::alternatedRates(
         bills, [&](int n) { return recordsRate(db, n, &lines); }, [&](int n) { return bareRate(db, n); });
     runtime::loginContext().DbConn.reset();
     const bool ok = bench::reportRates(name, "60-day final bills gathered and saved", rates, 0.5, "finalbill");
     if (lines != 24 + 100)
         std::printf("%-10s gathered %d lines, expected %d\n", name, lines, 24 + 100);
-    return bench::holds(QStringLiteral("finalbill.%1.lines").arg(QLatin1String(name)), lines == 124) && ok;
+    return bench::holds(QStringLiteral("finalbill.%1.lines").arg(QLatin1String(name)), lines == 124 && sameRows) && ok;
 }
 
 }  // namespace

@@ -32,21 +32,25 @@ bool readRight(const QString& formName, int rightNumber) {
     rightColumn(rightNumber);  // refuses a number without a column
     const LoginContext& ctx = loginContext();
     db::Database& db = dbConn();
-    // Asked at every menu item and button: the statement of each right is made once.
-    static const std::array<QString, 12> statements = [] {
-        std::array<QString, 12> texts;
-        for (int right = 1; right <= 12; ++right)
-            // A form kept under several modules has a row per module: the running
-            // program's row decides, else the row of the lowest form code.
-            texts[right - 1] =
-                QStringLiteral("SELECT %1 FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?) "
-                               "ORDER BY CASE WHEN ModuleCode = ? THEN 0 ELSE 1 END, "
-                               "COALESCE(FormCode, 2147483647)")
-                    .arg(QString::fromLatin1(rightColumn(right)));
+    // Asked at every menu item and button: the whole statement of each right is made once
+    // for each engine (its row limit is the dialect's), so a question builds no text.
+    using Texts = std::array<QString, 12>;
+    static const std::array<Texts, 2> statements = [] {
+        std::array<Texts, 2> texts;
+        for (const db::Engine engine : {db::Engine::Sqlite, db::Engine::Postgres})
+            for (int right = 1; right <= 12; ++right)
+                // A form kept under several modules has a row per module: the running
+                // program's row decides, else the row of the lowest form code.
+                texts[engine == db::Engine::Postgres ? 1 : 0][size_t(right - 1)] =
+                    QStringLiteral("SELECT %1 FROM FORMRIGHTS WHERE UserCode = ? AND UPPER(DataFormName) = UPPER(?) "
+                                   "ORDER BY CASE WHEN ModuleCode = ? THEN 0 ELSE 1 END, "
+                                   "COALESCE(FormCode, 2147483647)")
+                        .arg(QString::fromLatin1(rightColumn(right)))
+                    + db::Dialect(engine).limit(1);
         return texts;
     }();
-    const QVariant value =
-        db.scalar(statements[rightNumber - 1] + db.dialect().limit(1), {ctx.UserCode, formName, ctx.ModuleCode});
+    const QString& sql = statements[db.engine() == db::Engine::Postgres ? 1 : 0][size_t(rightNumber - 1)];
+    const QVariant value = db.scalar(sql, {ctx.UserCode, formName, ctx.ModuleCode});
     return ctx.UserCode == 1 || (value.isValid() && !value.isNull() && value.toInt() == 1);
 }
 

@@ -57,14 +57,21 @@ std::vector<VoucherLine> journalLines(qint32 ledger, Money amount) {
 
 Money journalVoucherAmount(Money journal) { return journal < Money() ? -journal : journal; }
 
-// A line's date to the minute, as the bill grid shows and gives it back.
-QDateTime toMinute(const QDateTime& at) {
-    return at.isValid() ? QDateTime(at.date(), QTime(at.time().hour(), at.time().minute())) : QDateTime();
+// Two line dates alike to the minute, as the bill grid shows and gives them back. Compared
+// field by field: a date made anew in local time would ask the time zone's rules, twice a
+// line, at every save of a bill of a hundred lines.
+bool sameMinute(const QDateTime& a, const QDateTime& b) {
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    const QTime x = a.time();
+    const QTime y = b.time();
+    return a.date() == b.date() && x.hour() == y.hour() && x.minute() == y.minute();
 }
 
 bool sameLine(const FinalBillLine& a, const FinalBillLine& b) {
-    return toMinute(a.transDate) == toMinute(b.transDate) && a.description.trimmed() == b.description.trimmed()
-           && a.amountDue == b.amountDue && a.amountReceived == b.amountReceived && a.kind == b.kind;
+    return a.kind == b.kind && a.amountDue == b.amountDue && a.amountReceived == b.amountReceived
+           && sameMinute(a.transDate, b.transDate)
+           && QStringView(a.description).trimmed() == QStringView(b.description).trimmed();
 }
 
 bool sameLines(const std::vector<FinalBillLine>& a, const std::vector<FinalBillLine>& b) {

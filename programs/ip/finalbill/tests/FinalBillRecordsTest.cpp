@@ -350,6 +350,10 @@ TEST_F(FinalBillRecordsTest, ABillWhoseGatheredLinesChangedMeanwhileIsRefused) {
                        {ipNo, QDateTime({2024, 6, 8}, {9, 0})});
          }},
         {"sale paid", [&] { db().exec("UPDATE Phtr_Sales SET AmountReceived = 500 WHERE SalesCode = 7"); }},
+        {"sale moved to the next minute",
+         [&] {
+             db().exec("UPDATE Phtr_Sales SET Billdate = ? WHERE SalesCode = 7", {QDateTime({2024, 6, 7}, {11, 6})});
+         }},
     };
     const int journals = count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Journal'");
     for (const auto& c : cases) {
@@ -359,7 +363,9 @@ TEST_F(FinalBillRecordsTest, ABillWhoseGatheredLinesChangedMeanwhileIsRefused) {
         EXPECT_EQ(rows("IP_FinalBill") + rows("IP_FinalBilldtl"), 0) << c.name;
         EXPECT_EQ(count("SELECT COUNT(*) FROM Acc_Voucher WHERE Vchtype = 'Journal'"), journals) << c.name;
     }
+    // The grid shows a line's time to the minute: seconds within it leave the line as shown.
     FinalBill bill = gatheredBill();
+    db().exec("UPDATE Phtr_Sales SET Billdate = ? WHERE SalesCode = 7", {QDateTime({2024, 6, 7}, {11, 6, 30})});
     Save_NewFinalBill(bill);
     EXPECT_EQ(money("SELECT ReceivedAmt FROM IP_FinalBill"), "500.00") << "the deleted advance is gone, the sale paid";
     EXPECT_EQ(money("SELECT BillAmount FROM IP_FinalBill"), "3170.00");
