@@ -1326,6 +1326,13 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
                 try {
                     db::Transaction rehearsal(*ctx.DbConn);
                     play(-1, t, false);
+                    // The step's last writes sent before it is taken back, as asking the
+                    // suite's voucher number sends the suite's: a statement a connection
+                    // sends for the first time after a table lock in its round trip takes a
+                    // round trip of its own, so a side whose commits the rehearsal never
+                    // sent would pay one more in its first save of each kind.
+                    if (ctx.DbConn->keepsForNextTrip())
+                        ctx.DbConn->execTogether({{QStringLiteral("SELECT 1"), {}}});
                 } catch (const std::exception& e) {
                     // Told, as that kind of step then makes its first save cold in the day.
                     std::cerr << "counter " << counter << ": the rehearsal of " << opName(int(t.op))
