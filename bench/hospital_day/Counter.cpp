@@ -742,15 +742,16 @@ private:
     void sale(int index) override {
         const pharma::PharmaSale s = saleOf(index);
         qint32 reservation = 0;
-        if (db_.keepsForNextTrip()) {
+        // Asked inside the transaction, as the records ask it: outside one nothing waits for
+        // a next round trip, and the draw would take the series' lock with its read and its
+        // update with the commit, a round trip more than the suite's.
+        if (db::Transaction unit(db_); db_.keepsForNextTrip()) {
             // The series moved on and read with the commit, as the records draw it.
-            db::Transaction unit(db_);
             db::Database::Answer drawn = db_.sendWithNextAnswering({{takeSerial_, {year(), 101, 2147483647}}}, 0);
             unit.commit();
             reservation = drawn.value().toInt();
         } else {
             // The series' lock with its read, and its update with the commit.
-            db::Transaction unit(db_);
             std::vector<db::Database::Statement> read;
             if (const QString& sql = locks_[QStringLiteral("Phma_Serialkey")]; !sql.isEmpty())
                 read.push_back({sql, {}});
