@@ -1,10 +1,10 @@
 // Admitting a patient: one transaction each, as the admission window's Save does it
-// (the lock, the test for a current stay, the admission and history numbers under their
-// locks, the stay's ledger, the admission row, the bed taken only while vacant and the
-// first history row). Printed beside the bare engine doing the same locks, numbering,
-// test, three inserts and bed update on the engine's own prepared statements, in the
-// suite's round trips (compared on PostgreSQL), in the same run; the ratio must stay at
-// 0.5 or more.
+// (the lock, the test for a current stay, the patient's name, the doctor and bed held, the
+// admission, ledger and history numbers under their locks, the bed taken only while vacant,
+// then the ledger, the admission row and the first history row with the commit). Printed
+// beside the bare engine doing the same locks, holds, numbering, test, three inserts and
+// bed update on the connection's own prepared statements, in the suite's two round trips
+// (compared on PostgreSQL), in the same run; the ratio must stay at 0.5 or more.
 //
 //   tervian-bench-admissions [--admissions N] [--stays S]
 //
@@ -77,17 +77,18 @@ double recordsRate(int admissions, int& next) {
 }
 
 // The same unit of work written straight against the engine in the suite's round trips:
-// the admissions' lock, the test for a current stay, the stay's number, the ledgers' lock
-// with the ledger's number, the ledger and the stay with the bed's update, the history's
-// lock with its number, its row with the commit.
+// under the admissions' lock, with the transaction's start, the test for a current stay,
+// the patient's name for the ledger, the doctor and the bed held, the stay's number, the
+// ledgers' lock with the ledger's number, the bed's update and the history's lock with its
+// number; the ledger, the stay and the history's row with the commit.
 double bareRate(db::Database& db, int admissions, int& next) {
     const bool postgres = db.engine() == db::Engine::Postgres;
-    bench::BareStatement current(db, "SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
-    bench::BareStatement patientName(db, "SELECT Patientname FROM Gen_Patient WHERE Patientcode = ?");
-    bench::BareStatement doctorThere(db, "SELECT 1 FROM Gen_Doctor WHERE Doctorcode = ?");
-    bench::BareStatement bedThere(
-        db, QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = ?") + (postgres ? QStringLiteral(" FOR SHARE") : QString()));
-    bench::BareStatement maxAdmission = bench::bareLargest(db, "IP_Admission", "Admission_No", true);
+    const QString current = QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
+    const QString patientName = QStringLiteral("SELECT Patientname FROM Gen_Patient WHERE Patientcode = ?");
+    const QString doctorThere = QStringLiteral("SELECT 1 FROM Gen_Doctor WHERE Doctorcode = ?");
+    const QString bedThere =
+        QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = ?") + (postgres ? QStringLiteral(" FOR SHARE") : QString());
+    const QString largestAdmission = bench::largestNumberSql(db, "IP_Admission", "Admission_No", true);
     const QString largestLedger = bench::largestNumberSql(db, "Acc_Ledger", "Ledgercode", false);
     const QString largestEntry = bench::largestNumberSql(db, "IP_BedTransfer", "Entryno", true);
     const auto& dialect = db.dialect();
@@ -95,32 +96,52 @@ double bareRate(db::Database& db, int admissions, int& next) {
     const QString lockLedger = dialect.lockTable(QStringLiteral("Acc_Ledger"));
     const QString lockHistory = dialect.lockTable(QStringLiteral("IP_BedTransfer"));
     const QDate today = QDate::currentDate();
+    // A lock where the engine takes one, then the read of the series' largest number: the
+    // read's place in the batch.
+    const auto numbered = [](std::vector<db::Database::Statement>& batch, const QString& lock, const QString& largest,
+                             const QVariantList& values) {
+        if (!lock.isEmpty())
+            batch.push_back({lock, {}});
+        batch.push_back({largest, values});
+        return batch.size() - 1;
+    };
+    const auto nextAt = [](std::vector<QSqlQuery>& read, size_t at) {
+        return (read[at].next() ? read[at].value(0).toInt() : 0) + 1;
+    };
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < admissions; ++i, ++next) {
         const int patient = 1000000 + next;
         db::Transaction unit(db);
+        // The admissions' lock leads the round trip, then the doctor's table shared, as every
+        // save naming a doctor shares it.
         if (!lockAdmission.isEmpty())
-            db.exec(lockAdmission);
-        QSqlQuery& stays = current.run({patient});
-        if (!stays.next() || stays.value(0).toInt() > 0)
-            throw std::runtime_error("patient admitted");
-        stays.finish();
-        // The patient's name for the ledger; the doctor (its table shared, as every save
-        // naming a doctor shares it) and the bed held until the commit.
-        QSqlQuery& named = patientName.run({patient});
-        named.next();
-        named.finish();
+            db.sendWithNext({{lockAdmission, {}}});
         if (postgres)
             db.shareWithNext(QStringLiteral("Gen_Doctor"));
-        if (!bench::gaveRow(doctorThere, {1}) || !bench::gaveRow(bedThere, {next}))
+        std::vector<db::Database::Statement> batch{
+            {current, {patient}}, {patientName, {patient}}, {doctorThere, {1}}, {bedThere, {next}}};
+        const size_t admission = numbered(batch, {}, largestAdmission, {1, 2024});
+        const size_t ledgerAt = numbered(batch, lockLedger, largestLedger, {});
+        batch.push_back({QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? "
+                                        "WHERE Bedcode = ? AND OccupiedStatus = 0"),
+                         {patient, next}});
+        const size_t taken = batch.size() - 1;
+        const size_t entryAt = numbered(batch, lockHistory, largestEntry, {1, 2024});
+        std::vector<QSqlQuery> read = db.execTogether(batch);
+        if (!read[0].next() || read[0].value(0).toInt() > 0)
+            throw std::runtime_error("patient admitted");
+        const QString name = read[1].next() ? read[1].value(0).toString() : QString();
+        if (!read[2].next() || !read[3].next())
             throw std::runtime_error("doctor or bed gone");
-        const int number = bench::nextAfter(maxAdmission, {1, 2024});
+        const int number = nextAt(read, admission);
         const QString ipNo = ip::ipNumber(number, 2024);
-        const int ledger = bench::lockedNext(db, lockLedger, largestLedger, {});
-        const QString name = QStringLiteral("PATIENT %1").arg(next);
+        const int ledger = nextAt(read, ledgerAt);
+        if (read[taken].numRowsAffected() != 1)
+            throw std::runtime_error("bed taken");
+        const int entry = nextAt(read, entryAt);
         const QDateTime now = QDateTime::currentDateTime();
-        std::vector<QSqlQuery> written = db.execTogether(
+        db.sendWithNext(
             {{QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, "
                              "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
               {ledger, name + QStringLiteral("-") + ipNo,
@@ -131,14 +152,7 @@ double bareRate(db::Database& db, int admissions, int& next) {
                              "Shiftdate, Ledgercode, Createdby, Createddt) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?, ?, ?)"),
               {1, 2024, number, now, ipNo, patient, 1, next, QStringLiteral(""), 0, 0, 1, today, ledger, 1, today}},
-             {QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? "
-                             "WHERE Bedcode = ? AND OccupiedStatus = 0"),
-              {patient, next}}});
-        if (written.back().numRowsAffected() != 1)
-            throw std::runtime_error("bed taken");
-        const int entry = bench::lockedNext(db, lockHistory, largestEntry, {1, 2024});
-        db.sendWithNext(
-            {{QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
+             {QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, "
                              "Tr_FromDate, Bedcode, OccupiedStatus, AdmissionStatus, Remarks, Activeflag, Shift, "
                              "Shiftdate, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, 1, ?, ?, ?, ?)"),
               {1, 2024, entry, today, patient, ipNo, now, next, QStringLiteral(""), 1, today, 1, today}}});

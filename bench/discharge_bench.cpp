@@ -1,7 +1,8 @@
 // A discharge and its summary, as the in-patient desk does them for every stay that ends.
 // The discharge, one transaction under the admissions' lock: the live final bill and the
-// open stay tested, the admission closed, its open bed row ended and the patient's beds
-// freed. Then the summary: its template's header and lines read, and in one transaction
+// open stay tested, the admission closed, its open bed row ended, every bed row of the
+// stay ended (each stay holds two: its first bed, left by a transfer, and the open one)
+// and the patient's beds freed. Then the summary: its template's header and lines read, and in one transaction
 // the summary's number from the top of IP_DShdr's key under its lock, the stay's patient
 // read under the stay's row, the patient and the template held, the header and six
 // lines. Both sides run those statements, the suite through DischargeRecords (the
@@ -10,8 +11,8 @@
 //
 //   tervian-bench-discharge [--discharges N] [--stays S]
 //
-// The database holds S open stays, each with its bed, its open bed row and its final
-// bill. PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
+// The database holds S open stays, each with its bed, its earlier bed row, its open bed
+// row and its final bill. PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
 #include "bench/BenchSupport.h"
 #include "platform/db/Transaction.h"
@@ -53,10 +54,16 @@ void generate(db::Database& db, int stays) {
                            "Doctorcode, BedCode, AdmissionStatus, Activeflag) ")
                 + numbers + QStringLiteral("SELECT 1, 1, i, i || '/2024', i, ?, 1, i, 1, 1 FROM n"),
             {stays, Admitted});
+    // Each stay's first day in the admission ward's bed, ended by a transfer, then its open
+    // bed row: the discharge ends both.
+    db.exec(QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, IPno, Patientcode, "
+                           "Tr_FromDate, Tr_ToDate, Bedcode, OccupiedStatus, AdmissionStatus, Activeflag) ")
+                + numbers + QStringLiteral("SELECT 1, 1, ? + i, i || '/2024', i, ?, ?, i, 0, 1, 1 FROM n"),
+            {stays, stays, Admitted, Admitted.addDays(1)});
     db.exec(QStringLiteral("INSERT INTO IP_BedTransfer (CompanyCode, Yearcode, Entryno, IPno, Patientcode, "
                            "Tr_FromDate, Bedcode, OccupiedStatus, AdmissionStatus, Activeflag) ")
                 + numbers + QStringLiteral("SELECT 1, 1, i, i || '/2024', i, ?, i, 1, 1, 1 FROM n"),
-            {stays, Admitted});
+            {stays, Admitted.addDays(1)});
     db.exec(QStringLiteral("INSERT INTO IP_FinalBill (CompanyCode, Yearcode, Billno, Billdate, Patientcode, IPno, "
                            "BillAmount, Activeflag) ")
                 + numbers + QStringLiteral("SELECT 1, 1, i, ?, i, i || '/2024', 5000, 1 FROM n"),
@@ -102,8 +109,11 @@ double bareRate(db::Database& db, int count) {
                                   "AND a.PatientCode = ? AND a.AdmissionStatus = 1");
     QSqlQuery close = prepared(db, "UPDATE IP_Admission SET AdmissionStatus = 0, DOD = ?, IsDischarge = 1 WHERE IPNo "
                                    "= ? AND AdmissionStatus = 1");
-    QSqlQuery endBed = prepared(db, "UPDATE IP_BedTransfer SET AdmissionStatus = 0, OccupiedStatus = 0, Tr_ToDate = "
-                                    "COALESCE(Tr_ToDate, ?) WHERE IPno = ? AND AdmissionStatus = 1 AND OccupiedStatus = 1");
+    // The open bed row ends at the discharge, then every bed row of the stay ends with it
+    // (those of the beds it left by a transfer too), as the records end them.
+    QSqlQuery endBed = prepared(db, "UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = COALESCE(Tr_ToDate, ?) "
+                                    "WHERE IPno = ? AND AdmissionStatus = 1 AND OccupiedStatus = 1");
+    QSqlQuery endStay = prepared(db, "UPDATE IP_BedTransfer SET AdmissionStatus = 0 WHERE IPno = ? AND AdmissionStatus = 1");
     QSqlQuery freeBeds = prepared(db, "UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE "
                                       "OccupiedStatus = 1 AND Patientcode = ?");
     QSqlQuery header = prepared(db, "SELECT HeaderType FROM IP_DischrgSmryhdr WHERE Headercode = ? AND Activeflag = 1");
@@ -140,6 +150,7 @@ double bareRate(db::Database& db, int count) {
             stay.finish();
             runBound(close, {Discharged, ip});
             runBound(endBed, {Discharged, ip});
+            runBound(endStay, {ip});
             runBound(freeBeds, {code});
             unit.commit();
         }
@@ -183,12 +194,17 @@ bool runEngine(const char* name, int discharges, int stays) {
     generate(db, std::max(stays, discharges));
     const bench::Rates rates = bench::alternatedRates(
         discharges, [&](int n) { return recordsRate(n); }, [&](int n) { return bareRate(db, n); });
-    // Every stay ended freed its bed and has one summary of six lines.
+    // Every stay ended freed its bed, ended both its bed rows and has one summary of six lines.
     const int ended = nextStay - 1;
+    const int held = std::max(stays, discharges);
     const bool books = bench::holds(
         QStringLiteral("discharge.%1.books").arg(QLatin1String(name)),
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE AdmissionStatus = 0")).toInt() == ended
             && db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE OccupiedStatus = 0")).toInt() == ended
+            && db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedTransfer WHERE AdmissionStatus = 1")).toInt()
+                   == 2 * (held - ended)
+            && db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedTransfer WHERE OccupiedStatus = 1")).toInt()
+                   == held - ended
             && db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_DShdr")).toInt() == ended
             && db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_DSdtl")).toInt() == ended * SummaryLines);
     runtime::loginContext().DbConn.reset();

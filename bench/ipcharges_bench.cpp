@@ -1,7 +1,8 @@
 // An in-patient's account: saving a service charge bill (two lines) with its journal
-// voucher, one transaction each as the charge form's Save does it (the bills' lock and
-// number, the stay's row shared and its final bill looked for, the bill with voucher 0
-// and its lines, then last the voucher and its number in the bill), and gathering the
+// voucher, one transaction each as the charge form's Save does it (the stay's row shared,
+// its final bill looked for, the doctor held and the stay's kind read; the services shared
+// and read with the bills' lock and number; the bill with voucher 0 and its lines, then
+// last the voucher and its number in the bill, with the commit), and gathering the
 // running bill of a 60-day stay of 300 documents (receipts, charge bills, pharmacy
 // sales, laboratory invoices) over four bed periods, as the bill status shows it.
 // Each is printed beside the bare engine doing the same work with prepared statements
@@ -125,10 +126,11 @@ double recordsBillRate(int bills) {
 }
 
 // The same rows written straight against the engine in the round trips the save sends
-// them: the stay's row shared, its final bill looked for and its ledger in one, the
-// bills' lock with their largest number, the bill, its lines in one statement, then the voucher as
-// Post_DocumentVoucher sends it with the commit. Each statement is the connection's own
-// prepared statement (bench::BareStatement).
+// them: the stay's row shared, its final bill looked for, its ledger, the doctor held (its
+// table shared, as every save naming a doctor shares it) and the stay's kind in one; the
+// services shared and read, then the bills' lock with their largest number in the next;
+// the bill, its lines in one statement and the voucher as Post_DocumentVoucher sends it,
+// all with the commit. Each statement is the connection's own prepared statement.
 double bareBillRate(db::Database& db, int bills) {
     const QString maxBill = bench::largestNumberSql(db, "IP_Charges", "Billno", true);
     QString stayLock = QStringLiteral("SELECT 1 FROM IP_Admission WHERE IPNo = ?");
@@ -137,21 +139,20 @@ double bareBillRate(db::Database& db, int bills) {
     const bool postgres = db.engine() == db::Engine::Postgres;
     const QString ledgerSql = QStringLiteral("SELECT Ledgercode, PatientCode FROM IP_Admission WHERE IPNo = ? "
                                              "ORDER BY Yearcode, Admission_No");
-    bench::BareStatement insured(db, "SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
-                                     "ORDER BY Yearcode, Admission_No");
-    bench::BareStatement doctorThere(db, "SELECT 1 FROM Gen_Doctor WHERE Doctorcode = ?");
-    bench::BareStatement services(db, "SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange "
-                                      "FROM Gen_Charges WHERE ChargesCode IN (?,?) ORDER BY ChargesCode");
+    const QString insured = QStringLiteral("SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
+                                           "ORDER BY Yearcode, Admission_No");
+    const QString doctorThere = QStringLiteral("SELECT 1 FROM Gen_Doctor WHERE Doctorcode = ?");
+    const QString services = QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, MinRange, "
+                                            "MaxRange FROM Gen_Charges WHERE ChargesCode IN (?,?) ORDER BY ChargesCode");
     const QString finalBillSql = QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     bench::BareVoucher voucher(db, false);
-    bench::BareStatement insertBill(
-        db, "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
-            "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
-            "VALUES (1, 1, ?, ?, 2, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)");
-    bench::BareStatement insertLines(db,
-                                     "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
-                                     "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES "
-                                     "(1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0), (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    const QString insertBill = QStringLiteral(
+        "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
+        "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
+        "VALUES (1, 1, ?, ?, 2, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)");
+    const QString insertLines = QStringLiteral(
+        "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
+        "Nooftimes, LineAmount, MinAmount) VALUES (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0), (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     const QDate today = QDate::currentDate();
     const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_Charges"));
     QElapsedTimer timer;
@@ -161,37 +162,37 @@ double bareBillRate(db::Database& db, int bills) {
         if (b.lines.size() != 2)
             throw std::runtime_error("the bare side writes a bill of two lines");
         db::Transaction unit(db);
-        // The stay shared, its final bill looked for, its ledger and patient; the doctor
-        // and the services held (their tables shared, as every save naming them shares
-        // them); whether the stay is insured; then the bills' lock with their largest number.
-        // The first three in one round trip, as the suite meets the stay.
-        std::vector<QSqlQuery> met =
-            db.execTogether({{stayLock, {b.ipNo}}, {finalBillSql, {b.ipNo}}, {ledgerSql, {b.ipNo}}});
+        if (postgres)
+            db.shareWithNext(QStringLiteral("Gen_Doctor"));
+        std::vector<QSqlQuery> met = db.execTogether({{stayLock, {b.ipNo}},
+                                                      {finalBillSql, {b.ipNo}},
+                                                      {ledgerSql, {b.ipNo}},
+                                                      {doctorThere, {b.doctorCode}},
+                                                      {insured, {b.ipNo}}});
         if (met[1].next())
             throw std::runtime_error("the stay's final bill is made");
         const int ledgerCode = met[2].next() ? met[2].value(0).toInt() : 0;
-        if (postgres)
-            db.shareWithNext(QStringLiteral("Gen_Doctor"));
-        if (!bench::gaveRow(doctorThere, {b.doctorCode}))
+        if (!met[3].next())
             throw std::runtime_error("the doctor is gone");
-        insured.run({b.ipNo}).finish();
+        if (met[4].next() && met[4].value(0).toInt() == 1)
+            throw std::runtime_error("the stay is a company's");
         if (postgres)
             db.shareWithNext(QStringLiteral("Gen_Charges"));
-        QSqlQuery& priced = services.run({b.lines[0].chargesCode, b.lines[1].chargesCode});
-        while (priced.next()) {
-        }
-        priced.finish();
-        std::vector<db::Database::Statement> numbered;
+        std::vector<db::Database::Statement> numbering{{services, {b.lines[0].chargesCode, b.lines[1].chargesCode}}};
         if (!lockBill.isEmpty())
-            numbered.push_back({lockBill, {}});
-        numbered.push_back({maxBill, {1, 1}});
-        QSqlQuery largest = std::move(db.execTogether(numbered).back());
+            numbering.push_back({lockBill, {}});
+        numbering.push_back({maxBill, {1, 1}});
+        std::vector<QSqlQuery> numbered = db.execTogether(numbering);
+        int priced = 0;
+        while (numbered.front().next())
+            priced += Money::fromVariant(numbered.front().value(3)) >= Money() ? 1 : 0;
+        if (priced != 2)
+            throw std::runtime_error("a service is gone");
+        QSqlQuery& largest = numbered.back();
         const int billNo = (largest.next() ? largest.value(0).toInt() : 0) + 1;
-        largest.finish();
         Money total;
         for (const IPChargeLine& l : b.lines)
             total += l.lineAmount;
-        insertBill.run({billNo, today, total.toVariant(), b.ipNo, today, 0, today});
         QVariantList rows;
         int sno = 0;
         for (const IPChargeLine& l : b.lines)
@@ -203,11 +204,10 @@ double bareBillRate(db::Database& db, int bills) {
                                  l.chargesAmt.toVariant(),
                                  l.noOfTimes.toVariant(),
                                  l.lineAmount.toVariant()};
-        insertLines.run(rows);
-        // As Post_DocumentVoucher sends it (BareVoucher::postTogether): on PostgreSQL the
-        // lock, the number, the voucher and the number stored in the document with the commit.
-        voucher.postTogether({}, 1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks),
-                             total,
+        // The bill and its lines go first, then the voucher as Post_DocumentVoucher sends it
+        // (BareVoucher::postTogether): on PostgreSQL all of it with the commit.
+        voucher.postTogether({{insertBill, {billNo, today, total.toVariant(), b.ipNo, today, 0, today}}, {insertLines, rows}},
+                             1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks), total,
                              {runtime::VoucherLine::debitTo(ledgerCode, total),
                               runtime::VoucherLine::creditTo(14, total)},
                              today, 1,

@@ -1,11 +1,11 @@
 // Saving a laboratory result entry of twenty lines with the marks on its invoice lines,
 // one transaction each, as the result entry form's Save does it. Both sides run the same
-// statements in the same round trips (counted before the rounds, on PostgreSQL): the
-// report settings' method type read; in the transaction the invoice's lines taken for
-// update and read with their tests (each line the entry results must wait for it), the
-// entry number taken from the series' counter row in one statement (which moves the
-// counter on), then the entry, each invoice line marked and its result line, sent with
-// the commit. The suite goes through saveNewResultEntry,
+// statements in the same round trips (counted before the rounds, on PostgreSQL): with the
+// transaction's start the report settings' method type read, the invoice's lines taken
+// for update and read with their tests (each line the entry results must wait for it)
+// and the entry number taken from the series' counter row in one statement (which moves
+// the counter on); then the entry, each invoice line marked and its result line, sent
+// with the commit. The suite goes through saveNewResultEntry,
 // the bare engine through the same statements on the connection, in alternated rounds;
 // the ratio's goal is 0.5 or more.
 //
@@ -13,6 +13,7 @@
 //
 // PostgreSQL runs when TERVIAN_TEST_PG_HOST/PORT/USER name a server.
 
+#include "bench/BareResultEntry.h"
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -85,23 +86,8 @@ double recordsRate(int count) {
 }
 
 double bareRate(db::Database& db, int count) {
-    // The method type the report settings give a new entry, read before the transaction.
-    bench::BareStatement methodOption(
-        db, QStringLiteral("SELECT Propertyname, Propertyvalue, defaultproperty, typeofproperty FROM lab_property "
-                           "WHERE typeofproperty = 'Report' AND ")
-                + db.dialect().equalsIgnoringCase(QStringLiteral("Propertyname"))
-                + QStringLiteral(" ORDER BY typeofproperty, Propertyname"));
-    bench::BareStatement counter(db, bench::labSeriesTakeSql(db, "lab_ResultEntry", "EntryNo"));
-    // The invoice's lines taken for update, then read with their tests' names: one batch.
-    QString lockLines = QStringLiteral(
-        "SELECT 1 FROM labInvoiceDtl WHERE CompanyCode = 1 AND YearCode = 1 AND InvoiceNo = ? "
-        "ORDER BY Invoice_line_no");
-    if (db.engine() == db::Engine::Postgres)
-        lockLines += QStringLiteral(" FOR UPDATE");
-    const QString readLines = QStringLiteral(
-        "SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName "
-        "FROM labInvoiceDtl l LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
-        "WHERE l.CompanyCode = 1 AND l.YearCode = 1 AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no");
+    // The method-type switch, the invoice's lines taken and the number in one round trip.
+    bench::BareResultOpening opening(db);
     const QString insertHeader = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, MethodTypeRequired, CreatedBy, CreatedDate, ModifiedBy, "
@@ -118,27 +104,9 @@ double bareRate(db::Database& db, int count) {
     timer.start();
     for (int i = 0; i < count; ++i) {
         const ResultEntry e = entryFor(nextInvoice++);
-        QSqlQuery& option = methodOption.run({QStringLiteral("chkMethod")});
-        const int methodType = option.next() && option.value(1).toString() == QLatin1String("Y") ? 1 : 0;
-        option.finish();
         db::Transaction unit(db);
-        std::vector<QSqlQuery> taken = db.execTogether({{lockLines, {e.InvoiceNo}}, {readLines, {e.InvoiceNo}}});
-        // Every line the entry results is on the invoice, in force and waiting for it.
-        QHash<int, std::pair<int, bool>> waiting;
-        while (taken.back().next())
-            waiting.insert(taken.back().value(0).toInt(),
-                           {taken.back().value(1).toInt(),
-                            taken.back().value(2).toInt() == 1 && taken.back().value(3).toInt() != 1});
-        for (const ResultLine& l : e.lines) {
-            const auto found = waiting.constFind(l.InvoiceLineNo);
-            if (found == waiting.constEnd() || found->first != l.Testcode || !found->second)
-                throw std::runtime_error("an invoice line of the entry does not wait for its result");
-        }
-        QSqlQuery& taking = counter.run({1, 1, 1, 1, 1, 107});
-        if (!taking.next())
-            throw std::runtime_error("the result series has no row");
-        const int no = taking.value(0).toInt();
-        taking.finish();
+        const bench::BareResultOpening::Opened opened = opening.open(e, 1, 1);
+        const int no = opened.entryNo, methodType = opened.methodType;
         // The entry, each invoice line marked and its result line: with the commit.
         std::vector<db::Database::Statement> writes{
             {insertHeader, {no, e.EntryDate, e.InvoiceNo, methodType, today, today}}};
@@ -169,6 +137,7 @@ bool runEngine(const char* name, int entries) {
     // and twice more for the count of round trips.
     generate(db, 2 * std::max(1, entries / 2) * 2 + 4);
     db.exec(QStringLiteral("INSERT INTO Lab_Serialkey (Yearcode, Formid, Currentvalue) VALUES (1, 107, 0)"));
+    bench::BareResultOpening(db).check();
     bench::sameRoundTrips(
         db, name, "an entry", [] { recordsRate(1); }, [&] { bareRate(db, 1); });
     const bench::Rates rates = bench::alternatedRates(

@@ -145,12 +145,17 @@ qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 g
     db::Database& db = dbConn();
     db::Transaction unit(db);
     const qint32 code = Get_MaxNo(QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode"), WholeTable);
-    db.sendWithNext({{QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, "
-                                     "OP_Balance, Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-                      {code, ledgerName, remarks, groupCode, openingType, openingBalance.toVariant(),
-                       loginContext().UserCode, QDate::currentDate()}}});
+    db.sendWithNext({ledgerRow(code, ledgerName, remarks, groupCode, openingType, openingBalance)});
     unit.commit();
     return code;
+}
+
+db::Database::Statement ledgerRow(qint32 code, const QString& ledgerName, const QString& remarks, qint32 groupCode,
+                                  const QString& openingType, db::Money openingBalance) {
+    return {QStringLiteral("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Remarks, Groupcode, OP_Type, OP_Balance, "
+                           "Activeflag, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+            {code, ledgerName, remarks, groupCode, openingType, openingBalance.toVariant(), loginContext().UserCode,
+             QDate::currentDate()}};
 }
 
 qint32 Post_Voucher(qint16 companyCode, qint16 yearCode, const QString& voucherType, const QString& narration,

@@ -39,6 +39,10 @@ void lockVoucherTable();
 // Opens a ledger account under the next code of the whole table and returns the code.
 qint32 Create_Ledger(const QString& ledgerName, const QString& remarks, qint32 groupCode, const QString& openingType,
                      db::Money openingBalance);
+// Create_Ledger's row under a code the save took itself (maxNoTaking of Acc_Ledger over the
+// whole table), for a save that sends it with its other rows (Database::sendWithNext).
+db::Database::Statement ledgerRow(qint32 code, const QString& ledgerName, const QString& remarks, qint32 groupCode,
+                                  const QString& openingType, db::Money openingBalance);
 
 // How a voucher takes its number: the largest of the login's company and year plus one
 // (the suite's documents), or the largest of the whole table plus one (the pharmacy's,

@@ -3,6 +3,7 @@
 
 #include "bench/BareGathering.h"
 #include "bench/BareLabInvoice.h"
+#include "bench/BareResultEntry.h"
 #include "bench/BenchSupport.h"
 #include "bench/hospital_day/BareRegistration.h"
 #include "bench/hospital_day/Day.h"
@@ -37,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -348,6 +350,7 @@ public:
             locks_[QString::fromLatin1(t)] = d.lockTable(QString::fromLatin1(t));
         // The patient series' numbering lets the patients' rows be shared meanwhile.
         locks_[QStringLiteral("Gen_Patient")] = d.lockTableSharingRows(QStringLiteral("Gen_Patient"));
+        resultOpening_.check();
     }
 
     void registerNew(int counter, int index) override {
@@ -400,10 +403,13 @@ public:
     void resultEntry(int invoiceNo) override {
         const lab::ResultEntry e = resultFor(invoiceNo);
         db::Transaction unit(db_);
-        const int no = value(takeResultNo_, {1, year(), 1, year(), year(), 107});
-        // The counter moved on as the number was taken; the rows travel with the commit.
+        // The method-type switch, the invoice's lines taken and the number with the start, as
+        // the records take them; the counter moved on as the number was taken, and the rows
+        // travel with the commit.
+        const bench::BareResultOpening::Opened opened = resultOpening_.open(e, 1, year());
+        const int no = opened.entryNo;
         std::vector<db::Database::Statement> writes{
-            {InsertResult, {year(), year(), no, e.EntryDate, e.InvoiceNo, today(), today()}}};
+            {InsertResult, {year(), year(), no, e.EntryDate, e.InvoiceNo, opened.methodType, today(), today()}}};
         for (const lab::ResultLine& l : e.lines) {
             writes.push_back({MarkLine, {today(), year(), e.InvoiceNo, l.Testcode, l.InvoiceLineNo}});
             writes.push_back({InsertResultLine, {year(), no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered,
@@ -414,73 +420,128 @@ public:
     }
     QString admit(int patient, int bed) override {
         db::Transaction unit(db_);
-        lock("IP_Admission");
-        if (value(currentStay_, {patient}) > 0)
+        // Under the admissions' lock, in one round trip with the start, as the records send
+        // them: the patient's current stay, the patient's name for the ledger, the doctor
+        // (its table shared, as every save naming a doctor shares it) and the bed held to
+        // the commit, the stay's number, the ledgers' lock with the ledger's number, the bed
+        // taken, the history's lock with its number. The rows go with the commit.
+        lockWithNext("IP_Admission");
+        if (db_.engine() == db::Engine::Postgres)
+            db_.shareWithNext(QStringLiteral("Gen_Doctor"));
+        std::vector<db::Database::Statement> reads{
+            {CurrentStay, {patient}}, {PatientName, {patient}}, {DoctorHeld, {1}}, {BedHeld, {bed}}};
+        const size_t admission = addNext(reads, nullptr, maxAdmission_, {year()});
+        const size_t ledger = addNext(reads, "Acc_Ledger", maxLedger_, {});
+        reads.push_back({TakeBed, {patient, bed}});
+        const size_t taken = reads.size() - 1;
+        const size_t entry = addNext(reads, "IP_BedTransfer", maxEntry_, {year()});
+        std::vector<QSqlQuery> read = db_.execTogether(reads);
+        if (!read[0].next() || read[0].value(0).toInt() > 0)
             throw db::SaveRefused(ip::StayRecords::PatientAdmitted);
-        const int number = next(maxAdmission_, {year()});
+        const QString name = read[1].next() ? read[1].value(0).toString() : QString();
+        if (!read[2].next())
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Gen_Doctor")));
+        if (!read[3].next())
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("IP_BedSetup")));
+        const int number = nextAt(read, admission);
         const QString ipNo = ip::ipNumber(number, year());
-        const int ledger = nextTogether({}, "Acc_Ledger", maxLedger_, {});
-        const QDateTime at = QDateTime::currentDateTime().addSecs(-120);
-        // As the records send them: the ledger's row and the stay's with the bed's test,
-        // the history's with the commit.
-        db_.sendWithNext({{InsertLedger,
-                           {ledger, QStringLiteral("EARLIER PATIENT %1-%2").arg(patient).arg(ipNo),
-                            QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo), today()}},
-                          {InsertAdmission,
-                           {year(), number, at, ipNo, patient, bed, shiftDate(), ledger, user(), today()}}});
-        if (db_.execute(TakeBed, {patient, bed}) != 1)
+        const int ledgerCode = nextAt(read, ledger);
+        if (read[taken].numRowsAffected() != 1)
             throw db::SaveRefused(ip::StayRecords::BedTaken);
-        const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
-        db_.sendWithNext({{InsertHistory, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()}}});
+        const int entryNo = nextAt(read, entry);
+        const QDateTime at = QDateTime::currentDateTime().addSecs(-120);
+        db_.sendWithNext(
+            {{InsertLedger,
+              {ledgerCode, name + QStringLiteral("-") + ipNo, QStringLiteral("Patient code: %1IP No %2").arg(patient).arg(ipNo),
+               today()}},
+             {InsertAdmission, {year(), number, at, ipNo, patient, bed, shiftDate(), ledgerCode, user(), today()}},
+             {InsertHistory, {year(), entryNo, today(), patient, ipNo, at, bed, shiftDate(), user(), today()}}});
         unit.commit();
         return ipNo;
     }
     void transfer(const QString& ipNo, int patient, int bed) override {
         db::Transaction unit(db_);
-        lock("IP_Admission");
-        QSqlQuery& open = run(openStay_, {ipNo, patient});
-        if (!open.next())
+        // Under the admissions' lock, in one round trip with the start: the stay's open bed
+        // row, the patient held to the commit, the new bed taken, the history's lock with its
+        // number; the old bed freed, the open period ended and the new row with the commit.
+        lockWithNext("IP_Admission");
+        std::vector<db::Database::Statement> reads{
+            {OpenStay, {ipNo, patient}}, {PatientHeld, {patient}}, {TakeBed, {patient, bed}}};
+        const size_t entry = addNext(reads, "IP_BedTransfer", maxEntry_, {year()});
+        std::vector<QSqlQuery> read = db_.execTogether(reads);
+        QSqlQuery& open = read[0];
+        if (!open.next() || open.value(4).toInt() == 1)
             throw db::SaveRefused(ip::StayRecords::NoCurrentStay);
+        if (!read[1].next())
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Gen_Patient")));
         const int openEntry = open.value(1).toInt();
         const int oldBed = open.value(3).toInt();
-        open.finish();
-        if (db_.execute(TakeBed, {patient, bed}) != 1)
+        if (bed == oldBed || read[2].numRowsAffected() != 1)
             throw db::SaveRefused(ip::StayRecords::BedTaken);
+        const int entryNo = nextAt(read, entry);
         const QDateTime at = QDateTime::currentDateTime();
-        db_.sendWithNext({{FreeBed, {oldBed}}, {CloseHistory, {at, year(), openEntry}}});
-        const int entry = nextTogether({}, "IP_BedTransfer", maxEntry_, {year()});
-        db_.sendWithNext({{InsertHistory, {year(), entry, today(), patient, ipNo, at, bed, shiftDate(), user(), today()}}});
+        db_.sendWithNext({{FreeBed, {oldBed}},
+                          {CloseHistory, {at, year(), openEntry}},
+                          {InsertHistory, {year(), entryNo, today(), patient, ipNo, at, bed, shiftDate(), user(), today()}}});
         unit.commit();
     }
     void charge(const Stay& stay) override {
         const ip::IPCharge b = chargeBill(stay.ipNo, stay.patient);
         db::Transaction unit(db_);
-        // The stay met before the series, as the records meet it.
-        const int ledger = postableStay(b.ipNo);
-        const int billNo = nextTogether({}, "IP_Charges", maxCharge_, {year()});
+        // The stay met, the doctor held (its table shared) and the stay's kind with the
+        // start; the lines' services shared and read, then the bills' lock with their
+        // largest number; the bill, its lines and the journal with the commit: as the
+        // records send them.
+        if (db_.engine() == db::Engine::Postgres)
+            db_.shareWithNext(QStringLiteral("Gen_Doctor"));
+        StayMet met = meetStay(b.ipNo, {{DoctorHeld, {b.doctorCode}}, {CompanyStay, {b.ipNo}}});
+        if (!met.read[3].next())
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Gen_Doctor")));
+        if (met.read[4].next() && met.read[4].value(0).toInt() == 1)
+            throw std::runtime_error("the day's stays are the hospital's own");
+        if (db_.engine() == db::Engine::Postgres)
+            db_.shareWithNext(QStringLiteral("Gen_Charges"));
+        std::vector<db::Database::Statement> numbering{{Services, {b.lines[0].chargesCode, b.lines[1].chargesCode}}};
+        const size_t number = addNext(numbering, "IP_Charges", maxCharge_, {year()});
+        std::vector<QSqlQuery> numbered = db_.execTogether(numbering);
+        int priced = 0;
+        while (numbered[0].next())
+            priced += Money::fromVariant(numbered[0].value(3)) >= Money() ? 1 : 0;
+        if (priced != 2)
+            throw db::SaveRefused(ip::ChargeRefusals::removed(QStringLiteral("a service")));
+        const int billNo = nextAt(numbered, number);
         Money total;
         for (const ip::IPChargeLine& l : b.lines)
             total += l.lineAmount;
-        run(insertCharge_, {year(), billNo, today(), b.patientCode, total.toVariant(), b.ipNo, shiftDate(), 0, user(),
-                            today()});
+        std::vector<db::Database::Statement> rows{
+            {InsertCharge, {year(), billNo, today(), b.patientCode, total.toVariant(), b.ipNo, shiftDate(), 0, user(),
+                            today()}}};
+        std::vector<QVariantList> lines;
         int sno = 0;
         for (const ip::IPChargeLine& l : b.lines)
-            insertChargeLine_.add({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType,
-                                   l.chargesAmt.toVariant(), l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
-        insertChargeLine_.write();
-        documentVoucher({}, QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
-                        {debitTo(ledger, total), creditTo(14, total)}, {chargeVoucher_, {billNo, 1, year()}});
+            lines.push_back({year(), billNo, today(), ++sno, l.chargesCode, l.chargesType, l.chargesAmt.toVariant(),
+                             l.noOfTimes.toVariant(), l.lineAmount.toVariant()});
+        db::Database::addRows(rows, ChargeLineHead, ChargeLineRow, lines);
+        documentVoucher(std::move(rows), QStringLiteral("Journal"), ip::chargeNarration(billNo, b.ipNo, b.remarks), total,
+                        {debitTo(met.ledger, total), creditTo(14, total)}, {chargeVoucher_, {billNo, 1, year()}});
         unit.commit();
     }
     void receipt(const Stay& stay) override {
         const Money amount = Money::fromPaise(200000);
         db::Transaction unit(db_);
-        const int ledger = postableStay(stay.ipNo);
-        const int receiptNo = nextTogether({}, "IP_Receipt", maxReceipt_, {year()});
-        run(insertReceipt_, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo, shiftDate(), 0,
-                             user(), today()});
-        documentVoucher({}, QStringLiteral("Receipt"), QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo),
-                        amount, {debitTo(8, amount), creditTo(ledger, amount)},
+        // The stay met, its patient held and the receipts' lock with their largest number
+        // with the start; the receipt's row and voucher with the commit, as the records
+        // send them.
+        std::vector<db::Database::Statement> more{{holdStayPatientSql_, {stay.ipNo}}};
+        const size_t number = addNext(more, "IP_Receipt", maxReceipt_, {year()}) + 3;
+        StayMet met = meetStay(stay.ipNo, std::move(more));
+        if (!met.read[3].next())
+            throw db::SaveRefused(runtime::removedMasterText(QStringLiteral("Gen_Patient")));
+        const int receiptNo = nextAt(met.read, number);
+        documentVoucher({{InsertReceipt, {year(), receiptNo, today(), stay.patient, amount.toVariant(), stay.ipNo,
+                                          shiftDate(), 0, user(), today()}}},
+                        QStringLiteral("Receipt"), QStringLiteral("IP Receipt - Receipt Number : %1").arg(receiptNo),
+                        amount, {debitTo(8, amount), creditTo(met.ledger, amount)},
                         {receiptVoucher_, {receiptNo, 1, year()}});
         unit.commit();
     }
@@ -654,6 +715,26 @@ private:
         if (!sql.isEmpty())
             db_.exec(sql);
     }
+    // The table's lock leading the save's next round trip, as the records take the
+    // admissions' lock ahead of the holds sent with it.
+    void lockWithNext(const char* table) {
+        const QString& sql = locks_[QString::fromLatin1(table)];
+        if (!sql.isEmpty())
+            db_.sendWithNext({{sql, {}}});
+    }
+    // A series' numbering added to a batch as the suite's maxNoTaking adds it: the table's
+    // lock (none for a table the save holds already, `table` null) and the read of its
+    // largest number, whose place in the batch it answers; nextAt reads the number.
+    size_t addNext(std::vector<db::Database::Statement>& batch, const char* table, const QString& largest,
+                   const QVariantList& values) {
+        if (table && !locks_[QString::fromLatin1(table)].isEmpty())
+            batch.push_back({locks_[QString::fromLatin1(table)], {}});
+        batch.push_back({largest, values});
+        return batch.size() - 1;
+    }
+    static int nextAt(std::vector<QSqlQuery>& read, size_t at) {
+        return (read[at].next() ? read[at].value(0).toInt() : 0) + 1;
+    }
     // The sale as the records write it: the reservation drawn, each line's batch held
     // after its free units are read under the batch's lock, then the bill, its batches
     // locked, its lines, each batch checked and lowered, its holds dropped, and last its voucher numbered over the
@@ -661,15 +742,16 @@ private:
     void sale(int index) override {
         const pharma::PharmaSale s = saleOf(index);
         qint32 reservation = 0;
-        if (db_.keepsForNextTrip()) {
+        // Asked inside the transaction, as the records ask it: outside one nothing waits for
+        // a next round trip, and the draw would take the series' lock with its read and its
+        // update with the commit, a round trip more than the suite's.
+        if (db::Transaction unit(db_); db_.keepsForNextTrip()) {
             // The series moved on and read with the commit, as the records draw it.
-            db::Transaction unit(db_);
             db::Database::Answer drawn = db_.sendWithNextAnswering({{takeSerial_, {year(), 101, 2147483647}}}, 0);
             unit.commit();
             reservation = drawn.value().toInt();
         } else {
             // The series' lock with its read, and its update with the commit.
-            db::Transaction unit(db_);
             std::vector<db::Database::Statement> read;
             if (const QString& sql = locks_[QStringLiteral("Phma_Serialkey")]; !sql.isEmpty())
                 read.push_back({sql, {}});
@@ -846,16 +928,24 @@ private:
                                       user(), std::move(into));
     }
     // A stay's document: the stay's row shared, the stay still open (no live final bill)
-    // and its ledger, in one round trip, as the suite meets the stay.
-    int postableStay(const QString& ipNo) {
-        std::vector<QSqlQuery> met = db_.execTogether(
-            {{shareStaySql_, {ipNo}}, {liveFinalBillSql_, {ipNo}}, {stayLedgerSql_, {ipNo}}});
-        if (met[1].next())
+    // and its ledger, then `more` (the document's own holds, reads and numbering, from
+    // read[3] on), in one round trip, as the suite meets the stay.
+    struct StayMet {
+        int ledger = 0;
+        std::vector<QSqlQuery> read;
+    };
+    StayMet meetStay(const QString& ipNo, std::vector<db::Database::Statement> more) {
+        std::vector<db::Database::Statement> reads{
+            {shareStaySql_, {ipNo}}, {liveFinalBillSql_, {ipNo}}, {stayLedgerSql_, {ipNo}}};
+        std::move(more.begin(), more.end(), std::back_inserter(reads));
+        StayMet met;
+        met.read = db_.execTogether(reads);
+        if (met.read[1].next())
             throw db::SaveRefused(accounts::StayAccounts::FinalBillMade);
-        const int ledger = met[2].next() ? met[2].value(0).toInt() : 0;
-        if (ledger <= 0)
+        met.ledger = met.read[2].next() ? met.read[2].value(0).toInt() : 0;
+        if (met.ledger <= 0)
             throw db::SaveRefused(accounts::StayAccounts::NoLedger);
-        return ledger;
+        return met;
     }
 
     db::Database& db_;
@@ -908,11 +998,11 @@ private:
     const QString insertOPLineRow_ = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The series' numbers as the laboratory's Take_SerialKey and Update_SerialKey take and set them.
     bench::BareWalkInInvoice walkIn_{db_};
-    bench::BareStatement takeResultNo_{db_, bench::labSeriesTakeSql(db_, "lab_ResultEntry", "EntryNo")};
+    bench::BareResultOpening resultOpening_{db_};
     static inline const QString InsertResult = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
-        "LabInchargeID, LabInchargeName, Activeflag, CreatedBy, CreatedDate, ModifiedBy, ModifiedDate) "
-        "VALUES (1, ?, ?, ?, ?, ?, 199, ' ', 1, '3', ?, '3', ?)");
+        "LabInchargeID, LabInchargeName, Activeflag, MethodTypeRequired, CreatedBy, CreatedDate, ModifiedBy, "
+        "ModifiedDate) VALUES (1, ?, ?, ?, ?, ?, 199, ' ', 1, ?, '3', ?, '3', ?)");
     static inline const QString MarkLine = QStringLiteral(
         "UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = '3', modifydate = ? WHERE CompanyCode = 1 "
         "AND YearCode = ? AND InvoiceNo = ? AND Testcode = ? AND Invoice_line_no = ? "
@@ -920,9 +1010,18 @@ private:
     static inline const QString InsertResultLine = QStringLiteral(
         "INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, invoice_line_no, Testcode, "
         "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (1, ?, ?, ?, ?, ?, 1, 0, ?, ?, ?)");
-    bench::BareStatement currentStay_ =
-        prepare("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
-    bench::BareStatement maxAdmission_ = prepare(
+    static inline const QString CurrentStay =
+        QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
+    static inline const QString PatientName = QStringLiteral("SELECT Patientname FROM Gen_Patient WHERE Patientcode = ?");
+    // The doctor's table is shared whole (Database::shareWithNext) before its row is read;
+    // the bed's and the patient's rows are held themselves (SQLite, one writer at a time,
+    // only reads them).
+    static inline const QString DoctorHeld = QStringLiteral("SELECT 1 FROM Gen_Doctor WHERE Doctorcode = ?");
+    const QString BedHeld = QStringLiteral("SELECT 1 FROM IP_BedSetup WHERE Bedcode = ?")
+                            + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
+    const QString PatientHeld = QStringLiteral("SELECT 1 FROM Gen_Patient WHERE Patientcode = ?")
+                                + (db_.engine() == db::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString());
+    const QString maxAdmission_ = QStringLiteral(
         "SELECT Admission_No FROM IP_Admission WHERE Admission_No IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 "
         "ORDER BY Admission_No DESC LIMIT 1");
     const QString maxLedger_ = QStringLiteral(
@@ -939,9 +1038,11 @@ private:
         QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? WHERE Bedcode = ? AND OccupiedStatus = 0");
     static inline const QString FreeBed =
         QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?");
-    bench::BareStatement openStay_ = prepare(
-        "SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode FROM IP_Admission a INNER JOIN IP_BedTransfer t ON t.IPno = "
-        "a.IPNo AND t.OccupiedStatus = 1 WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1");
+    // The stay's open bed row and whether its final bill is made.
+    static inline const QString OpenStay = QStringLiteral(
+        "SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode, CASE WHEN NOT EXISTS (SELECT f.IPno FROM IP_FinalBill f "
+        "WHERE f.IPno = a.IPNo AND f.Activeflag = 1) THEN 0 ELSE 1 END FROM IP_Admission a INNER JOIN IP_BedTransfer t "
+        "ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1");
     static inline const QString CloseHistory = QStringLiteral(
         "UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? WHERE CompanyCode = 1 AND Yearcode = ? AND "
         "Entryno = ?");
@@ -956,17 +1057,21 @@ private:
         "SELECT Billno FROM IP_Charges "
         "WHERE Billno IS NOT NULL AND Yearcode = ? AND Companycode = 1 ORDER BY Billno DESC LIMIT 1");
     bench::BareStatement stayLedger_ = prepare("SELECT Ledgercode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
-    bench::BareStatement insertCharge_ = prepare(
+    static inline const QString CompanyStay = QStringLiteral(
+        "SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
+    static inline const QString Services = QStringLiteral(
+        "SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange FROM Gen_Charges "
+        "WHERE ChargesCode IN (?,?) ORDER BY ChargesCode");
+    static inline const QString InsertCharge = QStringLiteral(
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) VALUES (1, ?, ?, ?, ?, 1, ?, ?, '', 1, 1, "
         "?, ?, ?, ?)");
     const QString chargeVoucher_ =
         QStringLiteral("UPDATE IP_Charges SET Vchno = ? WHERE Billno = ? AND CompanyCode = ? AND Yearcode = ?");
-    bench::BareRows insertChargeLine_{
-        db_,
+    static inline const QString ChargeLineHead = QStringLiteral(
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
-        "Nooftimes, LineAmount, MinAmount) VALUES ",
-        "(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"};
+        "Nooftimes, LineAmount, MinAmount) VALUES ");
+    static inline const QString ChargeLineRow = QStringLiteral("(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     const QString maxFinalBill_ = bench::largestNumberSql(db_, "IP_FinalBill", "Billno", true);
     // A final bill's reads of its stay, as the suite's save sends them in one round trip
     // (PostgreSQL takes and shares the rows; SQLite, one writer at a time, only reads them).
@@ -1044,7 +1149,7 @@ private:
     const QString maxReceipt_ = QStringLiteral(
         "SELECT ReceiptNo FROM IP_Receipt "
         "WHERE ReceiptNo IS NOT NULL AND Yearcode = ? AND CompanyCode = 1 ORDER BY ReceiptNo DESC LIMIT 1");
-    bench::BareStatement insertReceipt_ = prepare(
+    static inline const QString InsertReceipt = QStringLiteral(
         "INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, Amount, IPno, "
         "Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
         "VALUES (1, ?, ?, ?, ?, 'Cash', ?, ?, '', '', '', '', 1, 1, ?, ?, ?, ?)");
@@ -1222,6 +1327,13 @@ int runCounter(Side side, const Options& o, int counter, int from, bool restarte
                 try {
                     db::Transaction rehearsal(*ctx.DbConn);
                     play(-1, t, false);
+                    // The step's last writes sent before it is taken back, as asking the
+                    // suite's voucher number sends the suite's: a statement a connection
+                    // sends for the first time after a table lock in its round trip takes a
+                    // round trip of its own, so a side whose commits the rehearsal never
+                    // sent would pay one more in its first save of each kind.
+                    if (ctx.DbConn->keepsForNextTrip())
+                        ctx.DbConn->execTogether({{QStringLiteral("SELECT 1"), {}}});
                 } catch (const std::exception& e) {
                     // Told, as that kind of step then makes its first save cold in the day.
                     std::cerr << "counter " << counter << ": the rehearsal of " << opName(int(t.op))

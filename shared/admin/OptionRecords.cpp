@@ -11,11 +11,13 @@ namespace {
 
 const QString Yes = QStringLiteral("Y");
 
-QList<Option> readRows(const QString& condition, const QVariantList& values) {
-    QSqlQuery query = runtime::dbConn().exec(
-        QStringLiteral("SELECT Propertyname, Propertyvalue, defaultproperty, typeofproperty FROM lab_property WHERE ")
-            + condition + QStringLiteral(" ORDER BY typeofproperty, Propertyname"),
-        values);
+db::Database::Statement rowsRead(const QString& condition, const QVariantList& values) {
+    return {QStringLiteral("SELECT Propertyname, Propertyvalue, defaultproperty, typeofproperty FROM lab_property WHERE ")
+                + condition + QStringLiteral(" ORDER BY typeofproperty, Propertyname"),
+            values};
+}
+
+QList<Option> rowsOf(QSqlQuery& query) {
     QList<Option> rows;
     while (query.next()) {
         const QVariant stored = query.value(1);
@@ -23,6 +25,12 @@ QList<Option> readRows(const QString& condition, const QVariantList& values) {
         rows.append({query.value(0).toString(), trimBlanks(value.left(ValueLength)), query.value(3).toString()});
     }
     return rows;
+}
+
+QList<Option> readRows(const QString& condition, const QVariantList& values) {
+    const db::Database::Statement read = rowsRead(condition, values);
+    QSqlQuery query = runtime::dbConn().exec(read.sql, read.values);
+    return rowsOf(query);
 }
 
 }  // namespace
@@ -41,14 +49,32 @@ QList<Option> readOptions(const QString& group, bool allBut) {
     return readRows(allBut ? QStringLiteral("typeofproperty <> ?") : QStringLiteral("typeofproperty = ?"), {group});
 }
 
-QString optionValue(const QString& name, const QString& group) {
-    const QList<Option> rows = readRows(
-        QStringLiteral("typeofproperty = ? AND ") + runtime::dbConn().dialect().equalsIgnoringCase(QStringLiteral("Propertyname")),
-        {group, name});
+db::Database::Statement optionRead(const QString& name, const QString& group) {
+    return rowsRead(QStringLiteral("typeofproperty = ? AND ")
+                        + runtime::dbConn().dialect().equalsIgnoringCase(QStringLiteral("Propertyname")),
+                    {group, name});
+}
+
+QString optionValueOf(QSqlQuery& read) {
+    const QList<Option> rows = rowsOf(read);
     return rows.isEmpty() ? QString() : rows.first().value;
 }
 
-bool methodTypeRequired() { return optionValue(QStringLiteral("chkMethod"), Report) == Yes; }
+QString optionValue(const QString& name, const QString& group) {
+    const db::Database::Statement read = optionRead(name, group);
+    QSqlQuery query = runtime::dbConn().exec(read.sql, read.values);
+    return optionValueOf(query);
+}
+
+db::Database::Statement methodTypeRead() { return optionRead(QStringLiteral("chkMethod"), Report); }
+
+bool methodTypeRequiredOf(QSqlQuery& read) { return optionValueOf(read) == Yes; }
+
+bool methodTypeRequired() {
+    const db::Database::Statement read = methodTypeRead();
+    QSqlQuery query = runtime::dbConn().exec(read.sql, read.values);
+    return methodTypeRequiredOf(query);
+}
 
 void insertOrUpdate(db::Database& db, const QString& name, const QString& value, const QString& group) {
     const QString stored = value.isNull() ? QStringLiteral("") : value;

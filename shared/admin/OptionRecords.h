@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "platform/db/Database.h"
 
-namespace tervian::db {
-class Database;
-}
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
 
 namespace tervian::admin {
 
@@ -40,8 +39,16 @@ void insertOrUpdate(db::Database& db, const QString& name, const QString& value,
 // The value of one option of the group as readOptions gives it; empty without the row.
 QString optionValue(const QString& name, const QString& group);
 
+// optionValue's read, for a save that sends it in a round trip it makes anyway
+// (Database::execTogether), and the value from its result.
+db::Database::Statement optionRead(const QString& name, const QString& group);
+QString optionValueOf(QSqlQuery& read);
+
 // Whether new result entries print their method type: the "Report" option chkMethod.
 bool methodTypeRequired();
+// The same as a read of a save's batch, and the switch from its result.
+db::Database::Statement methodTypeRead();
+bool methodTypeRequiredOf(QSqlQuery& read);
 
 // Writes every row with insertOrUpdate under the table's lock, inside the caller's
 // transaction when there is one, else in one of its own.

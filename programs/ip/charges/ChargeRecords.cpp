@@ -14,6 +14,8 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace tervian::ip {
 
@@ -35,7 +37,12 @@ std::vector<VoucherLine> journalLines(qint32 ledger, Money total) {
     return {VoucherLine::debitTo(ledger, total), VoucherLine::creditTo(ChargesLedger, total)};
 }
 
-void insertLines(const IPCharge& bill, qint16 yearCode) {
+// A bill's lines as rows of IP_Chargesdtl, numbered from 1.
+const QString LinesHead = QStringLiteral("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
+                                         "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES ");
+const QString LineValues = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+std::vector<QVariantList> lineRows(const IPCharge& bill, qint16 yearCode) {
     const LoginContext& ctx = loginContext();
     std::vector<QVariantList> rows;
     qint16 sno = 0;
@@ -46,9 +53,11 @@ void insertLines(const IPCharge& bill, qint16 yearCode) {
                         masters::storedText(line.chargesType), line.chargesAmt.toVariant(), line.noOfTimes.toVariant(),
                         line.lineAmount.toVariant(), line.minAmount.toVariant()});
     }
-    dbConn().insertRows(QStringLiteral("INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, "
-                                       "Chargescode, Chargestype, Chargesamt, Nooftimes, LineAmount, MinAmount) VALUES "),
-                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows);
+    return rows;
+}
+
+void insertLines(const IPCharge& bill, qint16 yearCode) {
+    dbConn().insertRows(LinesHead, LineValues, lineRows(bill, yearCode));
 }
 
 qint32 requireLedger(const QString& ipNo) {
@@ -59,12 +68,20 @@ qint32 requireLedger(const QString& ipNo) {
 }
 
 // A company stay is billed from the insurance categories' master, any other from the
-// general one; the stay's own flag decides, whichever program saves.
+// general one; the stay's own flag decides, whichever program saves. The read, for a
+// save's batch, and the kind from its result.
+db::Database::Statement companyStayRead(const QString& ipNo) {
+    return {QStringLiteral("SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, "
+                           "Admission_No"),
+            {ipNo}};
+}
+
+bool companyStayOf(QSqlQuery& stay) { return stay.next() && stay.value(0).toInt() == 1; }
+
 bool isCompanyStay(const QString& ipNo) {
-    QSqlQuery stay = dbConn().exec(QStringLiteral("SELECT COALESCE(IsCompany, 0) FROM IP_Admission WHERE IPNo = ? "
-                                                  "ORDER BY Yearcode, Admission_No"),
-                                   {ipNo});
-    return stay.next() && stay.value(0).toInt() == 1;
+    const db::Database::Statement read = companyStayRead(ipNo);
+    QSqlQuery stay = dbConn().exec(read.sql, read.values);
+    return companyStayOf(stay);
 }
 
 QString masterOf(bool companyStay) { return companyStay ? QStringLiteral("Ins_Charges") : QStringLiteral("Gen_Charges"); }
@@ -142,12 +159,11 @@ IPChargeLine pricedLine(const IPChargeLine& shown, const StayService& service) {
     return line;
 }
 
-// The bill's lines priced from the master of the stay, whose rows stay shared until the
-// save ends so that the master cannot reprice them under it. On a change, a line kept as
-// it is stored stays as it is, although its service was repriced or removed since.
-void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::vector<IPChargeLine> kept = {}) {
+// The read of the bill's services from the master of the stay, whose rows it shares until
+// the save ends so that the master cannot reprice them under it: one read, not one a line.
+// Nothing for a bill without a service.
+std::optional<db::Database::Statement> servicesRead(db::Transaction& unit, const IPCharge& bill, bool companyStay) {
     const QString master = masterOf(companyStay);
-    std::vector<IPChargeLine> priced;
     QVariantList codes;
     QStringList marks;
     for (const IPChargeLine& line : bill.lines)
@@ -155,21 +171,29 @@ void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::ve
             codes << line.chargesCode;
             marks << QStringLiteral("?");
         }
+    if (codes.isEmpty())
+        return std::nullopt;
+    return db::Database::Statement{
+        QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, MinRange, MaxRange FROM ") + master
+            + QStringLiteral(" WHERE ChargesCode IN (%1) ORDER BY ChargesCode").arg(marks.join(QLatin1Char(',')))
+            + unit.rowLockClauseFor(master, db::Transaction::RowLock::Share),
+        codes};
+}
+
+std::map<qint32, StayService> servicesOf(QSqlQuery& rows) {
     std::map<qint32, StayService> services;
-    if (!codes.isEmpty()) {
-        const QString ofCodes = QStringLiteral("ChargesCode IN (%1)").arg(marks.join(QLatin1Char(',')));
-        // The lines' services in one read, not one a line, that shares them.
-        QSqlQuery rows = dbConn().exec(QStringLiteral("SELECT ChargesCode, ChargesDesc, Chargestype, Chargesamount, "
-                                                      "MinRange, MaxRange FROM ") +
-                                           master + QStringLiteral(" WHERE ") + ofCodes
-                                           + QStringLiteral(" ORDER BY ChargesCode")
-                                           + unit.rowLockClauseFor(master, db::Transaction::RowLock::Share),
-                                       codes);
-        while (rows.next()) {
-            const StayService service = serviceFrom(rows);
-            services.emplace(service.code, service);
-        }
+    while (rows.next()) {
+        const StayService service = serviceFrom(rows);
+        services.emplace(service.code, service);
     }
+    return services;
+}
+
+// The bill's lines priced from the services read of the stay's master. On a change, a line
+// kept as it is stored stays as it is, although its service was repriced or removed since.
+void priceLinesFrom(IPCharge& bill, const std::map<qint32, StayService>& services,
+                    std::vector<IPChargeLine> kept = {}) {
+    std::vector<IPChargeLine> priced;
     for (const IPChargeLine& line : bill.lines) {
         if (line.chargesCode <= 0)
             continue;
@@ -200,6 +224,17 @@ void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::ve
             throw db::SaveRefused(why, ChargeFields::Lines);
     }
     bill.lines = std::move(priced);
+}
+
+// The bill's lines priced from the master of the stay, read and shared in a round trip of
+// their own.
+void priceLines(db::Transaction& unit, IPCharge& bill, bool companyStay, std::vector<IPChargeLine> kept = {}) {
+    std::map<qint32, StayService> services;
+    if (const std::optional<db::Database::Statement> read = servicesRead(unit, bill, companyStay)) {
+        QSqlQuery rows = dbConn().exec(read->sql, read->values);
+        services = servicesOf(rows);
+    }
+    priceLinesFrom(bill, services, std::move(kept));
 }
 
 }  // namespace
@@ -264,18 +299,22 @@ PostedVoucher saveCharge(IPCharge& bill, qint32 billNo, const StayAccounts::Stay
         bill.billDate = QDate::currentDate();
     bill.totalAmt = chargeTotal(bill.lines);
     bill.vchNo = 0;  // given with the voucher, the save's last work
-    dbConn().exec(QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, "
-                                 "Doctorcode, TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, "
-                                 "Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                  {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
-                   bill.totalAmt.toVariant(), masters::storedText(bill.ipNo), masters::storedText(bill.remarks), ctx.ShiftCode, shiftDate(), bill.vchNo,
-                   ctx.UserCode, QDate::currentDate()});
-    insertLines(bill, ctx.YearCode);
+    // The bill's row and lines need no answer: they go with the journal, on PostgreSQL in
+    // the commit's round trip.
+    std::vector<db::Database::Statement> rows{
+        {QStringLiteral("INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, "
+                        "TotalAmt, IPno, Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+         {ctx.CompanyCode, ctx.YearCode, billNo, bill.billDate, bill.patientCode, bill.doctorCode,
+          bill.totalAmt.toVariant(), masters::storedText(bill.ipNo), masters::storedText(bill.remarks), ctx.ShiftCode,
+          shiftDate(), bill.vchNo, ctx.UserCode, QDate::currentDate()}}};
+    db::Database::addRows(rows, LinesHead, LineValues, lineRows(bill, ctx.YearCode));
     const PostedVoucher voucher = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Journal"),
                                                         chargeNarration(billNo, bill.ipNo, bill.remarks),
                                                         bill.totalAmt, journalLines(bill.ledgerCode, bill.totalAmt)},
                                                        {QStringLiteral("IP_Charges"), QStringLiteral("Vchno"), BillKey,
-                                                        {billNo, ctx.CompanyCode, ctx.YearCode}});
+                                                        {billNo, ctx.CompanyCode, ctx.YearCode}},
+                                                       std::move(rows));
     if (afterLines)
         afterLines();
     return voucher;
@@ -284,16 +323,37 @@ PostedVoucher saveCharge(IPCharge& bill, qint32 billNo, const StayAccounts::Stay
 }  // namespace
 
 qint32 Save_NewIPCharge(IPCharge& bill, const std::function<void()>& afterLines) {
-    db::Transaction unit(dbConn());
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
     bill.ipNo = bill.ipNo.trimmed();
-    const StayAccounts::StayParties stay = StayAccounts::postableStay(bill.ipNo);
-    // The bill's doctor is held until the commit: one removed meanwhile at another counter
-    // is refused, not stored. A changed bill keeps the doctor it was saved with.
+    // With the transaction's start, in one round trip: the stay met (StayAccounts::
+    // postingReads: its row shared, its live final bill, its ledger and patient), the bill's
+    // doctor held until the commit (one removed meanwhile at another counter is refused, not
+    // stored; a changed bill keeps the doctor it was saved with) and the stay's kind, which
+    // names the master the lines are priced from.
+    std::vector<db::Database::Statement> reads = StayAccounts::postingReads(unit, bill.ipNo);
+    const size_t doctor = reads.size();
     if (bill.doctorCode > 0)
-        requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), bill.doctorCode,
-                         ChargeFields::Doctor, bill.doctorName);
-    priceLines(unit, bill, isCompanyStay(bill.ipNo));
-    const qint32 number = Get_MaxNo(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0);
+        reads.push_back(unit.rowLock(QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode = ?"), {bill.doctorCode},
+                                     db::Transaction::RowLock::Share));
+    const size_t kind = reads.size();
+    reads.push_back(companyStayRead(bill.ipNo));
+    std::vector<QSqlQuery> met = db.execTogether(reads);
+    const StayAccounts::StayParties stay = StayAccounts::postableStayFrom(met, 0);
+    if (bill.doctorCode > 0 && !met[doctor].next())
+        throw db::SaveRefused(removedMasterText(QStringLiteral("Gen_Doctor"), bill.doctorName), ChargeFields::Doctor);
+    // Then the services shared and read from that master, and after them the bills'
+    // numbering lock with their largest number, in the next round trip: the series is
+    // not held while the save waits for the master's rows.
+    std::vector<db::Database::Statement> numbering;
+    const std::optional<db::Database::Statement> services = servicesRead(unit, bill, companyStayOf(met[kind]));
+    if (services)
+        numbering.push_back(*services);
+    for (db::Database::Statement& taking : maxNoTaking(QStringLiteral("IP_Charges"), QStringLiteral("Billno"), 0))
+        numbering.push_back(std::move(taking));
+    std::vector<QSqlQuery> numbered = db.execTogether(numbering);
+    priceLinesFrom(bill, services ? servicesOf(numbered.front()) : std::map<qint32, StayService>{});
+    const qint32 number = maxNoTaken(numbered.back());
     const PostedVoucher voucher = saveCharge(bill, number, stay, afterLines);
     unit.commit();
     bill.vchNo = voucher.number();

@@ -97,37 +97,65 @@ PostedVoucher saveReceipt(IPReceipt& receipt, qint32 receiptNo, const StayAccoun
     if (!receipt.receiptDate.isValid())
         receipt.receiptDate = QDate::currentDate();
     receipt.vchNo = 0;  // given with the voucher, the save's last work
-    dbConn().exec(QStringLiteral("INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, "
-                                 "Paytype, Amount, IPno, Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, "
-                                 "Shift, Shiftdate, Vchno, Createdby, Createddt) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                  {ctx.CompanyCode, ctx.YearCode, receiptNo, receipt.receiptDate, receipt.patientCode,
-                   stored(receipt.payType), receipt.amount.toVariant(), stored(receipt.ipNo),
-                   stored(receipt.cardChequeNo.trimmed()), stored(receipt.chequeDate.trimmed()),
-                   stored(receipt.issuedBy.trimmed()), stored(receipt.remarks), ctx.ShiftCode,
-                   shiftDate(), receipt.vchNo, ctx.UserCode, QDate::currentDate()});
+    // The receipt's row needs no answer: it goes with the voucher, on PostgreSQL in the
+    // commit's round trip.
+    std::vector<db::Database::Statement> row{
+        {QStringLiteral("INSERT INTO IP_Receipt (CompanyCode, Yearcode, ReceiptNo, Receiptdate, Patientcode, Paytype, "
+                        "Amount, IPno, Card_Chequeno, Chequedate, Issuedby, Remarks, Activeflag, Shift, Shiftdate, "
+                        "Vchno, Createdby, Createddt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+         {ctx.CompanyCode, ctx.YearCode, receiptNo, receipt.receiptDate, receipt.patientCode, stored(receipt.payType),
+          receipt.amount.toVariant(), stored(receipt.ipNo), stored(receipt.cardChequeNo.trimmed()),
+          stored(receipt.chequeDate.trimmed()), stored(receipt.issuedBy.trimmed()), stored(receipt.remarks),
+          ctx.ShiftCode, shiftDate(), receipt.vchNo, ctx.UserCode, QDate::currentDate()}}};
     const PostedVoucher voucher = Post_DocumentVoucher({ctx.CompanyCode, ctx.YearCode, QStringLiteral("Receipt"),
                                                         receiptNarration(receipt), receipt.amount, voucherLines(receipt)},
                                                        {QStringLiteral("IP_Receipt"), QStringLiteral("Vchno"), ReceiptKey,
-                                                        {receiptNo, ctx.CompanyCode, ctx.YearCode}});
+                                                        {receiptNo, ctx.CompanyCode, ctx.YearCode}},
+                                                       std::move(row));
     return voucher;
+}
+
+// The row of the stay's patient (of its first admission row), held until the commit: a
+// row when it is there.
+db::Database::Statement stayPatientHold(const db::Transaction& unit, const QString& ipNo) {
+    return unit.rowLock(QStringLiteral("Gen_Patient"),
+                        QStringLiteral("Patientcode = (SELECT PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY "
+                                       "Yearcode, Admission_No")
+                            + dbConn().dialect().limit(1) + QStringLiteral(")"),
+                        {ipNo}, db::Transaction::RowLock::Share);
 }
 
 }  // namespace
 
 qint32 Save_NewIPReceipt(IPReceipt& receipt) {
     refuseUnless(receipt);
-    db::Transaction unit(dbConn());
+    db::Database& db = dbConn();
+    db::Transaction unit(db);
     receipt.ipNo = receipt.ipNo.trimmed();
-    const StayAccounts::StayParties stay = StayAccounts::postableStay(receipt.ipNo);
-    // The receipt is the stay's patient's: a patient removed meanwhile at another counter
-    // is refused, not stored under a code that names no one. A changed receipt keeps the
-    // patient it was saved with.
-    if (stay.patientCode > 0)
-        requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), stay.patientCode,
-                         ReceiptFields::Patient, receipt.patientName);
+    // With the transaction's start, in one round trip: the stay met (StayAccounts::
+    // postingReads: its row shared, its live final bill, its ledger and patient) and its
+    // patient's row held, for the receipt is the stay's patient's: a patient removed
+    // meanwhile at another counter is refused, not stored under a code that names no one (a
+    // changed receipt keeps the patient it was saved with). A cash receipt takes the
+    // receipts' numbering lock with their largest number in the same round trip, after
+    // them: the server takes it once it has the stay's row, so the series is not held while
+    // the save waits for it. Any other pay type holds the bank ledger first (its own round
+    // trip), then numbers.
+    std::vector<db::Database::Statement> reads = StayAccounts::postingReads(unit, receipt.ipNo);
+    reads.push_back(stayPatientHold(unit, receipt.ipNo));
+    const bool numberedWithTheStay = isCash(receipt.payType);
+    if (numberedWithTheStay)
+        for (db::Database::Statement& taking : maxNoTaking(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0))
+            reads.push_back(std::move(taking));
+    std::vector<QSqlQuery> met = db.execTogether(reads);
+    const StayAccounts::StayParties stay = StayAccounts::postableStayFrom(met, 0);
+    if (stay.patientCode > 0 && !met[StayAccounts::PostingReadCount].next())
+        throw db::SaveRefused(removedMasterText(QStringLiteral("Gen_Patient"), receipt.patientName),
+                              ReceiptFields::Patient);
     takeDebitLedger(unit, receipt);
-    const qint32 number = Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
+    const qint32 number = numberedWithTheStay
+                              ? maxNoTaken(met.back())
+                              : Get_MaxNo(QStringLiteral("IP_Receipt"), QStringLiteral("ReceiptNo"), 0);
     const PostedVoucher voucher = saveReceipt(receipt, number, stay);
     unit.commit();
     receipt.vchNo = voucher.number();

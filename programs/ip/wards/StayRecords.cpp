@@ -31,12 +31,86 @@ QVariant dateOf(const QString& workingDate) {
     return day.isValid() ? QVariant(day) : QVariant(QMetaType(QMetaType::QDate));
 }
 
+// The statement that takes the bed for the patient: it changes no row when someone lies
+// in it already.
+db::Database::Statement bedTaking(qint32 bed, qint32 patient) {
+    return {QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? "
+                           "WHERE Bedcode = ? AND OccupiedStatus = 0"),
+            {patient, bed}};
+}
+
 // Takes the bed for the patient; false when someone lies in it already.
 bool takeBed(db::Database& db, qint32 bed, qint32 patient) {
-    return db.execute(QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 1, Patientcode = ? "
-                                     "WHERE Bedcode = ? AND OccupiedStatus = 0"),
-                      {patient, bed})
-        == 1;
+    const db::Database::Statement taking = bedTaking(bed, patient);
+    return db.execute(taking.sql, taking.values) == 1;
+}
+
+// The admissions' lock, which every admission, transfer and discharge takes first, so the
+// tests after it see what the desk before them committed. It leads the save's next round
+// trip, ahead of the holds sent with it (a master's table share among them).
+void takeAdmissions(db::Database& db, db::Transaction& unit) {
+    std::vector<db::Database::Statement> lock;
+    unit.addTableLock(lock, QStringLiteral("IP_Admission"));
+    db.sendWithNext(lock);
+}
+
+// A master row named by the stay held until the commit (requireMasterRow's hold, for a
+// save's batch); refuseUnlessHeld refuses in the master's words when the row was not there.
+db::Database::Statement masterHold(const db::Transaction& unit, const QString& table, const QString& codeColumn,
+                                   qint32 code) {
+    return unit.rowLock(table, codeColumn + QStringLiteral(" = ?"), {code}, db::Transaction::RowLock::Share);
+}
+
+void refuseUnlessHeld(QSqlQuery& held, const QString& table, const QString& field) {
+    if (!held.next())
+        throw db::SaveRefused(runtime::removedMasterText(table), field);
+}
+
+// The place's three counts in one read: the ward in the ward master, the bed among the
+// ward's beds, the bed in the bed master.
+db::Database::Statement placeRead(qint32 wardCode, qint32 bedCode) {
+    return {QStringLiteral("SELECT (SELECT COUNT(*) FROM IP_Wardsetup WHERE Wardcode = ?), "
+                           "(SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?), "
+                           "(SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ?)"),
+            {wardCode, bedCode, wardCode, bedCode}};
+}
+
+// The place's fault from placeRead's result: StayFields::Ward or Bed, empty when it holds;
+// `bedGone` set for a bed no longer in the bed master at all.
+QString placeFaultOf(QSqlQuery& read, bool& bedGone) {
+    bedGone = false;
+    if (!read.next() || read.value(0).toInt() == 0)
+        return StayFields::Ward;
+    if (read.value(1).toInt() > 0)
+        return {};
+    bedGone = read.value(2).toInt() == 0;
+    return StayFields::Bed;
+}
+
+std::optional<db::SaveRefused> placeRefusalOf(QSqlQuery& read, qint32 bedCode, const QString& wardText,
+                                              const QString& bedText) {
+    bool bedGone = false;
+    const QString fault = placeFaultOf(read, bedGone);
+    if (fault.isEmpty())
+        return std::nullopt;
+    // A bed that is no longer in the master at all is told as removed, not as a place
+    // that does not hold.
+    if (fault == StayFields::Bed && bedCode > 0 && bedGone)
+        return db::SaveRefused(runtime::removedMasterText(QStringLiteral("IP_BedSetup")), fault);
+    return db::SaveRefused(fault == StayFields::Ward ? wardText : bedText, fault);
+}
+
+// The next number of a series from its numbering's read in a batch (runtime::maxNoTaking),
+// at `at` of the batch's results.
+qint32 numberAt(std::vector<QSqlQuery>& results, size_t at) { return runtime::maxNoTaken(results.at(at)); }
+
+// Adds a series' numbering (its lock, where the save does not hold the table yet, and the
+// read of its largest number) to the batch; the read's place in it.
+size_t addNumbering(std::vector<db::Database::Statement>& batch, const QString& table, const QString& column,
+                    qint16 wholeTableFlag) {
+    for (db::Database::Statement& taking : runtime::maxNoTaking(table, column, wholeTableFlag))
+        batch.push_back(std::move(taking));
+    return batch.size() - 1;
 }
 
 void insertHistory(db::Database& db, qint32 entryNo, const QDate& entryDate, qint32 patient, const QString& ipNo,
@@ -51,24 +125,30 @@ void insertHistory(db::Database& db, qint32 entryNo, const QDate& entryDate, qin
            QDate::currentDate()}}});
 }
 
-// Refuses a place that does not hold with the document's texts; a place without a ward
-// named is the bed's own, whose bed the bed's update finds.
-void requirePlace(qint32 ward, qint32 bed, const QString& wardText, const QString& bedText) {
+// A place's check for a save's batch: added where a ward is named (a place without one is
+// the bed's own, whose bed the bed's update finds); the read's place in the batch, or none.
+std::optional<size_t> addPlaceCheck(std::vector<db::Database::Statement>& batch, qint32 ward, qint32 bed) {
     if (ward == 0)
+        return std::nullopt;
+    batch.push_back(placeRead(ward, bed));
+    return batch.size() - 1;
+}
+
+// Refuses a place that does not hold with the document's texts.
+void requirePlace(std::vector<QSqlQuery>& results, std::optional<size_t> at, qint32 bed, const QString& wardText,
+                  const QString& bedText) {
+    if (!at)
         return;
-    if (std::optional<db::SaveRefused> refused = placeRefusal(ward, bed, wardText, bedText))
+    if (std::optional<db::SaveRefused> refused = placeRefusalOf(results.at(*at), bed, wardText, bedText))
         throw *refused;
 }
 
+const QString CurrentStayCount =
+    QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1");
+
 }  // namespace
 
-bool hasCurrentStay(qint32 patientCode) {
-    return dbConn()
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Admission WHERE PatientCode = ? AND AdmissionStatus = 1"),
-                       {patientCode})
-               .toInt()
-        > 0;
-}
+bool hasCurrentStay(qint32 patientCode) { return dbConn().scalar(CurrentStayCount, {patientCode}).toInt() > 0; }
 
 bool hasVacantBed(qint32 wardCode) {
     return dbConn()
@@ -79,42 +159,37 @@ bool hasVacantBed(qint32 wardCode) {
 }
 
 QString placeFault(qint32 wardCode, qint32 bedCode) {
-    db::Database& db = dbConn();
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_Wardsetup WHERE Wardcode = ?"), {wardCode}).toInt() == 0)
-        return StayFields::Ward;
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ? AND Wardcode = ?"),
-                  {bedCode, wardCode})
-            .toInt()
-        == 0)
-        return StayFields::Bed;
-    return {};
+    const db::Database::Statement read = placeRead(wardCode, bedCode);
+    QSqlQuery counts = dbConn().exec(read.sql, read.values);
+    bool bedGone = false;
+    return placeFaultOf(counts, bedGone);
 }
 
 std::optional<db::SaveRefused> placeRefusal(qint32 wardCode, qint32 bedCode, const QString& wardText,
                                             const QString& bedText) {
-    const QString fault = placeFault(wardCode, bedCode);
-    if (fault.isEmpty())
-        return std::nullopt;
-    // A bed that is no longer in the master at all is told as removed, not as a place
-    // that does not hold.
-    if (fault == StayFields::Bed && bedCode > 0
-        && dbConn().scalar(QStringLiteral("SELECT COUNT(*) FROM IP_BedSetup WHERE Bedcode = ?"), {bedCode}).toInt() == 0)
-        return db::SaveRefused(runtime::removedMasterText(QStringLiteral("IP_BedSetup")), fault);
-    return db::SaveRefused(fault == StayFields::Ward ? wardText : bedText, fault);
+    const db::Database::Statement read = placeRead(wardCode, bedCode);
+    QSqlQuery counts = dbConn().exec(read.sql, read.values);
+    return placeRefusalOf(counts, bedCode, wardText, bedText);
 }
 
 namespace {
 
 // A company admission's insurance company is its registration's: the company of the
 // patient's company registration of the working day, the one the window showed, held
-// against a change until the admission is saved. 0 without one.
-qint32 registeredCompany(db::Transaction& unit, const AdmissionEntry& chosen) {
+// against a change until the admission is saved. The hold and the read, for the save's
+// batch; then the company from the read (0 without one), refused when it is not the one
+// the window showed.
+std::vector<db::Database::Statement> registeredCompanyReads(const db::Transaction& unit, const AdmissionEntry& chosen) {
     const QVariantList key{chosen.patientCode, dateOf(loginContext().ShiftDate)};
-    unit.lockRows(QStringLiteral("Gtr_Registration"), QStringLiteral("Patientcode = ? AND Regndate = ? AND IsCompany = 1"),
-                  key, db::Transaction::RowLock::Share);
-    QSqlQuery row = dbConn().exec(QStringLiteral("SELECT InsCmpCode FROM Gtr_Registration WHERE Patientcode = ? AND "
-                                                 "Regndate = ? AND IsCompany = 1 ORDER BY Yearcode DESC, Billno DESC"),
-                                  key);
+    return {unit.rowLock(QStringLiteral("Gtr_Registration"),
+                         QStringLiteral("Patientcode = ? AND Regndate = ? AND IsCompany = 1"), key,
+                         db::Transaction::RowLock::Share),
+            {QStringLiteral("SELECT InsCmpCode FROM Gtr_Registration WHERE Patientcode = ? AND Regndate = ? AND "
+                            "IsCompany = 1 ORDER BY Yearcode DESC, Billno DESC"),
+             key}};
+}
+
+qint32 registeredCompanyOf(QSqlQuery& row, const AdmissionEntry& chosen) {
     const qint32 company = row.next() ? row.value(0).toInt() : 0;
     if (company != chosen.insuranceCompany)
         throw db::SaveRefused(InsuranceCompanyChanged, StayFields::Patient);
@@ -127,41 +202,71 @@ AdmissionSaved admit(const AdmissionEntry& chosen, const std::function<void()>& 
     db::Database& db = dbConn();
     const runtime::LoginContext& ctx = loginContext();
     db::Transaction unit(db);
-    // Every admission and transfer takes this lock first, so the tests below see what
-    // the desk before them committed.
-    unit.lockTable(QStringLiteral("IP_Admission"));
-    if (hasCurrentStay(chosen.patientCode))
+    takeAdmissions(db, unit);
+    // Under that lock, in one round trip with the transaction's start and in this order:
+    // the test for the patient's current stay; the patient's name as registered, which
+    // names the stay's ledger; for a company admission the registration's company, held;
+    // the doctor and the bed the stay names, held until the commit (one removed at another
+    // counter meanwhile is told by name, not as a place that does not hold); the ward and
+    // bed as picked; the stay's number; the ledgers' lock with the ledger's number; the bed
+    // taken (no row changes when someone lies in it); the history's lock with its number.
+    // Every one binds what the window chose, so none waits for another's answer; a refusal
+    // takes all of it back. The rows go with the commit.
+    std::vector<db::Database::Statement> reads{
+        {CurrentStayCount, {chosen.patientCode}},
+        {QStringLiteral("SELECT Patientname FROM Gen_Patient WHERE Patientcode = ?"), {chosen.patientCode}}};
+    std::optional<size_t> company, doctor, bed;
+    if (chosen.company) {
+        company = reads.size();
+        for (db::Database::Statement& read : registeredCompanyReads(unit, chosen))
+            reads.push_back(std::move(read));
+        *company += 1;  // the read after the hold
+    }
+    if (chosen.doctorCode > 0) {
+        doctor = reads.size();
+        reads.push_back(masterHold(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), chosen.doctorCode));
+    }
+    if (chosen.bedCode > 0) {
+        bed = reads.size();
+        reads.push_back(masterHold(unit, QStringLiteral("IP_BedSetup"), QStringLiteral("Bedcode"), chosen.bedCode));
+    }
+    const std::optional<size_t> place = addPlaceCheck(reads, chosen.wardCode, chosen.bedCode);
+    const size_t admissionNo = addNumbering(reads, QStringLiteral("IP_Admission"), QStringLiteral("Admission_No"), 0);
+    const size_t ledgerNo =
+        addNumbering(reads, QStringLiteral("Acc_Ledger"), QStringLiteral("Ledgercode"), runtime::WholeTable);
+    reads.push_back(bedTaking(chosen.bedCode, chosen.patientCode));
+    const size_t bedTaken = reads.size() - 1;
+    const size_t entryNo = addNumbering(reads, QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
+    std::vector<QSqlQuery> results = db.execTogether(reads);
+
+    if (QSqlQuery& stays = results[0]; stays.next() && stays.value(0).toInt() > 0)
         throw db::SaveRefused(PatientAdmitted, StayFields::Patient);
-    // The stay's ledger is named after the patient as registered.
     AdmissionEntry entry = chosen;
-    QSqlQuery patient =
-        db.exec(QStringLiteral("SELECT Patientname FROM Gen_Patient WHERE Patientcode = ?"), {chosen.patientCode});
-    if (patient.next())
+    if (QSqlQuery& patient = results[1]; patient.next())
         entry.patientName = runtime::textOf(patient.value(0));
-    patient.finish();
-    entry.insuranceCompany = entry.company ? registeredCompany(unit, chosen) : 0;
-    // The doctor and the bed the stay names are held until the commit; one removed at
-    // another counter meanwhile is told by name, not as a place that does not hold.
-    if (entry.doctorCode > 0)
-        runtime::requireMasterRow(unit, QStringLiteral("Gen_Doctor"), QStringLiteral("Doctorcode"), entry.doctorCode,
-                                  StayFields::Doctor);
-    if (entry.bedCode > 0)
-        runtime::requireMasterRow(unit, QStringLiteral("IP_BedSetup"), QStringLiteral("Bedcode"), entry.bedCode,
-                                  StayFields::Bed);
-    requirePlace(entry.wardCode, entry.bedCode, InvalidAdmissionPlace, InvalidAdmissionPlace);
+    entry.insuranceCompany = company ? registeredCompanyOf(results[*company], chosen) : 0;
+    if (doctor)
+        refuseUnlessHeld(results[*doctor], QStringLiteral("Gen_Doctor"), StayFields::Doctor);
+    if (bed)
+        refuseUnlessHeld(results[*bed], QStringLiteral("IP_BedSetup"), StayFields::Bed);
+    requirePlace(results, place, entry.bedCode, InvalidAdmissionPlace, InvalidAdmissionPlace);
 
     AdmissionSaved saved;
-    saved.admissionNo = runtime::Get_MaxNo(QStringLiteral("IP_Admission"), QStringLiteral("Admission_No"), 0);
+    saved.admissionNo = numberAt(results, admissionNo);
     saved.ipNo = ipNumber(saved.admissionNo, ctx.YearCode);
-    saved.ledgerCode = runtime::Create_Ledger(
-        entry.patientName + QStringLiteral("-") + saved.ipNo,
-        QStringLiteral("Patient code: %1IP No %2").arg(entry.patientCode).arg(saved.ipNo), InPatientLedgerGroup,
-        QStringLiteral("Dr."), db::Money());
+    saved.ledgerCode = numberAt(results, ledgerNo);
+    if (results[bedTaken].numRowsAffected() != 1)
+        throw db::SaveRefused(BedTaken, StayFields::Bed);
+    const qint32 historyNo = numberAt(results, entryNo);
+    results.clear();
+    db.sendWithNext({runtime::ledgerRow(saved.ledgerCode, entry.patientName + QStringLiteral("-") + saved.ipNo,
+                                        QStringLiteral("Patient code: %1IP No %2").arg(entry.patientCode).arg(saved.ipNo),
+                                        InPatientLedgerGroup, QStringLiteral("Dr."), db::Money())});
     if (afterLedger)
         afterLedger();
     const QVariant today = QDate::currentDate();
     const QString remarks = entry.remarks.isNull() ? QStringLiteral("") : entry.remarks;
-    // The stay's row travels with the bed's test; the history's row, the last, with the commit.
+    // The stay's row after its ledger's, the history's after the stay's: all with the commit.
     db.sendWithNext(
         {{QStringLiteral("INSERT INTO IP_Admission (CompanyCode, Yearcode, Admission_No, DOA, IPNo, PatientCode, "
                          "Doctorcode, BedCode, Remarks, Activeflag, IsCompany, InsCmpCode, AdmissionStatus, Shift, "
@@ -170,10 +275,7 @@ AdmissionSaved admit(const AdmissionEntry& chosen, const std::function<void()>& 
           {ctx.CompanyCode, ctx.YearCode, saved.admissionNo, entry.admittedAt, saved.ipNo, entry.patientCode,
            entry.doctorCode, entry.bedCode, remarks, entry.company ? 1 : 0, entry.company ? entry.insuranceCompany : 0,
            ctx.ShiftCode, dateOf(ctx.ShiftDate), saved.ledgerCode, ctx.UserCode, today}}});
-    if (!takeBed(db, entry.bedCode, entry.patientCode))
-        throw db::SaveRefused(BedTaken, StayFields::Bed);
-    const qint32 entryNo = runtime::Get_MaxNo(QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
-    insertHistory(db, entryNo, QDate::currentDate(), entry.patientCode, saved.ipNo, entry.admittedAt, entry.bedCode,
+    insertHistory(db, historyNo, QDate::currentDate(), entry.patientCode, saved.ipNo, entry.admittedAt, entry.bedCode,
                   remarks);
     unit.commit();
     return saved;
@@ -183,43 +285,53 @@ qint32 transfer(const TransferEntry& entry) {
     db::Database& db = dbConn();
     const runtime::LoginContext& ctx = loginContext();
     db::Transaction unit(db);
-    unit.lockTable(QStringLiteral("IP_Admission"));
-    QSqlQuery stay = db.exec(
-        QStringLiteral("SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode, CASE WHEN %1 THEN 0 ELSE 1 END "
-                       "FROM IP_Admission a "
-                       "INNER JOIN IP_BedTransfer t ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 "
-                       "WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1")
-            .arg(NotFinallyBilled),
-        {entry.ipNo, entry.patientCode});
+    takeAdmissions(db, unit);
+    // Under that lock, in one round trip with the transaction's start: the stay with its
+    // open bed row and whether its final bill is made; the patient the history's row names,
+    // held until the commit (one removed at another counter meanwhile is refused in words,
+    // not stored); the new ward and bed as picked; the new bed taken (no row changes when
+    // someone lies in it); the history's lock with its number. A refusal takes all of it
+    // back. The old bed freed, the open period ended and the new row go with the commit.
+    std::vector<db::Database::Statement> reads{
+        {QStringLiteral("SELECT a.DOA, t.Entryno, t.Tr_FromDate, t.Bedcode, CASE WHEN %1 THEN 0 ELSE 1 END "
+                        "FROM IP_Admission a "
+                        "INNER JOIN IP_BedTransfer t ON t.IPno = a.IPNo AND t.OccupiedStatus = 1 "
+                        "WHERE a.IPNo = ? AND a.PatientCode = ? AND a.AdmissionStatus = 1")
+             .arg(NotFinallyBilled),
+         {entry.ipNo, entry.patientCode}},
+        masterHold(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), entry.patientCode)};
+    const std::optional<size_t> place = addPlaceCheck(reads, entry.newWard, entry.newBed);
+    reads.push_back(bedTaking(entry.newBed, entry.patientCode));
+    const size_t bedTaken = reads.size() - 1;
+    const size_t entryNo = addNumbering(reads, QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
+    std::vector<QSqlQuery> results = db.execTogether(reads);
+
+    QSqlQuery& stay = results[0];
     if (!stay.next())
         throw db::SaveRefused(NoCurrentStay, StayFields::Patient);
     if (stay.value(4).toInt() == 1)
         throw db::SaveRefused(FinallyBilled);
-    // The patient the history's row names is held until the commit: one removed at another
-    // counter meanwhile is refused in words, not stored.
-    runtime::requireMasterRow(unit, QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode"), entry.patientCode,
-                              StayFields::Patient);
+    refuseUnlessHeld(results[1], QStringLiteral("Gen_Patient"), StayFields::Patient);
     const QDateTime admitted = stay.value(0).toDateTime();
     const qint32 openEntry = stay.value(1).toInt();
     const QDateTime openFrom = stay.value(2).toDateTime();
     const qint32 oldBed = stay.value(3).toInt();
     if (!entry.movedAt.isValid() || entry.movedAt <= admitted || entry.movedAt <= openFrom)
         throw db::SaveRefused(TransferTooEarly, StayFields::Date);
-    requirePlace(entry.newWard, entry.newBed, InvalidTransferWard, InvalidTransferBed);
-    if (entry.newBed == oldBed || !takeBed(db, entry.newBed, entry.patientCode))
+    requirePlace(results, place, entry.newBed, InvalidTransferWard, InvalidTransferBed);
+    if (entry.newBed == oldBed || results[bedTaken].numRowsAffected() != 1)
         throw db::SaveRefused(BedTaken, StayFields::Bed);
-    // The old bed and the open period end with the history's numbering; its new row, the
-    // last, travels with the commit.
+    const qint32 historyNo = numberAt(results, entryNo);
+    results.clear();
     db.sendWithNext(
         {{QStringLiteral("UPDATE IP_BedSetup SET OccupiedStatus = 0, Patientcode = NULL WHERE Bedcode = ?"), {oldBed}},
          {QStringLiteral("UPDATE IP_BedTransfer SET OccupiedStatus = 0, Tr_ToDate = ? "
                          "WHERE CompanyCode = ? AND Yearcode = ? AND Entryno = ?"),
           {entry.movedAt, ctx.CompanyCode, ctx.YearCode, openEntry}}});
-    const qint32 entryNo = runtime::Get_MaxNo(QStringLiteral("IP_BedTransfer"), QStringLiteral("Entryno"), 0);
-    insertHistory(db, entryNo, entry.entryDate.isValid() ? entry.entryDate : QDate::currentDate(), entry.patientCode,
+    insertHistory(db, historyNo, entry.entryDate.isValid() ? entry.entryDate : QDate::currentDate(), entry.patientCode,
                   entry.ipNo, entry.movedAt, entry.newBed, entry.remarks);
     unit.commit();
-    return entryNo;
+    return historyNo;
 }
 
 void undoLatestTransfer(const QString& ipNo) {

@@ -462,15 +462,23 @@ void refuseUnlessValid(const Invoice& work) {
 
 }  // namespace
 
-QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo) {
+db::Database::Statement invoiceLinesTaking(const db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo) {
     // The lines taken and read by one statement, in line order.
-    QSqlQuery rows = dbConn().exec(
-        QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, l.SampleNo, "
-                       "l.ProfileNo, l.TestRate, l.Quantity, l.Rate1 FROM labInvoiceDtl l "
-                       "LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
-                       "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no")
-            + unit.rowLockClause(QStringLiteral("l"), db::Transaction::RowLock::Update),
-        {loginContext().CompanyCode, invoiceYear, invoiceNo});
+    return {QStringLiteral("SELECT l.Invoice_line_no, l.Testcode, l.Activeflag, l.IsResultEntered, t.TestName, "
+                           "l.SampleNo, l.ProfileNo, l.TestRate, l.Quantity, l.Rate1 FROM labInvoiceDtl l "
+                           "LEFT JOIN LAB_TestMaster t ON t.TestCode = l.Testcode "
+                           "WHERE l.CompanyCode = ? AND l.YearCode = ? AND l.InvoiceNo = ? ORDER BY l.Invoice_line_no")
+                + unit.rowLockClause(QStringLiteral("l"), db::Transaction::RowLock::Update),
+            {loginContext().CompanyCode, invoiceYear, invoiceNo}};
+}
+
+QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo) {
+    const db::Database::Statement taking = invoiceLinesTaking(unit, invoiceYear, invoiceNo);
+    QSqlQuery rows = dbConn().exec(taking.sql, taking.values);
+    return invoiceLinesOf(rows);
+}
+
+QList<StoredInvoiceLine> invoiceLinesOf(QSqlQuery& rows) {
     QList<StoredInvoiceLine> lines;
     while (rows.next()) {
         StoredInvoiceLine line;

@@ -260,6 +260,10 @@ struct StoredInvoiceLine {
 // takes that, before its number where it takes one), so two such saves wait for each
 // other in one order and the later one sees what the first wrote.
 QList<StoredInvoiceLine> takeInvoiceLines(db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo);
+// The same as a statement of a save's batch (Database::execTogether), for a save that sends
+// it in a round trip with what follows it, and the lines from its result.
+db::Database::Statement invoiceLinesTaking(const db::Transaction& unit, qint16 invoiceYear, qint32 invoiceNo);
+QList<StoredInvoiceLine> invoiceLinesOf(QSqlQuery& rows);
 // Whether the invoice (the login's company, its own year) is stored.
 bool invoiceStored(qint16 invoiceYear, qint32 invoiceNo);
 

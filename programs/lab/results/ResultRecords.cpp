@@ -145,12 +145,11 @@ QVector<InvoiceTest> invoiceTests(const QString& joinsAndCondition, const QVaria
 
 // Refused unless every invoice line the entry writes a result for is stored in force and,
 // where the entry marks it, waits for its result; the lines an entry already holds (its
-// own, on an update) count as waiting. The invoice's lines are taken first, in the order
-// every save that changes them takes them, so a change of the invoice, its removal or
-// another result on the same line is waited for and seen. Each result line takes its
-// invoice line's sample.
-void refuseUnlessLinesWait(db::Transaction& unit, ResultEntry& entry, const QSet<qint32>& heldByEntry) {
-    const QList<StoredInvoiceLine> stored = takeInvoiceLines(unit, entry.InvoiceYearCode, entry.InvoiceNo);
+// own, on an update) count as waiting. `stored` are the invoice's lines as the save took
+// them (lab::takeInvoiceLines), first, in the order every save that changes them takes
+// them, so a change of the invoice, its removal or another result on the same line is
+// waited for and seen. Each result line takes its invoice line's sample.
+void refuseUnlessLinesWait(const QList<StoredInvoiceLine>& stored, ResultEntry& entry, const QSet<qint32>& heldByEntry) {
     if (stored.isEmpty() && !invoiceStored(entry.InvoiceYearCode, entry.InvoiceNo))
         throw db::SaveRefused(InvoiceMessages::Removed, QStringLiteral("TxtInvNo"));
     QHash<qint32, StoredInvoiceLine> byNumber;
@@ -216,14 +215,18 @@ void saveNewResultEntry(ResultEntry& entry) {
     const auto& ctx = loginContext();
     const QDate today = QDate::currentDate();
     ResultEntry work = entry;
-    // A new entry prints its method type as the report settings say now (read before the
-    // series is taken).
-    const int methodType = admin::options::methodTypeRequired() ? 1 : 0;
     db::Transaction save(db);
-    // The invoice's lines before the series: a wait for another counter's change of the
-    // invoice holds no number that other result counters need.
-    refuseUnlessLinesWait(save, work, {});
-    work.EntryNo = Take_SerialKey(ResultSeries);
+    // One round trip with the transaction's start: the report settings' method-type switch
+    // (a new entry prints its method type as they say now), the invoice's lines taken, then
+    // the series' number. The server takes the number once it has the lines: a wait for
+    // another counter's change of the invoice holds no number that other result counters
+    // need. A refusal takes the number back with the rest.
+    std::vector<QSqlQuery> taken = db.execTogether({admin::options::methodTypeRead(),
+                                                    invoiceLinesTaking(save, work.InvoiceYearCode, work.InvoiceNo),
+                                                    serialKeyTaking(ResultSeries)});
+    const int methodType = admin::options::methodTypeRequiredOf(taken[0]) ? 1 : 0;
+    refuseUnlessLinesWait(invoiceLinesOf(taken[1]), work, {});
+    work.EntryNo = Take_SerialKey(ResultSeries, taken[2]);
     writeRemarks(db, work, false);
     db.sendWithNext({{QStringLiteral("INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, "
                                      "EntryNo, EntryDate, InvoiceNo, LabInchargeID, LabInchargeName, Activeflag, "
@@ -276,7 +279,8 @@ bool updateResultEntry(const ResultEntry& shown) {
     // Read under the entry's row, which every change of it takes first.
     if (entry.shownStamp && *entry.shownStamp != storedEntryStamp(entry.EntryNo))
         throw db::SaveRefused(EntryChangedMeanwhile, QStringLiteral("fpsFinal"));
-    refuseUnlessLinesWait(save, entry, linesOfEntryRows(entry.EntryNo));
+    refuseUnlessLinesWait(takeInvoiceLines(save, entry.InvoiceYearCode, entry.InvoiceNo), entry,
+                          linesOfEntryRows(entry.EntryNo));
     writeRemarks(db, entry, true);
     db.exec(QStringLiteral("UPDATE lab_ResultEntry SET EntryDate = ?, LabInchargeID = ?, LabInchargeName = ? "
                            "WHERE CompanyCode = ? AND Yearcode = ? AND EntryNo = ? AND InvoiceNo = ?"),

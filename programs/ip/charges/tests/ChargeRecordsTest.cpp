@@ -136,6 +136,26 @@ TEST_F(ChargeRecordsTest, ABillSavesHeaderLinesAndABalancedJournalInOneGo) {
     EXPECT_EQ(seen, (QStringList{"1 1 FIXED 100.00 2.50 250.00", "2 3 INPUT 0.00 0.00 75.25"}));
 }
 
+// A new bill makes three round trips on PostgreSQL: its stay met, its doctor held and the
+// stay's kind read with the transaction's start; its services shared and read with the
+// bills' lock and largest number; its rows and journal with the commit. It took eight, a
+// round trip a read and one for its row and its lines each.
+TEST_F(ChargeRecordsTest, ANewBillTakesThreeRoundTrips) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    qint64 trips = 0;
+    for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+        IPCharge b = bill(ipNo);
+        const qint64 before = db().roundTrips();
+        Save_NewIPCharge(b);
+        trips = db().roundTrips() - before;
+    }
+    EXPECT_EQ(trips, 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Chargesdtl"), 4) << "two bills of two lines";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Charges WHERE Vchno > 0"), 2);
+}
+
 TEST_F(ChargeRecordsTest, AnUpdateRewritesLinesAndRepostsTheJournalOnTheBillsOwnStay) {
     TERVIAN_REQUIRE_ENGINE();
     IPCharge b = bill(ipNo);

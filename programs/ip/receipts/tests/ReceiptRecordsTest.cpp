@@ -67,6 +67,32 @@ TEST_F(ReceiptRecordsTest, EachPayTypePostsItsVoucher) {
     EXPECT_TRUE(row.value(7).isNull());
 }
 
+// A cash receipt makes two round trips on PostgreSQL: its stay met, its patient held and
+// its number taken with the transaction's start, its row and voucher with the commit (it
+// took five). Another pay type holds the bank ledger before it numbers: two more.
+TEST_F(ReceiptRecordsTest, AReceiptTakesTheRoundTripsOfItsPayType) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    db().exec("INSERT INTO Acc_Ledger (Ledgercode, Ledgername, Groupcode) VALUES (60, 'SBI', 1)");
+    const struct {
+        const char* payType;
+        qint64 trips;
+    } cases[] = {{"Cash", 2}, {"Cheque/DD", 4}};
+    for (const auto& c : cases) {
+        qint64 trips = 0;
+        for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+            IPReceipt r = receipt(c.payType);
+            const qint64 before = db().roundTrips();
+            Save_NewIPReceipt(r);
+            trips = db().roundTrips() - before;
+            EXPECT_GT(r.vchNo, 0) << c.payType;
+        }
+        EXPECT_EQ(trips, c.trips) << c.payType;
+    }
+    EXPECT_EQ(rows("IP_Receipt"), 4);
+}
+
 TEST_F(ReceiptRecordsTest, RefusalsFollowTheOrderOfTheChecks) {
     IPReceipt r = receipt("Cheque/DD");
     r.cardChequeNo.clear();

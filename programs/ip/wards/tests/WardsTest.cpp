@@ -253,6 +253,38 @@ TEST_F(WardsTest, AnAdmissionWritesItsFourRowsOrNone) {
     EXPECT_EQ(ip::StayRecords::admit(entry(12, 2)).ipNo, "1/2025-26");
 }
 
+// An admission and a transfer each make two round trips on PostgreSQL: every test, hold
+// and number under the admissions' lock with the transaction's start, the rows with the
+// commit. They took ten and six, a round trip a read.
+TEST_F(WardsTest, AnAdmissionAndATransferTakeTwoRoundTrips) {
+    TERVIAN_REQUIRE_ENGINE();
+    if (db().engine() != db::Engine::Postgres)
+        GTEST_SKIP() << "round trips are counted on PostgreSQL";
+    twoWardsFourBeds();
+    qint64 admitting = 0, moving = 0;
+    for (int round = 0; round < 2; ++round) {  // the first prepares the statements
+        ip::AdmissionEntry admitted = entry(11 + round, 1 + 2 * round);
+        admitted.wardCode = 1 + round;  // the ward the bed was picked in
+        qint64 before = db().roundTrips();
+        const ip::AdmissionSaved saved = ip::StayRecords::admit(admitted);
+        admitting = db().roundTrips() - before;
+        ip::TransferEntry move;
+        move.ipNo = saved.ipNo;
+        move.patientCode = 11 + round;
+        move.newWard = 1 + round;
+        move.newBed = 2 + 2 * round;
+        move.movedAt = QDateTime({2024, 6, 6}, {9, 0});
+        before = db().roundTrips();
+        ip::StayRecords::transfer(move);
+        moving = db().roundTrips() - before;
+    }
+    EXPECT_EQ(admitting, 2);
+    EXPECT_EQ(moving, 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE OccupiedStatus = 1 AND Bedcode IN (2, 4)"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedSetup WHERE OccupiedStatus = 0 AND Bedcode IN (1, 3)"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_BedTransfer WHERE OccupiedStatus = 1"), 2);
+}
+
 // Another counter admitting at the same moment: its own connection takes the lock,
 // admits its patient into the bed and holds the lock a while.
 class OtherCounter : public tt::OtherDesk {

@@ -63,9 +63,10 @@ TEST_F(ResultRecordsTest, ANewEntryIsOneHeaderItsMarkedLinesAndTheMarksOfItsInvo
     EXPECT_TRUE(testsAwaitingResults(7, 24).isEmpty()) << "an invoice is looked up in its own year";
 }
 
-// An entry's rows need no answer: after its invoice's lines, taken and read in one round
-// trip, and its number, taken with the series' row, they all travel with the commit,
-// however many lines it has.
+// An entry's rows need no answer: after one round trip that reads the method-type switch,
+// takes and reads its invoice's lines and takes its number with the series' row, they all
+// travel with the commit, however many lines it has (it took four round trips: the switch,
+// the lines and the number each one of their own).
 TEST_F(ResultRecordsTest, AnEntrysRowsTravelWithItsCommit) {
     if (db().engine() != db::Engine::Postgres)
         GTEST_SKIP() << "round trips are counted on PostgreSQL";
@@ -76,8 +77,8 @@ TEST_F(ResultRecordsTest, AnEntrysRowsTravelWithItsCommit) {
         const qint64 before = db().roundTrips();
         saveNewResultEntry(e);
         if (round == 1) {
-            EXPECT_EQ(db().roundTrips() - before, 4)
-                << "the switch, the invoice's lines with the start, the number, the rows with the commit";
+            EXPECT_EQ(db().roundTrips() - before, 2)
+                << "the switch, the invoice's lines and the number with the start, the rows with the commit";
         }
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM lab_ResultEntryDtl").toInt(), 4);
