@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
 
@@ -86,7 +88,47 @@ char* writeNumber(char* buffer, double value) {
     return last;
 }
 
-void appendNumber(QByteArray& out, double value) {
+// Bytes as a page's content is written: appended in place, its room kept from page to page.
+// (QByteArray appends through its general insert, and a list of names appends millions of
+// pieces.)
+class Bytes {
+public:
+    void append(const char* piece, size_t length) {
+        if (size_ + length > room_.size())
+            room_.resize(std::max(room_.size() * 2, size_ + length + 256));
+        std::memcpy(room_.data() + size_, piece, length);
+        size_ += length;
+    }
+    template <size_t N>
+    Bytes& operator+=(const char (&literal)[N]) {
+        append(literal, N - 1);
+        return *this;
+    }
+    Bytes& operator+=(const QByteArray& piece) {
+        append(piece.constData(), size_t(piece.size()));
+        return *this;
+    }
+    Bytes& operator+=(const Bytes& piece) {
+        append(piece.data(), piece.size());
+        return *this;
+    }
+    Bytes& operator+=(char c) {
+        append(&c, 1);
+        return *this;
+    }
+    void chop(size_t n) { size_ -= std::min(n, size_); }
+    void clear() { size_ = 0; }
+    bool isEmpty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    const char* data() const { return room_.data(); }
+
+private:
+    std::vector<char> room_;
+    size_t size_ = 0;
+};
+
+template <typename Out>
+void appendNumber(Out& out, double value) {
     char buffer[32];
     out.append(buffer, writeNumber(buffer, value) - buffer);
 }
@@ -111,13 +153,17 @@ char* writeHex4(char* at, quint32 value) {
     return at;
 }
 
-void appendHex4(QByteArray& out, quint32 value) {
+template <typename Out>
+void appendHex4(Out& out, quint32 value) {
     char b[4];
     out.append(b, writeHex4(b, value) - b);
 }
 
 // A zlib stream, as the PDF's FlateDecode reads it (qCompress puts the length in front).
-QByteArray deflated(const QByteArray& data, int level) { return qCompress(data, level).mid(4); }
+QByteArray deflated(const char* data, size_t size, int level) {
+    return qCompress(reinterpret_cast<const uchar*>(data), qsizetype(size), level).mid(4);
+}
+QByteArray deflated(const QByteArray& data, int level) { return deflated(data.constData(), size_t(data.size()), level); }
 
 QByteArray pdfName(const QString& text) {
     QByteArray name;
@@ -400,8 +446,9 @@ struct PdfWriter::Shaped {
     QString actualText;
     // What the page says for it after its start (fonts, glyphs, their moves), at a size:
     // the same wherever the value stands, so a list of names writes each once.
-    mutable QByteArray written, span;
-    mutable QByteArray outlines;  // the glyphs drawn as outlines, from the value's start
+    mutable Bytes written;
+    mutable QByteArray span;
+    mutable Bytes outlines;  // the glyphs drawn as outlines, from the value's start
     bool once = false;            // kept only until the next value: written straight to the page
     mutable double writtenSize = -1;
     mutable int writtenStyle = -1;
@@ -463,6 +510,7 @@ struct PdfWriter::Face {
     };
     QHash<QString, Syllable> syllables;  // by the syllable and its script
     int bySyllables = -1;                // 1: the face's layout allows it (see syllablesJoin)
+    int syllablesApart = -1;             // 1: no lookup of the face reaches from one syllable into the next (see apart)
 
     // The glyph's outline as the page's path operators, in font units from its origin.
     const QByteArray& outline(quint16 glyph) {
@@ -644,7 +692,7 @@ struct PdfWriter::Impl {
     std::vector<Sized> fonts;
     QHash<QString, int> fontKeys;
     std::vector<int> pageObjects;
-    QByteArray content;
+    Bytes content;
     QSizeF page;
     QRgb colour = 0xFF000000;    // of the page's text and lines from here
     std::vector<QRgb> unclipped;  // the colour each clip saved, restored with it
@@ -672,7 +720,7 @@ struct PdfWriter::Impl {
     // Where a face lacks the bold or italic its font asks for, its glyphs are emboldened
     // and slanted as the screen's drawing does: filled and stroked by a line of a 24th of
     // the em, and sheared by 0.2126 of their height.
-    static void embolden(QByteArray& c, double size, bool on) {
+    static void embolden(Bytes& c, double size, bool on) {
         if (!on) {
             c += " 0 Tr";
             return;
@@ -681,7 +729,7 @@ struct PdfWriter::Impl {
         appendNumber(c, size / 24);
         c += " w";
     }
-    void textMatrix(QByteArray& c, bool slanted, double atX, double atY) const {
+    void textMatrix(Bytes& c, bool slanted, double atX, double atY) const {
         char matrix[96];
         const std::string_view shear = slanted ? " 1 0 0.2126 1 " : " 1 0 0 1 ";
         char* end = std::copy(shear.begin(), shear.end(), matrix);
@@ -1027,6 +1075,87 @@ struct PdfWriter::Impl {
         return f.bySyllables == 1;
     }
 
+    // True when no lookup of the face can reach from one syllable of a word into another,
+    // whatever HarfBuzz marks: its substitutions are only of the features HarfBuzz's Indic
+    // shaper applies within each syllable, and its positioning only attaches a mark to the
+    // glyph before it. (HarfBuzz marks a syllable shaped alone unsafe to put beside others
+    // wherever a contextual rule failed in it, even one that never looked past its own
+    // glyphs: half the syllables of a Devanagari face, whose words were then shaped whole.)
+    // A syllable that starts on a mark, or on the dotted circle of a broken cluster, still
+    // stands only at a word's start (see syllable). A face of AAT tables, legacy kerning or
+    // variations, or without glyph classes, is judged by HarfBuzz's marks alone.
+    bool apart(Face& f) {
+        if (f.syllablesApart < 0)
+            f.syllablesApart = layoutStaysInSyllables(hb_font_get_face(f.hb())) ? 1 : 0;
+        return f.syllablesApart == 1;
+    }
+    static bool layoutStaysInSyllables(hb_face_t* face) {
+        for (const hb_tag_t tag : {HB_TAG('m', 'o', 'r', 'x'), HB_TAG('m', 'o', 'r', 't'), HB_TAG('k', 'e', 'r', 'x'),
+                                   HB_TAG('k', 'e', 'r', 'n'), HB_TAG('f', 'v', 'a', 'r')}) {
+            hb_blob_t* table = hb_face_reference_table(face, tag);
+            const bool present = hb_blob_get_length(table) > 0;
+            hb_blob_destroy(table);
+            if (present)
+                return false;
+        }
+        if (!hb_ot_layout_has_glyph_classes(face))
+            return false;
+        // The features HarfBuzz's Indic shaper keeps each to its syllable.
+        static const hb_tag_t withinSyllables[] = {
+            HB_TAG('n', 'u', 'k', 't'), HB_TAG('a', 'k', 'h', 'n'), HB_TAG('r', 'p', 'h', 'f'), HB_TAG('r', 'k', 'r', 'f'),
+            HB_TAG('p', 'r', 'e', 'f'), HB_TAG('b', 'l', 'w', 'f'), HB_TAG('a', 'b', 'v', 'f'), HB_TAG('h', 'a', 'l', 'f'),
+            HB_TAG('p', 's', 't', 'f'), HB_TAG('v', 'a', 't', 'u'), HB_TAG('c', 'j', 'c', 't'), HB_TAG('i', 'n', 'i', 't'),
+            HB_TAG('p', 'r', 'e', 's'), HB_TAG('a', 'b', 'v', 's'), HB_TAG('b', 'l', 'w', 's'), HB_TAG('p', 's', 't', 's'),
+            HB_TAG('h', 'a', 'l', 'n'), HB_TAG('l', 'o', 'c', 'l'), HB_TAG('c', 'c', 'm', 'p')};
+        hb_tag_t tags[64];
+        for (unsigned offset = 0;;) {
+            unsigned count = 64;
+            hb_ot_layout_table_get_feature_tags(face, HB_OT_TAG_GSUB, offset, &count, tags);
+            for (unsigned i = 0; i < count; ++i)
+                if (std::find(std::begin(withinSyllables), std::end(withinSyllables), tags[i]) == std::end(withinSyllables)
+                    && hb_ot_layout_feature_get_lookups(face, HB_OT_TAG_GSUB, offset + i, 0, nullptr, nullptr) > 0)
+                    return false;
+            if (count < 64)
+                break;
+            offset += count;
+        }
+        return onlyAttachesMarks(face);
+    }
+    // True when every positioning lookup of the face attaches a mark to a base, a ligature
+    // or a mark (lookup types 4 to 6, or an extension of one): none moves a glyph by
+    // another across a syllable's edge that starts on a letter.
+    static bool onlyAttachesMarks(hb_face_t* face) {
+        hb_blob_t* table = hb_face_reference_table(face, HB_OT_TAG_GPOS);
+        unsigned length = 0;
+        const auto* data = reinterpret_cast<const quint8*>(hb_blob_get_data(table, &length));
+        const auto u16 = [&](quint32 at, bool* ok) -> quint32 {
+            if (at + 2 > length) {
+                *ok = false;
+                return 0;
+            }
+            return quint32(data[at]) << 8 | data[at + 1];
+        };
+        bool ok = true;
+        if (length > 0) {
+            const quint32 list = u16(8, &ok);
+            const quint32 lookups = u16(list, &ok);
+            for (quint32 i = 0; ok && i < lookups; ++i) {
+                const quint32 lookup = list + u16(list + 2 + 2 * i, &ok);
+                const quint32 type = u16(lookup, &ok), subtables = u16(lookup + 4, &ok);
+                if (type == 9) {  // an extension: the type it holds, subtable by subtable
+                    for (quint32 k = 0; ok && k < subtables; ++k) {
+                        const quint32 held = u16(lookup + u16(lookup + 6 + 2 * k, &ok) + 2, &ok);
+                        ok = held >= 4 && held <= 6;
+                    }
+                } else {
+                    ok = ok && type >= 4 && type <= 6;
+                }
+            }
+        }
+        hb_blob_destroy(table);
+        return ok;
+    }
+
     // A syllable of the face shaped on its own (kept in the face).
     QString syllableKey;  // its room kept from syllable to syllable: a list looks up millions
     const Face::Syllable& syllable(Face& f, QStringView piece, hb_script_t script) {
@@ -1054,6 +1183,18 @@ struct PdfWriter::Impl {
                 made.before = made.before && info[i].cluster != info[0].cluster;
                 made.after = made.after && info[i].cluster != info[count - 1].cluster;
             }
+        if (count > 0 && apart(f)) {
+            // Its glyphs are its own beside any other syllable; one that starts on a mark or
+            // on a dotted circle HarfBuzz put in stands where it starts the word only.
+            hb_codepoint_t circle = 0;
+            const bool circled = piece.front().unicode() != 0x25CC && hb_font_get_nominal_glyph(f.hb(), 0x25CC, &circle)
+                                 && info[0].codepoint == circle;
+            made.after = true;
+            made.before = made.before
+                          || (!circled
+                              && hb_ot_layout_get_glyph_class(hb_font_get_face(f.hb()), info[0].codepoint)
+                                     != HB_OT_LAYOUT_GLYPH_CLASS_MARK);
+        }
         if (f.syllables.size() > 100000)
             f.syllables.clear();
         return *f.syllables.emplace(key, std::move(made));
@@ -1475,19 +1616,19 @@ struct PdfWriter::Impl {
             value.writtenSize = -1;
             value.written.clear();
             shapedBody(value.written, value, size, sized, &at);
-            value.outlines = outlinesOf(value, size, sized);
+            outlinesOf(value.outlines, value, size, sized);
         } else if (!straight && (value.writtenSize != size || value.writtenStyle != style)) {
             value.written.clear();
             shapedBody(value.written, value, size, sized, nullptr);
-            value.outlines = outlinesOf(value, size, sized);
+            outlinesOf(value.outlines, value, size, sized);
             value.writtenSize = size;
             value.writtenStyle = style;
         } else if (straight) {
-            value.outlines = outlinesOf(value, size, sized);
+            outlinesOf(value.outlines, value, size, sized);
         }
         if (!value.actualText.isEmpty() && value.span.isEmpty())
             value.span = "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
-        QByteArray& c = content;
+        Bytes& c = content;
         c += value.span;
         c += "BT";
         textMatrix(c, false, at.x(), at.y());
@@ -1544,8 +1685,8 @@ struct PdfWriter::Impl {
     // The value's glyphs that stand for no text, each drawn as its outline where the text
     // would place it (from the value's start on its baseline), filled in the text's colour,
     // emboldened and slanted as the text is.
-    QByteArray outlinesOf(const Shaped& value, double size, const Sized& sized) {
-        QByteArray c;
+    void outlinesOf(Bytes& c, const Shaped& value, double size, const Sized& sized) {
+        c.clear();
         for (const Shaped::Run& run : value.runs) {
             Face& f = faces[size_t(run.face)];
             for (size_t i = 0; i < run.glyphs.size(); ++i) {
@@ -1574,11 +1715,11 @@ struct PdfWriter::Impl {
                 c += ' ';
                 appendNumber(c, run.at[i].y() * size);
                 c += " cm /G";
-                c += QByteArray::number(form + 1);
+                char number[16];
+                c.append(number, size_t(std::to_chars(number, number + sizeof number, form + 1).ptr - number));
                 c += " Do Q\n";
             }
         }
-        return c;
     }
 
     // The runs from the value's start: the text position carries on from run to run, so
@@ -1586,7 +1727,7 @@ struct PdfWriter::Impl {
     // words are glyphs standing for a space even in a span with its text (a reader that
     // reads the glyphs alone finds the words' gaps), and the font changes only where the
     // face or the text map does.
-    void shapedBody(QByteArray& c, const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
+    void shapedBody(Bytes& c, const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
         double along = 0;  // where the next glyph goes unless moved, in ems
         double rise = 0;
         int face = -1, map = -1;
@@ -1705,7 +1846,7 @@ double PdfWriter::width(int font, const QString& value) {
 
 void PdfWriter::beginPage(const QSizeF& pointSize) {
     d->page = pointSize;
-    d->content.resize(0);
+    d->content.clear();
     d->colour = 0xFF000000;
     d->unclipped.clear();
 }
@@ -1731,7 +1872,7 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
         d->shapedText(d->shape(sized.face, text), sized, baseline);
         return;
     }
-    QByteArray& c = d->content;
+    Bytes& c = d->content;
     const double size = sized.pixelSize * d->scale;
     c += "BT ";
     c += d->pageFontName(sized.face, 0);
@@ -1768,7 +1909,7 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
 }
 
 void PdfWriter::line(const QPointF& from, const QPointF& to, double width) {
-    QByteArray& c = d->content;
+    Bytes& c = d->content;
     appendNumber(c, width * d->scale);
     c += " w ";
     appendNumber(c, d->x(from.x()));
@@ -1783,7 +1924,7 @@ void PdfWriter::line(const QPointF& from, const QPointF& to, double width) {
 
 void PdfWriter::clip(const QRectF& box) {
     d->unclipped.push_back(d->colour);
-    QByteArray& c = d->content;
+    Bytes& c = d->content;
     c += "q ";
     appendNumber(c, d->x(box.left()));
     c += ' ';
@@ -1810,11 +1951,11 @@ void PdfWriter::endPage() {
     appendNumber(box, d->page.width());
     box += ' ';
     appendNumber(box, d->page.height());
-    d->stream(contents, " /Filter /FlateDecode", deflated(d->content, 1));
+    d->stream(contents, " /Filter /FlateDecode", deflated(d->content.data(), d->content.size(), 1));
     d->object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Resources 3 0 R /Contents "
                               + QByteArray::number(contents) + " 0 R >>");
     d->pageObjects.push_back(pageObject);
-    d->content.resize(0);  // its room kept for the next page
+    d->content.clear();  // its room kept for the next page
 }
 
 void PdfWriter::finish() {
