@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <map>
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -407,6 +408,9 @@ struct ReportLayout::Impl {
 
     QSizeF paper;  // twips
     double bodyBottom = 0;
+    // How far a line reaches where a script is drawn in the face Qt falls back to, by the
+    // font (its key) and the script (see Draw::extent).
+    std::map<std::pair<QString, int>, std::pair<double, double>> scriptReach;
 
     int columnOf(const QString& name) const {
         for (int i = 0; i < columns.size(); ++i)
@@ -874,6 +878,8 @@ struct ReportLayout::Impl {
             // How far a line reaches above and below its baseline where a script's letters
             // are drawn in the face Qt falls back to, by script: measured once each.
             mutable QHash<int, std::pair<double, double>> scripts;
+            // The font's own measures, asked of Qt once (a list asks for them on every row).
+            double ascent = metrics.ascent(), descent = metrics.descent(), height = metrics.height();
         };
         std::deque<PaintFont> fonts;
         const PaintFont* current;
@@ -1209,7 +1215,7 @@ struct ReportLayout::Impl {
         // ascent and descent or, where letters of another script are drawn in a face Qt
         // falls back to, as far as that face's reach.
         std::pair<double, double> extent(const PaintFont& f, const QString& value) const {
-            double ascent = f.metrics.ascent(), descent = f.metrics.descent();
+            double ascent = f.ascent, descent = f.descent;
             int last = -1;
             for (qsizetype i = 0; i < value.size(); ++i) {
                 char32_t c = value[i].unicode();
@@ -1225,6 +1231,14 @@ struct ReportLayout::Impl {
                 last = script;
                 auto found = f.scripts.constFind(script);
                 if (found == f.scripts.cend()) {
+                    // Each page has its fonts anew: the reach is kept for the report as well.
+                    const auto key = std::make_pair(f.font.key(), script);
+                    if (const auto known = d.scriptReach.find(key); known != d.scriptReach.end()) {
+                        found = f.scripts.insert(script, known->second);
+                        ascent = std::max(ascent, found->first);
+                        descent = std::max(descent, found->second);
+                        continue;
+                    }
                     QTextLayout layout(value, f.font);
                     layout.beginLayout();
                     QTextLine line = layout.createLine();
@@ -1234,6 +1248,7 @@ struct ReportLayout::Impl {
                         reach = {line.ascent(), line.descent()};
                     }
                     layout.endLayout();
+                    d.scriptReach.emplace(key, reach);
                     found = f.scripts.insert(script, reach);
                 }
                 ascent = std::max(ascent, found->first);
@@ -1249,7 +1264,7 @@ struct ReportLayout::Impl {
             double width = 0;
             QString shown = fitted(f, flat, box.width(), &width, measured);
             const double x = alignedX(align, box, width);
-            const double baseline = box.top() + (box.height() - f.metrics.height()) / 2 + f.metrics.ascent();
+            const double baseline = box.top() + (box.height() - f.height) / 2 + f.ascent;
             const auto [ascent, descent] = extent(f, shown);
             const QRectF drawn(x, baseline - ascent, width, ascent + descent);
             // A line taller than its box is cut at the box, as the box's own drawing would.

@@ -23,6 +23,7 @@
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
+#include <libdeflate.h>
 
 namespace tervian::report {
 
@@ -159,9 +160,17 @@ void appendHex4(Out& out, quint32 value) {
     out.append(b, writeHex4(b, value) - b);
 }
 
-// A zlib stream, as the PDF's FlateDecode reads it (qCompress puts the length in front).
+// A zlib stream, as the PDF's FlateDecode reads it. libdeflate compresses a page of a long
+// list two to three times as fast as zlib at its fastest, and no larger.
 QByteArray deflated(const char* data, size_t size, int level) {
-    return qCompress(reinterpret_cast<const uchar*>(data), qsizetype(size), level).mid(4);
+    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(level), libdeflate_free_compressor);
+    if (!compressor)
+        throw std::bad_alloc();
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size)), Qt::Uninitialized);
+    const size_t written = libdeflate_zlib_compress(compressor.get(), data, size, out.data(), size_t(out.size()));
+    out.truncate(qsizetype(written));
+    return out;
 }
 QByteArray deflated(const QByteArray& data, int level) { return deflated(data.constData(), size_t(data.size()), level); }
 
@@ -627,20 +636,34 @@ struct PdfWriter::Face {
     // (The characters are copied only where they are new to a map: a list asks millions
     // of times for a few hundred glyphs.)
     quint16 mapOf(quint16 glyph, QStringView characters) {
+        static const std::vector<const QString*> none;
+        const std::vector<const QString*>& held = glyph < mapped.size() ? mapped[glyph] : none;  // (left once one is taken)
         for (size_t i = 0; i < text.size(); ++i) {
-            const auto mapped = text[i].find(glyph);
-            if (mapped == text[i].end()) {
-                text[i].emplace(glyph, characters.toString());
-                return quint16(i);
-            }
-            if (mapped->second == characters)
+            const QString* in = i < held.size() ? held[i] : nullptr;
+            if (!in)
+                return take(glyph, i, characters);
+            if (*in == characters)
                 return quint16(i);
         }
         if (text.size() >= 0xFFFF)
             return 0;
         text.emplace_back();
-        text.back().emplace(glyph, characters.toString());
-        return quint16(text.size() - 1);
+        return take(glyph, text.size() - 1, characters);
+    }
+    // The glyph's characters in a text map where it is free there.
+    quint16 take(quint16 glyph, size_t map, QStringView characters) {
+        noteMapped(glyph, map, &text[map].emplace(glyph, characters.toString()).first->second);
+        return quint16(map);
+    }
+    // glyph -> map -> its characters there (null: free in that map), the text maps by
+    // glyph: a list asks them millions of times.
+    std::vector<std::vector<const QString*>> mapped;
+    void noteMapped(quint16 glyph, size_t map, const QString* characters) {
+        if (glyph >= mapped.size())
+            mapped.resize(size_t(glyph) + 1);
+        if (map >= mapped[glyph].size())
+            mapped[glyph].resize(map + 1, nullptr);
+        mapped[glyph][map] = characters;
     }
 
     hb_font_t* hb() {
@@ -657,7 +680,24 @@ struct PdfWriter::Face {
     // True when the face has a glyph of its own for the character.
     bool hasGlyph(char32_t c) {
         hb_codepoint_t found = 0;
-        return hb_font_get_nominal_glyph(hb(), c, &found) && found != 0;
+        return nominal(c, &found) && found != 0;
+    }
+    // The character's glyph in the face's map, as HarfBuzz finds it; false where it has
+    // none. Kept for the characters below U+1000 (the Indian scripts' blocks among them),
+    // each asked for several times over every letter of a list.
+    std::vector<quint32> nominals;  // character -> its glyph + 1 (0: none; ~0: not asked yet)
+    bool nominal(char32_t c, hb_codepoint_t* glyph) {
+        if (c >= 0x1000)
+            return hb_font_get_nominal_glyph(hb(), c, glyph);
+        if (nominals.empty())
+            nominals.assign(0x1000, ~0u);
+        quint32& known = nominals[c];
+        if (known == ~0u) {
+            hb_codepoint_t found = 0;
+            known = hb_font_get_nominal_glyph(hb(), c, &found) ? quint32(found) + 1 : 0;
+        }
+        *glyph = known != 0 ? known - 1 : 0;
+        return known != 0;
     }
 
     // True when the face has every letter of the run, or with `any` one of them (the
@@ -959,7 +999,7 @@ struct PdfWriter::Impl {
                         int natural = -1;
                         for (int c = at + 1; c < cut && natural < 0; ++c) {
                             hb_codepoint_t drawn = 0;
-                            if (hb_font_get_nominal_glyph(f.hb(), code(c), &drawn) && drawn == info[i + unsigned(g) + 1].codepoint)
+                            if (f.nominal(code(c), &drawn) && drawn == info[i + unsigned(g) + 1].codepoint)
                                 natural = c;
                         }
                         cut = natural > at ? natural : at + 1;
@@ -1897,8 +1937,10 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
         before = slot;
         appendHex4(c, glyph);
         if (f.own[size_t(slot)] != 1) {  // the glyph's first time in the map
-            if (f.text[0].try_emplace(glyph, QString(ch)).second)
+            if (const auto [entry, added] = f.text[0].try_emplace(glyph, QString(ch)); added) {
+                f.noteMapped(glyph, 0, &entry->second);
                 f.written(glyph, [&] { return f.advance[size_t(slot)]; });
+            }
             f.own[size_t(slot)] = 1;
         }
     }
