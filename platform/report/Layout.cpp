@@ -72,8 +72,13 @@ QString grouped(const QString& digits) {
 }
 
 QString formatNumber(const QVariant& value, const QString& format) {
-    bool ok = false;
-    const double asDouble = value.toString().trimmed().toDouble(&ok);
+    // A whole number or a finite double read from the database is a number as it stands;
+    // only text is read as one (a list formats an amount on every row).
+    const int type = value.metaType().id();
+    const bool whole = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+                       || type == QMetaType::ULongLong;
+    bool ok = whole || (type == QMetaType::Double && std::isfinite(value.toDouble()));
+    const double asDouble = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
     if (!ok)
         return value.toString();
     const int dot = format.indexOf(QLatin1Char('.'));
@@ -93,8 +98,12 @@ QString formatNumber(const QVariant& value, const QString& format) {
         text = QString::number(whole);
         if (format.contains(QLatin1Char(',')))
             text = grouped(text);
-        if (decimals > 0)
-            text += QLatin1Char('.') + QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
+        if (decimals > 0) {  // the paise, with their leading zero
+            text += QLatin1Char('.');
+            if (decimals == 2)
+                text += QLatin1Char(char('0' + fraction / 10));
+            text += QLatin1Char(char('0' + fraction % 10));
+        }
         if (negative && p != 0)
             text.prepend(QLatin1Char('-'));
         return text;

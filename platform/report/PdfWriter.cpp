@@ -518,6 +518,29 @@ struct PdfWriter::Face {
         bool before = false, after = false;
     };
     QHash<QString, Syllable> syllables;  // by the syllable and its script
+    QHash<quint64, Syllable> shortSyllables;  // the same by packedSyllable
+    std::vector<hb_script_t> syllableScripts;  // the scripts of those, by their number there
+    // The syllable and its script as one number: the script's number among the face's (up
+    // to 15), the length, and each character's place from U+0900 in 11 bits; 0 for a
+    // syllable that does not fit so.
+    quint64 packedSyllable(QStringView piece, hb_script_t script) {
+        if (piece.isEmpty() || piece.size() > 5)
+            return 0;
+        auto known = std::find(syllableScripts.begin(), syllableScripts.end(), script);
+        if (known == syllableScripts.end()) {
+            if (syllableScripts.size() >= 15)
+                return 0;
+            known = syllableScripts.insert(syllableScripts.end(), script);
+        }
+        quint64 packed = quint64(known - syllableScripts.begin() + 1) << 3 | quint64(piece.size());
+        for (const QChar c : piece) {
+            const quint32 place = quint32(c.unicode()) - 0x0900;
+            if (place >= 0x800)
+                return 0;
+            packed = packed << 11 | place;
+        }
+        return packed;
+    }
     int bySyllables = -1;                // 1: the face's layout allows it (see syllablesJoin)
     int syllablesApart = -1;             // 1: no lookup of the face reaches from one syllable into the next (see apart)
 
@@ -1199,11 +1222,19 @@ struct PdfWriter::Impl {
     // A syllable of the face shaped on its own (kept in the face).
     QString syllableKey;  // its room kept from syllable to syllable: a list looks up millions
     const Face::Syllable& syllable(Face& f, QStringView piece, hb_script_t script) {
+        // A syllable of up to five characters of the Indian scripts' blocks is found by a
+        // number made of them (most are), any other by its text.
+        const quint64 packed = f.packedSyllable(piece, script);
+        if (packed != 0)
+            if (auto found = f.shortSyllables.constFind(packed); found != f.shortSyllables.cend())
+                return *found;
         QString& key = syllableKey;
         key.resize(0);
-        key.append(piece).append(QChar(ushort(quint32(script) >> 16))).append(QChar(ushort(quint32(script) & 0xFFFF)));
-        if (auto found = f.syllables.constFind(key); found != f.syllables.cend())
-            return *found;
+        if (packed == 0) {
+            key.append(piece).append(QChar(ushort(quint32(script) >> 16))).append(QChar(ushort(quint32(script) & 0xFFFF)));
+            if (auto found = f.syllables.constFind(key); found != f.syllables.cend())
+                return *found;
+        }
         hb_buffer_reset(scratch.get());
         hb_buffer_set_flags(scratch.get(), HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
         hb_buffer_add_utf16(scratch.get(), reinterpret_cast<const uint16_t*>(piece.utf16()), int(piece.size()), 0,
@@ -1235,8 +1266,12 @@ struct PdfWriter::Impl {
                               && hb_ot_layout_get_glyph_class(hb_font_get_face(f.hb()), info[0].codepoint)
                                      != HB_OT_LAYOUT_GLYPH_CLASS_MARK);
         }
-        if (f.syllables.size() > 100000)
+        if (f.syllables.size() + f.shortSyllables.size() > 100000) {
             f.syllables.clear();
+            f.shortSyllables.clear();
+        }
+        if (packed != 0)
+            return *f.shortSyllables.emplace(packed, std::move(made));
         return *f.syllables.emplace(key, std::move(made));
     }
 
@@ -1495,15 +1530,17 @@ struct PdfWriter::Impl {
             // Qt draws it: only a letter the face lacks (a Vietnamese vowel with two marks)
             // is drawn in another, and the words keep their widths.
             if (!sharedScript(script) && !faces[size_t(primary)].hasLetters(run, true)) {
+                // (The script's face is asked of Qt once, with the run's letters.)
+                const auto known = faces[size_t(primary)].fallback.constFind(int(script));
                 QString letters;
-                for (int i = start; i < end;) {
+                for (int i = start; i < end && known == faces[size_t(primary)].fallback.cend();) {
                     int units = 1;
                     const char32_t c = codeAt(i, &units);
                     if (!sharedScript(hb_unicode_script(unicode, c)))
                         letters += QStringView(text).mid(i, units);
                     i += units;
                 }
-                chosen = fallbackFace(primary, script, letters);
+                chosen = known != faces[size_t(primary)].fallback.cend() ? *known : fallbackFace(primary, script, letters);
             }
             // Each character's face, and the pieces of one face shaped apart.
             int pieceStart = start, pieceFace = -1;
