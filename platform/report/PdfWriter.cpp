@@ -95,6 +95,8 @@ char* writeNumber(char* buffer, double value) {
 class Bytes {
 public:
     void append(const char* piece, size_t length) {
+        if (length == 0)
+            return;
         if (size_ + length > room_.size())
             room_.resize(std::max(room_.size() * 2, size_ + length + 256));
         std::memcpy(room_.data() + size_, piece, length);
@@ -161,7 +163,7 @@ void appendHex4(Out& out, quint32 value) {
 }
 
 // A zlib stream, as the PDF's FlateDecode reads it. libdeflate compresses a page of a long
-// list two to three times as fast as zlib at its fastest, and no larger.
+// list at two thirds of zlib's work at its fastest, and a tenth smaller.
 QByteArray deflated(const char* data, size_t size, int level) {
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
         libdeflate_alloc_compressor(level), libdeflate_free_compressor);
@@ -665,7 +667,7 @@ struct PdfWriter::Face {
             const QString* in = i < held.size() ? held[i] : nullptr;
             if (!in)
                 return take(glyph, i, characters);
-            if (*in == characters)
+            if (in->size() == characters.size() && std::equal(characters.begin(), characters.end(), in->cbegin()))
                 return quint16(i);
         }
         if (text.size() >= 0xFFFF)
