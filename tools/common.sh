@@ -11,7 +11,7 @@ TERVIAN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev libxlsxwriter-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libharfbuzz-dev libcups2-dev libfontconfig-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libharfbuzz-dev libdeflate-dev libcups2-dev libfontconfig-dev
   postgresql poppler-utils cups-client cups fonts-dejavu-core
   fonts-lohit-deva fonts-lohit-taml fonts-lohit-telu fonts-lohit-knda fonts-lohit-mlym
   fonts-lohit-beng-bengali fonts-lohit-gujr fonts-lohit-guru fonts-lohit-orya

@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <map>
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -71,8 +72,13 @@ QString grouped(const QString& digits) {
 }
 
 QString formatNumber(const QVariant& value, const QString& format) {
-    bool ok = false;
-    const double asDouble = value.toString().trimmed().toDouble(&ok);
+    // A whole number or a finite double read from the database is a number as it stands;
+    // only text is read as one (a list formats an amount on every row).
+    const int type = value.metaType().id();
+    const bool whole = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+                       || type == QMetaType::ULongLong;
+    bool ok = whole || (type == QMetaType::Double && std::isfinite(value.toDouble()));
+    const double asDouble = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
     if (!ok)
         return value.toString();
     const int dot = format.indexOf(QLatin1Char('.'));
@@ -92,8 +98,12 @@ QString formatNumber(const QVariant& value, const QString& format) {
         text = QString::number(whole);
         if (format.contains(QLatin1Char(',')))
             text = grouped(text);
-        if (decimals > 0)
-            text += QLatin1Char('.') + QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
+        if (decimals > 0) {  // the paise, with their leading zero
+            text += QLatin1Char('.');
+            if (decimals == 2)
+                text += QLatin1Char(char('0' + fraction / 10));
+            text += QLatin1Char(char('0' + fraction % 10));
+        }
         if (negative && p != 0)
             text.prepend(QLatin1Char('-'));
         return text;
@@ -407,6 +417,9 @@ struct ReportLayout::Impl {
 
     QSizeF paper;  // twips
     double bodyBottom = 0;
+    // How far a line reaches where a script is drawn in the face Qt falls back to, by the
+    // font (its key) and the script (see Draw::extent).
+    std::map<std::pair<QString, int>, std::pair<double, double>> scriptReach;
 
     int columnOf(const QString& name) const {
         for (int i = 0; i < columns.size(); ++i)
@@ -874,6 +887,8 @@ struct ReportLayout::Impl {
             // How far a line reaches above and below its baseline where a script's letters
             // are drawn in the face Qt falls back to, by script: measured once each.
             mutable QHash<int, std::pair<double, double>> scripts;
+            // The font's own measures, asked of Qt once (a list asks for them on every row).
+            double ascent = metrics.ascent(), descent = metrics.descent(), height = metrics.height();
         };
         std::deque<PaintFont> fonts;
         const PaintFont* current;
@@ -1209,7 +1224,7 @@ struct ReportLayout::Impl {
         // ascent and descent or, where letters of another script are drawn in a face Qt
         // falls back to, as far as that face's reach.
         std::pair<double, double> extent(const PaintFont& f, const QString& value) const {
-            double ascent = f.metrics.ascent(), descent = f.metrics.descent();
+            double ascent = f.ascent, descent = f.descent;
             int last = -1;
             for (qsizetype i = 0; i < value.size(); ++i) {
                 char32_t c = value[i].unicode();
@@ -1225,6 +1240,14 @@ struct ReportLayout::Impl {
                 last = script;
                 auto found = f.scripts.constFind(script);
                 if (found == f.scripts.cend()) {
+                    // Each page has its fonts anew: the reach is kept for the report as well.
+                    const auto key = std::make_pair(f.font.key(), script);
+                    if (const auto known = d.scriptReach.find(key); known != d.scriptReach.end()) {
+                        found = f.scripts.insert(script, known->second);
+                        ascent = std::max(ascent, found->first);
+                        descent = std::max(descent, found->second);
+                        continue;
+                    }
                     QTextLayout layout(value, f.font);
                     layout.beginLayout();
                     QTextLine line = layout.createLine();
@@ -1234,6 +1257,7 @@ struct ReportLayout::Impl {
                         reach = {line.ascent(), line.descent()};
                     }
                     layout.endLayout();
+                    d.scriptReach.emplace(key, reach);
                     found = f.scripts.insert(script, reach);
                 }
                 ascent = std::max(ascent, found->first);
@@ -1249,7 +1273,7 @@ struct ReportLayout::Impl {
             double width = 0;
             QString shown = fitted(f, flat, box.width(), &width, measured);
             const double x = alignedX(align, box, width);
-            const double baseline = box.top() + (box.height() - f.metrics.height()) / 2 + f.metrics.ascent();
+            const double baseline = box.top() + (box.height() - f.height) / 2 + f.ascent;
             const auto [ascent, descent] = extent(f, shown);
             const QRectF drawn(x, baseline - ascent, width, ascent + descent);
             // A line taller than its box is cut at the box, as the box's own drawing would.

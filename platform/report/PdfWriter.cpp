@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <string_view>
@@ -19,8 +20,10 @@
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
+#include <libdeflate.h>
 
 namespace tervian::report {
 
@@ -86,7 +89,49 @@ char* writeNumber(char* buffer, double value) {
     return last;
 }
 
-void appendNumber(QByteArray& out, double value) {
+// Bytes as a page's content is written: appended in place, its room kept from page to page.
+// (QByteArray appends through its general insert, and a list of names appends millions of
+// pieces.)
+class Bytes {
+public:
+    void append(const char* piece, size_t length) {
+        if (length == 0)
+            return;
+        if (size_ + length > room_.size())
+            room_.resize(std::max(room_.size() * 2, size_ + length + 256));
+        std::memcpy(room_.data() + size_, piece, length);
+        size_ += length;
+    }
+    template <size_t N>
+    Bytes& operator+=(const char (&literal)[N]) {
+        append(literal, N - 1);
+        return *this;
+    }
+    Bytes& operator+=(const QByteArray& piece) {
+        append(piece.constData(), size_t(piece.size()));
+        return *this;
+    }
+    Bytes& operator+=(const Bytes& piece) {
+        append(piece.data(), piece.size());
+        return *this;
+    }
+    Bytes& operator+=(char c) {
+        append(&c, 1);
+        return *this;
+    }
+    void chop(size_t n) { size_ -= std::min(n, size_); }
+    void clear() { size_ = 0; }
+    bool isEmpty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    const char* data() const { return room_.data(); }
+
+private:
+    std::vector<char> room_;
+    size_t size_ = 0;
+};
+
+template <typename Out>
+void appendNumber(Out& out, double value) {
     char buffer[32];
     out.append(buffer, writeNumber(buffer, value) - buffer);
 }
@@ -111,13 +156,25 @@ char* writeHex4(char* at, quint32 value) {
     return at;
 }
 
-void appendHex4(QByteArray& out, quint32 value) {
+template <typename Out>
+void appendHex4(Out& out, quint32 value) {
     char b[4];
     out.append(b, writeHex4(b, value) - b);
 }
 
-// A zlib stream, as the PDF's FlateDecode reads it (qCompress puts the length in front).
-QByteArray deflated(const QByteArray& data, int level) { return qCompress(data, level).mid(4); }
+// A zlib stream, as the PDF's FlateDecode reads it. libdeflate compresses a page of a long
+// list at two thirds of zlib's work at its fastest, and a tenth smaller.
+QByteArray deflated(const char* data, size_t size, int level) {
+    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(level), libdeflate_free_compressor);
+    if (!compressor)
+        throw std::bad_alloc();
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size)), Qt::Uninitialized);
+    const size_t written = libdeflate_zlib_compress(compressor.get(), data, size, out.data(), size_t(out.size()));
+    out.truncate(qsizetype(written));
+    return out;
+}
+QByteArray deflated(const QByteArray& data, int level) { return deflated(data.constData(), size_t(data.size()), level); }
 
 QByteArray pdfName(const QString& text) {
     QByteArray name;
@@ -400,8 +457,9 @@ struct PdfWriter::Shaped {
     QString actualText;
     // What the page says for it after its start (fonts, glyphs, their moves), at a size:
     // the same wherever the value stands, so a list of names writes each once.
-    mutable QByteArray written, span;
-    mutable QByteArray outlines;  // the glyphs drawn as outlines, from the value's start
+    mutable Bytes written;
+    mutable QByteArray span;
+    mutable Bytes outlines;  // the glyphs drawn as outlines, from the value's start
     bool once = false;            // kept only until the next value: written straight to the page
     mutable double writtenSize = -1;
     mutable int writtenStyle = -1;
@@ -462,7 +520,31 @@ struct PdfWriter::Face {
         bool before = false, after = false;
     };
     QHash<QString, Syllable> syllables;  // by the syllable and its script
+    QHash<quint64, Syllable> shortSyllables;  // the same by packedSyllable
+    std::vector<hb_script_t> syllableScripts;  // the scripts of those, by their number there
+    // The syllable and its script as one number: the script's number among the face's (up
+    // to 15), the length, and each character's place from U+0900 in 11 bits; 0 for a
+    // syllable that does not fit so.
+    quint64 packedSyllable(QStringView piece, hb_script_t script) {
+        if (piece.isEmpty() || piece.size() > 5)
+            return 0;
+        auto known = std::find(syllableScripts.begin(), syllableScripts.end(), script);
+        if (known == syllableScripts.end()) {
+            if (syllableScripts.size() >= 15)
+                return 0;
+            known = syllableScripts.insert(syllableScripts.end(), script);
+        }
+        quint64 packed = quint64(known - syllableScripts.begin() + 1) << 3 | quint64(piece.size());
+        for (const QChar c : piece) {
+            const quint32 place = quint32(c.unicode()) - 0x0900;
+            if (place >= 0x800)
+                return 0;
+            packed = packed << 11 | place;
+        }
+        return packed;
+    }
     int bySyllables = -1;                // 1: the face's layout allows it (see syllablesJoin)
+    int syllablesApart = -1;             // 1: no lookup of the face reaches from one syllable into the next (see apart)
 
     // The glyph's outline as the page's path operators, in font units from its origin.
     const QByteArray& outline(quint16 glyph) {
@@ -579,20 +661,34 @@ struct PdfWriter::Face {
     // (The characters are copied only where they are new to a map: a list asks millions
     // of times for a few hundred glyphs.)
     quint16 mapOf(quint16 glyph, QStringView characters) {
+        static const std::vector<const QString*> none;
+        const std::vector<const QString*>& held = glyph < mapped.size() ? mapped[glyph] : none;  // (left once one is taken)
         for (size_t i = 0; i < text.size(); ++i) {
-            const auto mapped = text[i].find(glyph);
-            if (mapped == text[i].end()) {
-                text[i].emplace(glyph, characters.toString());
-                return quint16(i);
-            }
-            if (mapped->second == characters)
+            const QString* in = i < held.size() ? held[i] : nullptr;
+            if (!in)
+                return take(glyph, i, characters);
+            if (in->size() == characters.size() && std::equal(characters.begin(), characters.end(), in->cbegin()))
                 return quint16(i);
         }
         if (text.size() >= 0xFFFF)
             return 0;
         text.emplace_back();
-        text.back().emplace(glyph, characters.toString());
-        return quint16(text.size() - 1);
+        return take(glyph, text.size() - 1, characters);
+    }
+    // The glyph's characters in a text map where it is free there.
+    quint16 take(quint16 glyph, size_t map, QStringView characters) {
+        noteMapped(glyph, map, &text[map].emplace(glyph, characters.toString()).first->second);
+        return quint16(map);
+    }
+    // glyph -> map -> its characters there (null: free in that map), the text maps by
+    // glyph: a list asks them millions of times.
+    std::vector<std::vector<const QString*>> mapped;
+    void noteMapped(quint16 glyph, size_t map, const QString* characters) {
+        if (glyph >= mapped.size())
+            mapped.resize(size_t(glyph) + 1);
+        if (map >= mapped[glyph].size())
+            mapped[glyph].resize(map + 1, nullptr);
+        mapped[glyph][map] = characters;
     }
 
     hb_font_t* hb() {
@@ -609,7 +705,24 @@ struct PdfWriter::Face {
     // True when the face has a glyph of its own for the character.
     bool hasGlyph(char32_t c) {
         hb_codepoint_t found = 0;
-        return hb_font_get_nominal_glyph(hb(), c, &found) && found != 0;
+        return nominal(c, &found) && found != 0;
+    }
+    // The character's glyph in the face's map, as HarfBuzz finds it; false where it has
+    // none. Kept for the characters below U+1000 (the Indian scripts' blocks among them),
+    // each asked for several times over every letter of a list.
+    std::vector<quint32> nominals;  // character -> its glyph + 1 (0: none; ~0: not asked yet)
+    bool nominal(char32_t c, hb_codepoint_t* glyph) {
+        if (c >= 0x1000)
+            return hb_font_get_nominal_glyph(hb(), c, glyph);
+        if (nominals.empty())
+            nominals.assign(0x1000, ~0u);
+        quint32& known = nominals[c];
+        if (known == ~0u) {
+            hb_codepoint_t found = 0;
+            known = hb_font_get_nominal_glyph(hb(), c, &found) ? quint32(found) + 1 : 0;
+        }
+        *glyph = known != 0 ? known - 1 : 0;
+        return known != 0;
     }
 
     // True when the face has every letter of the run, or with `any` one of them (the
@@ -644,7 +757,7 @@ struct PdfWriter::Impl {
     std::vector<Sized> fonts;
     QHash<QString, int> fontKeys;
     std::vector<int> pageObjects;
-    QByteArray content;
+    Bytes content;
     QSizeF page;
     QRgb colour = 0xFF000000;    // of the page's text and lines from here
     std::vector<QRgb> unclipped;  // the colour each clip saved, restored with it
@@ -672,7 +785,7 @@ struct PdfWriter::Impl {
     // Where a face lacks the bold or italic its font asks for, its glyphs are emboldened
     // and slanted as the screen's drawing does: filled and stroked by a line of a 24th of
     // the em, and sheared by 0.2126 of their height.
-    static void embolden(QByteArray& c, double size, bool on) {
+    static void embolden(Bytes& c, double size, bool on) {
         if (!on) {
             c += " 0 Tr";
             return;
@@ -681,7 +794,7 @@ struct PdfWriter::Impl {
         appendNumber(c, size / 24);
         c += " w";
     }
-    void textMatrix(QByteArray& c, bool slanted, double atX, double atY) const {
+    void textMatrix(Bytes& c, bool slanted, double atX, double atY) const {
         char matrix[96];
         const std::string_view shear = slanted ? " 1 0 0.2126 1 " : " 1 0 0 1 ";
         char* end = std::copy(shear.begin(), shear.end(), matrix);
@@ -911,7 +1024,7 @@ struct PdfWriter::Impl {
                         int natural = -1;
                         for (int c = at + 1; c < cut && natural < 0; ++c) {
                             hb_codepoint_t drawn = 0;
-                            if (hb_font_get_nominal_glyph(f.hb(), code(c), &drawn) && drawn == info[i + unsigned(g) + 1].codepoint)
+                            if (f.nominal(code(c), &drawn) && drawn == info[i + unsigned(g) + 1].codepoint)
                                 natural = c;
                         }
                         cut = natural > at ? natural : at + 1;
@@ -1027,14 +1140,103 @@ struct PdfWriter::Impl {
         return f.bySyllables == 1;
     }
 
+    // True when no lookup of the face can reach from one syllable of a word into another,
+    // whatever HarfBuzz marks: its substitutions are only of the features HarfBuzz's Indic
+    // shaper applies within each syllable, and its positioning only attaches a mark to the
+    // glyph before it. (HarfBuzz marks a syllable shaped alone unsafe to put beside others
+    // wherever a contextual rule failed in it, even one that never looked past its own
+    // glyphs: half the syllables of a Devanagari face, whose words were then shaped whole.)
+    // A syllable that starts on a mark, or on the dotted circle of a broken cluster, still
+    // stands only at a word's start (see syllable). A face of AAT tables, legacy kerning or
+    // variations, or without glyph classes, is judged by HarfBuzz's marks alone.
+    bool apart(Face& f) {
+        if (f.syllablesApart < 0)
+            f.syllablesApart = layoutStaysInSyllables(hb_font_get_face(f.hb())) ? 1 : 0;
+        return f.syllablesApart == 1;
+    }
+    static bool layoutStaysInSyllables(hb_face_t* face) {
+        for (const hb_tag_t tag : {HB_TAG('m', 'o', 'r', 'x'), HB_TAG('m', 'o', 'r', 't'), HB_TAG('k', 'e', 'r', 'x'),
+                                   HB_TAG('k', 'e', 'r', 'n'), HB_TAG('f', 'v', 'a', 'r')}) {
+            hb_blob_t* table = hb_face_reference_table(face, tag);
+            const bool present = hb_blob_get_length(table) > 0;
+            hb_blob_destroy(table);
+            if (present)
+                return false;
+        }
+        if (!hb_ot_layout_has_glyph_classes(face))
+            return false;
+        // The features HarfBuzz's Indic shaper keeps each to its syllable.
+        static const hb_tag_t withinSyllables[] = {
+            HB_TAG('n', 'u', 'k', 't'), HB_TAG('a', 'k', 'h', 'n'), HB_TAG('r', 'p', 'h', 'f'), HB_TAG('r', 'k', 'r', 'f'),
+            HB_TAG('p', 'r', 'e', 'f'), HB_TAG('b', 'l', 'w', 'f'), HB_TAG('a', 'b', 'v', 'f'), HB_TAG('h', 'a', 'l', 'f'),
+            HB_TAG('p', 's', 't', 'f'), HB_TAG('v', 'a', 't', 'u'), HB_TAG('c', 'j', 'c', 't'), HB_TAG('i', 'n', 'i', 't'),
+            HB_TAG('p', 'r', 'e', 's'), HB_TAG('a', 'b', 'v', 's'), HB_TAG('b', 'l', 'w', 's'), HB_TAG('p', 's', 't', 's'),
+            HB_TAG('h', 'a', 'l', 'n'), HB_TAG('l', 'o', 'c', 'l'), HB_TAG('c', 'c', 'm', 'p')};
+        hb_tag_t tags[64];
+        for (unsigned offset = 0;;) {
+            unsigned count = 64;
+            hb_ot_layout_table_get_feature_tags(face, HB_OT_TAG_GSUB, offset, &count, tags);
+            for (unsigned i = 0; i < count; ++i)
+                if (std::find(std::begin(withinSyllables), std::end(withinSyllables), tags[i]) == std::end(withinSyllables)
+                    && hb_ot_layout_feature_get_lookups(face, HB_OT_TAG_GSUB, offset + i, 0, nullptr, nullptr) > 0)
+                    return false;
+            if (count < 64)
+                break;
+            offset += count;
+        }
+        return onlyAttachesMarks(face);
+    }
+    // True when every positioning lookup of the face attaches a mark to a base, a ligature
+    // or a mark (lookup types 4 to 6, or an extension of one): none moves a glyph by
+    // another across a syllable's edge that starts on a letter.
+    static bool onlyAttachesMarks(hb_face_t* face) {
+        hb_blob_t* table = hb_face_reference_table(face, HB_OT_TAG_GPOS);
+        unsigned length = 0;
+        const auto* data = reinterpret_cast<const quint8*>(hb_blob_get_data(table, &length));
+        const auto u16 = [&](quint32 at, bool* ok) -> quint32 {
+            if (at + 2 > length) {
+                *ok = false;
+                return 0;
+            }
+            return quint32(data[at]) << 8 | data[at + 1];
+        };
+        bool ok = true;
+        if (length > 0) {
+            const quint32 list = u16(8, &ok);
+            const quint32 lookups = u16(list, &ok);
+            for (quint32 i = 0; ok && i < lookups; ++i) {
+                const quint32 lookup = list + u16(list + 2 + 2 * i, &ok);
+                const quint32 type = u16(lookup, &ok), subtables = u16(lookup + 4, &ok);
+                if (type == 9) {  // an extension: the type it holds, subtable by subtable
+                    for (quint32 k = 0; ok && k < subtables; ++k) {
+                        const quint32 held = u16(lookup + u16(lookup + 6 + 2 * k, &ok) + 2, &ok);
+                        ok = held >= 4 && held <= 6;
+                    }
+                } else {
+                    ok = ok && type >= 4 && type <= 6;
+                }
+            }
+        }
+        hb_blob_destroy(table);
+        return ok;
+    }
+
     // A syllable of the face shaped on its own (kept in the face).
     QString syllableKey;  // its room kept from syllable to syllable: a list looks up millions
     const Face::Syllable& syllable(Face& f, QStringView piece, hb_script_t script) {
+        // A syllable of up to five characters of the Indian scripts' blocks is found by a
+        // number made of them (most are), any other by its text.
+        const quint64 packed = f.packedSyllable(piece, script);
+        if (packed != 0)
+            if (auto found = f.shortSyllables.constFind(packed); found != f.shortSyllables.cend())
+                return *found;
         QString& key = syllableKey;
         key.resize(0);
-        key.append(piece).append(QChar(ushort(quint32(script) >> 16))).append(QChar(ushort(quint32(script) & 0xFFFF)));
-        if (auto found = f.syllables.constFind(key); found != f.syllables.cend())
-            return *found;
+        if (packed == 0) {
+            key.append(piece).append(QChar(ushort(quint32(script) >> 16))).append(QChar(ushort(quint32(script) & 0xFFFF)));
+            if (auto found = f.syllables.constFind(key); found != f.syllables.cend())
+                return *found;
+        }
         hb_buffer_reset(scratch.get());
         hb_buffer_set_flags(scratch.get(), HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
         hb_buffer_add_utf16(scratch.get(), reinterpret_cast<const uint16_t*>(piece.utf16()), int(piece.size()), 0,
@@ -1054,8 +1256,24 @@ struct PdfWriter::Impl {
                 made.before = made.before && info[i].cluster != info[0].cluster;
                 made.after = made.after && info[i].cluster != info[count - 1].cluster;
             }
-        if (f.syllables.size() > 100000)
+        if (count > 0 && apart(f)) {
+            // Its glyphs are its own beside any other syllable; one that starts on a mark or
+            // on a dotted circle HarfBuzz put in stands where it starts the word only.
+            hb_codepoint_t circle = 0;
+            const bool circled = piece.front().unicode() != 0x25CC && hb_font_get_nominal_glyph(f.hb(), 0x25CC, &circle)
+                                 && info[0].codepoint == circle;
+            made.after = true;
+            made.before = made.before
+                          || (!circled
+                              && hb_ot_layout_get_glyph_class(hb_font_get_face(f.hb()), info[0].codepoint)
+                                     != HB_OT_LAYOUT_GLYPH_CLASS_MARK);
+        }
+        if (f.syllables.size() + f.shortSyllables.size() > 100000) {
             f.syllables.clear();
+            f.shortSyllables.clear();
+        }
+        if (packed != 0)
+            return *f.shortSyllables.emplace(packed, std::move(made));
         return *f.syllables.emplace(key, std::move(made));
     }
 
@@ -1314,15 +1532,17 @@ struct PdfWriter::Impl {
             // Qt draws it: only a letter the face lacks (a Vietnamese vowel with two marks)
             // is drawn in another, and the words keep their widths.
             if (!sharedScript(script) && !faces[size_t(primary)].hasLetters(run, true)) {
+                // (The script's face is asked of Qt once, with the run's letters.)
+                const auto known = faces[size_t(primary)].fallback.constFind(int(script));
                 QString letters;
-                for (int i = start; i < end;) {
+                for (int i = start; i < end && known == faces[size_t(primary)].fallback.cend();) {
                     int units = 1;
                     const char32_t c = codeAt(i, &units);
                     if (!sharedScript(hb_unicode_script(unicode, c)))
                         letters += QStringView(text).mid(i, units);
                     i += units;
                 }
-                chosen = fallbackFace(primary, script, letters);
+                chosen = known != faces[size_t(primary)].fallback.cend() ? *known : fallbackFace(primary, script, letters);
             }
             // Each character's face, and the pieces of one face shaped apart.
             int pieceStart = start, pieceFace = -1;
@@ -1475,19 +1695,19 @@ struct PdfWriter::Impl {
             value.writtenSize = -1;
             value.written.clear();
             shapedBody(value.written, value, size, sized, &at);
-            value.outlines = outlinesOf(value, size, sized);
+            outlinesOf(value.outlines, value, size, sized);
         } else if (!straight && (value.writtenSize != size || value.writtenStyle != style)) {
             value.written.clear();
             shapedBody(value.written, value, size, sized, nullptr);
-            value.outlines = outlinesOf(value, size, sized);
+            outlinesOf(value.outlines, value, size, sized);
             value.writtenSize = size;
             value.writtenStyle = style;
         } else if (straight) {
-            value.outlines = outlinesOf(value, size, sized);
+            outlinesOf(value.outlines, value, size, sized);
         }
         if (!value.actualText.isEmpty() && value.span.isEmpty())
             value.span = "/Span << /ActualText " + pdfText(value.actualText) + " >> BDC\n";
-        QByteArray& c = content;
+        Bytes& c = content;
         c += value.span;
         c += "BT";
         textMatrix(c, false, at.x(), at.y());
@@ -1544,8 +1764,8 @@ struct PdfWriter::Impl {
     // The value's glyphs that stand for no text, each drawn as its outline where the text
     // would place it (from the value's start on its baseline), filled in the text's colour,
     // emboldened and slanted as the text is.
-    QByteArray outlinesOf(const Shaped& value, double size, const Sized& sized) {
-        QByteArray c;
+    void outlinesOf(Bytes& c, const Shaped& value, double size, const Sized& sized) {
+        c.clear();
         for (const Shaped::Run& run : value.runs) {
             Face& f = faces[size_t(run.face)];
             for (size_t i = 0; i < run.glyphs.size(); ++i) {
@@ -1574,11 +1794,11 @@ struct PdfWriter::Impl {
                 c += ' ';
                 appendNumber(c, run.at[i].y() * size);
                 c += " cm /G";
-                c += QByteArray::number(form + 1);
+                char number[16];
+                c.append(number, size_t(std::to_chars(number, number + sizeof number, form + 1).ptr - number));
                 c += " Do Q\n";
             }
         }
-        return c;
     }
 
     // The runs from the value's start: the text position carries on from run to run, so
@@ -1586,7 +1806,7 @@ struct PdfWriter::Impl {
     // words are glyphs standing for a space even in a span with its text (a reader that
     // reads the glyphs alone finds the words' gaps), and the font changes only where the
     // face or the text map does.
-    void shapedBody(QByteArray& c, const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
+    void shapedBody(Bytes& c, const Shaped& value, double size, const Sized& sized, const QPointF* at) const {
         double along = 0;  // where the next glyph goes unless moved, in ems
         double rise = 0;
         int face = -1, map = -1;
@@ -1705,7 +1925,7 @@ double PdfWriter::width(int font, const QString& value) {
 
 void PdfWriter::beginPage(const QSizeF& pointSize) {
     d->page = pointSize;
-    d->content.resize(0);
+    d->content.clear();
     d->colour = 0xFF000000;
     d->unclipped.clear();
 }
@@ -1731,7 +1951,7 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
         d->shapedText(d->shape(sized.face, text), sized, baseline);
         return;
     }
-    QByteArray& c = d->content;
+    Bytes& c = d->content;
     const double size = sized.pixelSize * d->scale;
     c += "BT ";
     c += d->pageFontName(sized.face, 0);
@@ -1756,8 +1976,10 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
         before = slot;
         appendHex4(c, glyph);
         if (f.own[size_t(slot)] != 1) {  // the glyph's first time in the map
-            if (f.text[0].try_emplace(glyph, QString(ch)).second)
+            if (const auto [entry, added] = f.text[0].try_emplace(glyph, QString(ch)); added) {
+                f.noteMapped(glyph, 0, &entry->second);
                 f.written(glyph, [&] { return f.advance[size_t(slot)]; });
+            }
             f.own[size_t(slot)] = 1;
         }
     }
@@ -1768,7 +1990,7 @@ void PdfWriter::text(int font, const QPointF& baseline, const QString& value) {
 }
 
 void PdfWriter::line(const QPointF& from, const QPointF& to, double width) {
-    QByteArray& c = d->content;
+    Bytes& c = d->content;
     appendNumber(c, width * d->scale);
     c += " w ";
     appendNumber(c, d->x(from.x()));
@@ -1783,7 +2005,7 @@ void PdfWriter::line(const QPointF& from, const QPointF& to, double width) {
 
 void PdfWriter::clip(const QRectF& box) {
     d->unclipped.push_back(d->colour);
-    QByteArray& c = d->content;
+    Bytes& c = d->content;
     c += "q ";
     appendNumber(c, d->x(box.left()));
     c += ' ';
@@ -1810,11 +2032,11 @@ void PdfWriter::endPage() {
     appendNumber(box, d->page.width());
     box += ' ';
     appendNumber(box, d->page.height());
-    d->stream(contents, " /Filter /FlateDecode", deflated(d->content, 1));
+    d->stream(contents, " /Filter /FlateDecode", deflated(d->content.data(), d->content.size(), 1));
     d->object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box + "] /Resources 3 0 R /Contents "
                               + QByteArray::number(contents) + " 0 R >>");
     d->pageObjects.push_back(pageObject);
-    d->content.resize(0);  // its room kept for the next page
+    d->content.clear();  // its room kept for the next page
 }
 
 void PdfWriter::finish() {
