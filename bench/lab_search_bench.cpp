@@ -98,14 +98,15 @@ void generate(const db::Database& db, int invoices) {
 // first row made current, as a dialog's refill must leave it: on SQLite prepared on the
 // driver's handle and read forward only; on PostgreSQL the connection's own prepared
 // statement, its values bound beside it (the Qt driver would write them into the text of
-// an EXECUTE).
+// an EXECUTE), sent as every window's read must be sent: inside a read-only transaction of
+// its own, in the one round trip (Database::read), so the server refuses a write there.
 double bare(db::Database& db, const db::Condition& statement, bench::BareTextRows& shown, QAbstractItemView& view,
             int* rows) {
     QElapsedTimer timer;
     timer.start();
     if (db.engine() == db::Engine::Postgres) {
-        bench::BareStatement query(db, statement.sql);
-        *rows = shown.fill(query.run(statement.values));
+        QSqlQuery read = db.read(statement.sql, statement.values);
+        *rows = shown.fill(read);
     } else {
         QSqlQuery query(db.handle());
         query.setForwardOnly(true);
