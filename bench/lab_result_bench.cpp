@@ -88,17 +88,20 @@ double recordsRate(int count) {
 double bareRate(db::Database& db, int count) {
     // The method-type switch, the invoice's lines taken and the number in one round trip.
     bench::BareResultOpening opening(db);
+    // The writes in the save's own texts, every value bound as the save binds it (the
+    // company, year, user and sample come from the session and the entry, never the text).
     const QString insertHeader = QStringLiteral(
         "INSERT INTO lab_ResultEntry (CompanyCode, Yearcode, RefLabInvoiceYearCode, EntryNo, EntryDate, InvoiceNo, "
         "LabInchargeID, LabInchargeName, Activeflag, MethodTypeRequired, CreatedBy, CreatedDate, ModifiedBy, "
-        "ModifiedDate) VALUES (1, 1, 1, ?, ?, ?, 199, ' ', 1, ?, '3', ?, '3', ?)");
+        "ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)");
     const QString markLine = QStringLiteral(
-        "UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = '3', modifydate = ? WHERE CompanyCode = 1 "
-        "AND YearCode = 1 AND InvoiceNo = ? AND Testcode = ? AND Invoice_line_no = ? "
-        "AND COALESCE(IsResultEntered, 0) <> 1");
+        "UPDATE labInvoiceDtl SET IsResultEntered = 1, modifyuser = ?, modifydate = ? WHERE CompanyCode = ? AND "
+        "YearCode = ? AND InvoiceNo = ? AND Testcode = ? AND Invoice_line_no = ? AND COALESCE(IsResultEntered, 0) <> 1");
     const QString insertLine = QStringLiteral(
         "INSERT INTO lab_ResultEntryDtl (Companycode, Yearcode, EntryNo, invoiceno, invoice_line_no, Testcode, "
-        "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (1, 1, ?, ?, ?, ?, 1, 0, ?, ?, ?)");
+        "SampleNo, PropertyNo, ValueEntered, SlNo, Remarkss) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString user = labContext().CreatedByText;
+    const int company = 1, year = 1;
     const QDate today = QDate::currentDate();
     QElapsedTimer timer;
     timer.start();
@@ -109,11 +112,13 @@ double bareRate(db::Database& db, int count) {
         const int no = opened.entryNo, methodType = opened.methodType;
         // The entry, each invoice line marked and its result line: with the commit.
         std::vector<db::Database::Statement> writes{
-            {insertHeader, {no, e.EntryDate, e.InvoiceNo, methodType, today, today}}};
+            {insertHeader, {company, year, e.InvoiceYearCode, no, e.EntryDate, e.InvoiceNo, e.LabInchargeID,
+                            QStringLiteral(" "), methodType, user, today, user, today}}};
         for (const ResultLine& l : e.lines) {
-            writes.push_back({markLine, {today, e.InvoiceNo, l.Testcode, l.InvoiceLineNo}});
-            writes.push_back(
-                {insertLine, {no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.ValueEntered, l.SlNo, l.Remarkss}});
+            writes.push_back({markLine, {user, today, company, e.InvoiceYearCode, e.InvoiceNo, l.Testcode,
+                                         l.InvoiceLineNo}});
+            writes.push_back({insertLine, {company, year, no, e.InvoiceNo, l.InvoiceLineNo, l.Testcode, l.SampleNo,
+                                           l.PropertyNo, l.ValueEntered, l.SlNo, l.Remarkss}});
         }
         db.sendWithNext(writes);
         unit.commit();
