@@ -21,6 +21,7 @@
 #include "runtime/Dates.h"
 #include "runtime/LoginContext.h"
 #include "runtime/StartUp.h"
+#include "shared/masters/EntryTexts.h"
 #include "testing/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -146,13 +147,16 @@ double bareBillRate(db::Database& db, int bills) {
                                             "MaxRange FROM Gen_Charges WHERE ChargesCode IN (?,?) ORDER BY ChargesCode");
     const QString finalBillSql = QStringLiteral("SELECT 1 FROM IP_FinalBill WHERE IPno = ? AND Activeflag = 1");
     bench::BareVoucher voucher(db, false);
+    // The bill and its lines in the save's own texts, every value bound as the save binds
+    // it (the company, year, shift and user come from the session, never the text).
     const QString insertBill = QStringLiteral(
         "INSERT INTO IP_Charges (CompanyCode, Yearcode, Billno, Billdate, Patientcode, Doctorcode, TotalAmt, IPno, "
         "Remarks, Activeflag, Shift, Shiftdate, Vchno, Createdby, Createddt) "
-        "VALUES (1, 1, ?, ?, 2, 1, ?, ?, '', 1, 1, ?, ?, 1, ?)");
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)");
     const QString insertLines = QStringLiteral(
         "INSERT INTO IP_Chargesdtl (Companycode, Yearcode, Billno, Billdate, Sno, Chargescode, Chargestype, Chargesamt, "
-        "Nooftimes, LineAmount, MinAmount) VALUES (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0), (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+        "Nooftimes, LineAmount, MinAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const int company = 1, year = 1, shift = 1, user = 1;
     const QDate today = QDate::currentDate();
     const QString lockBill = db.dialect().lockTable(QStringLiteral("IP_Charges"));
     QElapsedTimer timer;
@@ -196,17 +200,22 @@ double bareBillRate(db::Database& db, int bills) {
         QVariantList rows;
         int sno = 0;
         for (const IPChargeLine& l : b.lines)
-            rows += QVariantList{billNo,
-                                 today,
+            rows += QVariantList{company,
+                                 year,
+                                 billNo,
+                                 b.billDate,
                                  ++sno,
                                  l.chargesCode,
                                  l.chargesType,
                                  l.chargesAmt.toVariant(),
                                  l.noOfTimes.toVariant(),
-                                 l.lineAmount.toVariant()};
+                                 l.lineAmount.toVariant(),
+                                 l.minAmount.toVariant()};
         // The bill and its lines go first, then the voucher as Post_DocumentVoucher sends it
         // (BareVoucher::postTogether): on PostgreSQL all of it with the commit.
-        voucher.postTogether({{insertBill, {billNo, today, total.toVariant(), b.ipNo, today, 0, today}}, {insertLines, rows}},
+        voucher.postTogether({{insertBill, {company, year, billNo, b.billDate, b.patientCode, b.doctorCode, total.toVariant(), b.ipNo,
+                               masters::storedText(b.remarks), shift, today, 0, user, today}},
+                              {insertLines, rows}},
                              1, 1, QStringLiteral("Journal"), chargeNarration(billNo, b.ipNo, b.remarks), total,
                              {runtime::VoucherLine::debitTo(ledgerCode, total),
                               runtime::VoucherLine::creditTo(14, total)},
