@@ -122,12 +122,15 @@ double bareRate(db::Database& db, int count) {
     const QString largestSummary = bench::largestNumberSql(db, "IP_DShdr", "Entryno", true);
     QSqlQuery stayPatient =
         prepared(db, "SELECT PatientCode FROM IP_Admission WHERE IPNo = ? ORDER BY Yearcode, Admission_No");
+    // The summary in the save's own texts, every value bound as the save binds it (the
+    // company, year, template, shift and user come from the session and the entry).
     QSqlQuery insertHeader = prepared(
         db, "INSERT INTO IP_DShdr (CompanyCode, Yearcode, Entryno, Entrydate, Patientcode, IPno, Headercode, "
-            "Activeflag, Shift, Shiftdate, Createdby, Createddt, NextReviewDate) VALUES (1, 1, ?, ?, ?, ?, 1, 1, 1, ?, "
-            "1, ?, ?)");
+            "Activeflag, Shift, Shiftdate, Createdby, Createddt, NextReviewDate) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, "
+            "?, ?, ?)");
     QSqlQuery insertLine = prepared(db, "INSERT INTO IP_DSdtl (Companycode, Yearcode, Entryno, Sno, Headername, "
-                                        "SubHeader, HeaderDesc) VALUES (1, 1, ?, ?, ?, ?, ?)");
+                                        "SubHeader, HeaderDesc) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const int company = 1, year = 1, headerCode = 1, shift = 1, user = 1;
     const QString lockAdmissions = db.dialect().lockTable(QStringLiteral("IP_Admission"));
     const QString lockSummaries = db.dialect().lockTable(QStringLiteral("IP_DShdr"));
     const QDate today = QDate::currentDate();
@@ -177,10 +180,11 @@ double bareRate(db::Database& db, int count) {
         if (!unit.lockRows(QStringLiteral("Gen_Patient"), QStringLiteral("Patientcode = ?"), {code}, share)
             || !unit.lockRows(QStringLiteral("IP_DischrgSmryhdr"), QStringLiteral("Headercode = ?"), {1}, share))
             throw std::runtime_error("the patient or the template is gone");
-        runBound(insertHeader, {entry, today, code, ip, today, today, Discharged.date().addDays(7)});
+        runBound(insertHeader, {company, year, entry, today, code, ip, headerCode, shift, today, user, today,
+                                Discharged.date().addDays(7)});
         int sno = 0;
         for (const QStringList& l : read)
-            runBound(insertLine, {entry, ++sno, l[0], l[1], l[2]});
+            runBound(insertLine, {company, year, entry, ++sno, l[0], l[1], l[2]});
         unit.commit();
     }
     return bench::perSecond(count, timer);
