@@ -163,14 +163,27 @@ void appendHex4(Out& out, quint32 value) {
 }
 
 // A zlib stream, as the PDF's FlateDecode reads it. libdeflate compresses a page of a long
-// list at two thirds of zlib's work at its fastest, and a tenth smaller.
+// list at two thirds of zlib's work at its fastest, and a tenth smaller. A long list has a
+// stream a page: each level's compressor is made once a thread, not once a stream.
 QByteArray deflated(const char* data, size_t size, int level) {
-    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(level), libdeflate_free_compressor);
-    if (!compressor)
+    struct Compressors {
+        std::array<libdeflate_compressor*, 13> made{};  // by level, 0 to 12
+        ~Compressors() {
+            for (libdeflate_compressor* c : made)
+                if (c)
+                    libdeflate_free_compressor(c);
+        }
+    };
+    thread_local Compressors compressors;
+    const int at = std::clamp(level, 0, 12);
+    libdeflate_compressor*& made = compressors.made[size_t(at)];
+    if (!made)
+        made = libdeflate_alloc_compressor(at);
+    if (!made)
         throw std::bad_alloc();
-    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size)), Qt::Uninitialized);
-    const size_t written = libdeflate_zlib_compress(compressor.get(), data, size, out.data(), size_t(out.size()));
+    libdeflate_compressor* compressor = made;
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor, size)), Qt::Uninitialized);
+    const size_t written = libdeflate_zlib_compress(compressor, data, size, out.data(), size_t(out.size()));
     out.truncate(qsizetype(written));
     return out;
 }
